@@ -1,0 +1,59 @@
+// Where every token stands: one path index per token, 16 bytes for the whole board.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "rules/board.h"
+
+namespace ludo::rules {
+
+struct BoardState {
+  // index[colour][token]: 0 in the yard, 1..56 on the path, 57 at home. Colours not in play
+  // keep every token in the yard.
+  std::array<std::array<std::uint8_t, kTokensPerSeat>, kColorCount> index{};
+
+  constexpr int At(Color color, int token) const { return index[ColorIndex(color)][token]; }
+  constexpr void Set(Color color, int token, int path_index) {
+    index[ColorIndex(color)][token] = static_cast<std::uint8_t>(path_index);
+  }
+  friend constexpr bool operator==(const BoardState&, const BoardState&) = default;
+};
+
+// A seat is open once any of its tokens has left the yard; a token at home still counts.
+constexpr bool SeatOpen(const BoardState& board, Color color) {
+  for (std::uint8_t at : board.index[ColorIndex(color)]) {
+    if (at != kYardIndex) return true;
+  }
+  return false;
+}
+constexpr int HomeCount(const BoardState& board, Color color) {
+  int count = 0;
+  for (std::uint8_t at : board.index[ColorIndex(color)]) count += at == kHomeIndex ? 1 : 0;
+  return count;
+}
+constexpr bool SeatFinished(const BoardState& board, Color color) { return HomeCount(board, color) == kTokensPerSeat; }
+
+// A set of a seat's tokens (bit t for token t), listed in token order.
+class TokenSet {
+ public:
+  constexpr TokenSet() = default;
+  constexpr void Add(int token) { bits_ = static_cast<std::uint8_t>(bits_ | (1u << token)); }
+  constexpr bool Contains(int token) const { return (bits_ >> token) & 1u; }
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr int Count() const { return std::popcount(bits_); }
+  // The n-th token of the set in token order (n from 0); n must be below Count().
+  constexpr int Nth(int n) const {
+    std::uint8_t rest = bits_;
+    for (int i = 0; i < n; ++i) rest = static_cast<std::uint8_t>(rest & (rest - 1));
+    return std::countr_zero(rest);
+  }
+  constexpr std::uint8_t Bits() const { return bits_; }
+  friend constexpr bool operator==(TokenSet, TokenSet) = default;
+
+ private:
+  std::uint8_t bits_ = 0;
+};
+
+}  // namespace ludo::rules

@@ -1,0 +1,75 @@
+// The computer seats' token choice: the random player and the strong player.
+#include "rules/computer_player.h"
+
+#include <bitset>
+
+#include "rules/dice.h"
+#include "rules/moves.h"
+
+namespace ludo::rules {
+namespace {
+
+// Track squares some token of another colour could land on with its next roll.
+std::bitset<kTrackSquares> SquaresInReach(const BoardState& board, Color color) {
+  std::bitset<kTrackSquares> reach;
+  for (int c = 0; c < kColorCount; ++c) {
+    const Color other = ColorAt(c);
+    if (other == color) continue;
+    for (std::uint8_t at : board.index[c]) {
+      if (!OnTrack(at)) continue;
+      for (int step = 1; step <= kDieFaces && OnTrack(at + step); ++step) reach.set(TrackSquare(other, at + step));
+    }
+  }
+  return reach;
+}
+
+// A lexicographic score: the earlier criterion sits in the higher bits.
+unsigned StrongScore(const BoardState& board, Color color, int token, int roll) {
+  BoardState after = board;
+  const MoveOutcome move = ApplyMove(after, color, token, roll);
+  const bool exposed = IsExposed(color, move.to_index);
+  const bool in_reach = exposed && SquaresInReach(after, color).test(TrackSquare(color, move.to_index));
+  unsigned score = 0;
+  score = (score << 1) | (move.capture_count > 0 ? 1u : 0u);
+  score = (score << 1) | (move.reached_home ? 1u : 0u);
+  score = (score << 1) | (move.from_index == kYardIndex ? 1u : 0u);
+  score = (score << 1) | (exposed ? 0u : 1u);
+  score = (score << 1) | (in_reach ? 0u : 1u);
+  score = (score << 6) | move.from_index;
+  return score;
+}
+
+}  // namespace
+
+std::string_view PlayerKindName(PlayerKind kind) { return kind == PlayerKind::kStrong ? "strong" : "random"; }
+
+std::optional<PlayerKind> PlayerKindFromName(std::string_view name) {
+  if (name == "random") return PlayerKind::kRandom;
+  if (name == "strong") return PlayerKind::kStrong;
+  return std::nullopt;
+}
+
+int ChooseRandomToken(TokenSet legal, RandomSource& random) { return legal.Nth(random.UniformBelow(legal.Count())); }
+
+int ChooseStrongToken(const BoardState& board, Color color, int roll, TokenSet legal, RandomSource& random) {
+  unsigned best_score = 0;
+  TokenSet best;
+  for (int n = 0; n < legal.Count(); ++n) {
+    const int token = legal.Nth(n);
+    const unsigned score = StrongScore(board, color, token, roll);
+    if (best.Empty() || score > best_score) {
+      best_score = score;
+      best = TokenSet{};
+    }
+    if (score == best_score) best.Add(token);
+  }
+  return best.Count() == 1 ? best.Nth(0) : ChooseRandomToken(best, random);
+}
+
+int ChooseToken(PlayerKind kind, const BoardState& board, Color color, int roll, TokenSet legal,
+                RandomSource& random) {
+  if (kind == PlayerKind::kStrong) return ChooseStrongToken(board, color, roll, legal, random);
+  return ChooseRandomToken(legal, random);
+}
+
+}  // namespace ludo::rules

@@ -1,0 +1,20 @@
+// The die and the rule against a third six in one turn.
+#pragma once
+
+#include "rules/random_source.h"
+
+namespace ludo::rules {
+
+inline constexpr int kDieFaces = 6;
+// A seat rolls at most this many sixes between taking the turn and handing it on.
+inline constexpr int kMaxSixesPerTurn = 2;
+
+// Settles a rolled face: a six is counted in sixes_this_turn, and a six that would be more than
+// kMaxSixesPerTurn becomes a fresh draw of 1 to 5. The count goes back to 0 only when the turn
+// passes to another seat (extra rolls keep it).
+int SettleRoll(int face, int& sixes_this_turn, RandomSource& random);
+
+// Draws a face 1..6 and settles it.
+int RollDie(int& sixes_this_turn, RandomSource& random);
+
+}  // namespace ludo::rules

@@ -1,0 +1,58 @@
+// The pure move rules: which tokens can play a roll, where a move ends, captures, home, extra rolls.
+#include "rules/moves.h"
+
+#include "rules/dice.h"
+
+namespace ludo::rules {
+
+TokenSet LegalTokens(const BoardState& board, Color color, int roll) {
+  const auto& tokens = board.index[ColorIndex(color)];
+  const bool opens = roll == kDieFaces || (roll == 1 && SeatOpen(board, color));
+  TokenSet legal;
+  for (int token = 0; token < kTokensPerSeat; ++token) {
+    const int at = tokens[token];
+    if (at == kYardIndex ? opens : at + roll <= kHomeIndex) legal.Add(token);
+  }
+  return legal;
+}
+
+int FindCaptures(const BoardState& board, Color mover, int to_index, CaptureList& out) {
+  if (!IsExposed(mover, to_index)) return 0;
+  const int square = TrackSquare(mover, to_index);
+  int count = 0;
+  for (int c = 0; c < kColorCount; ++c) {
+    const Color other = ColorAt(c);
+    if (other == mover) continue;
+    // Where the square lies on other's path; the square just before other's start square is
+    // not on that path at all (its path turns into its home column one square earlier).
+    const int other_index = (square - StartSquare(other) + kTrackSquares) % kTrackSquares + kStartIndex;
+    if (other_index > kLastTrackIndex) continue;
+    const auto& tokens = board.index[c];
+    for (int token = 0; token < kTokensPerSeat; ++token) {
+      if (tokens[token] != other_index) continue;
+      out[count++] = Capture{other, static_cast<std::uint8_t>(token), static_cast<std::uint8_t>(other_index)};
+      break;
+    }
+  }
+  return count;
+}
+
+MoveOutcome ApplyMove(BoardState& board, Color color, int token, int roll) {
+  MoveOutcome outcome;
+  outcome.color = color;
+  outcome.token = static_cast<std::uint8_t>(token);
+  outcome.from_index = static_cast<std::uint8_t>(board.At(color, token));
+  const int to = Destination(outcome.from_index, roll);
+  outcome.to_index = static_cast<std::uint8_t>(to);
+  board.Set(color, token, to);
+
+  outcome.capture_count = static_cast<std::uint8_t>(FindCaptures(board, color, to, outcome.captures));
+  for (const Capture& capture : outcome.Captured()) board.Set(capture.color, capture.token, kYardIndex);
+
+  outcome.reached_home = to == kHomeIndex;
+  outcome.seat_finished = outcome.reached_home && SeatFinished(board, color);
+  outcome.extra_roll = !outcome.seat_finished && (roll == kDieFaces || outcome.capture_count > 0 || outcome.reached_home);
+  return outcome;
+}
+
+}  // namespace ludo::rules
