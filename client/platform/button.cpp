@@ -1,0 +1,38 @@
+// Button presses and their pressed / disabled tint.
+#include "client/platform/button.h"
+
+#include "client/platform/node.h"
+
+namespace ludo {
+
+void Button::Awake() {
+  if (!target_) targetGraphic(node()->GetComponent<Graphic>());
+}
+
+void Button::interactable(bool on) {
+  interactable_ = on;
+  ShowState(false);
+}
+
+void Button::Click() {
+  if (interactable_ && isActiveAndEnabled()) onClick_.Invoke();
+}
+
+void Button::OnPointerDown(Vec2) { ShowState(true); }
+
+void Button::OnPointerUp(Vec2, bool inside) {
+  ShowState(false);
+  if (inside) Click();
+}
+
+void Button::OnDisable() { ShowState(false); }
+
+void Button::ShowState(bool pressed) {
+  Graphic* g = target_.get();
+  if (g == nullptr) return;
+  if (!interactable_) g->tint({0.6f, 0.6f, 0.6f, 0.7f});
+  else if (pressed) g->tint({0.8f, 0.8f, 0.8f, 1});
+  else g->tint({1, 1, 1, 1});
+}
+
+}  // namespace ludo
