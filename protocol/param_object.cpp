@@ -1,0 +1,127 @@
+// ParamObject storage, ordered puts and typed reads.
+#include "protocol/param_object.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace ludo::protocol {
+
+ValueType TypeOf(const Value& value) { return static_cast<ValueType>(value.index() + 1); }
+
+std::string_view TypeName(ValueType type) {
+  switch (type) {
+    case ValueType::kUtfString: return "utf_string";
+    case ValueType::kInt: return "int";
+    case ValueType::kBool: return "bool";
+    case ValueType::kDouble: return "double";
+    case ValueType::kUtfStringArray: return "utf_string_array";
+    case ValueType::kIntArray: return "int_array";
+    case ValueType::kBoolArray: return "bool_array";
+    case ValueType::kDoubleArray: return "double_array";
+  }
+  return "unknown";
+}
+
+namespace {
+void AppendScalar(std::string& out, const std::string& v) { out += v; }
+void AppendScalar(std::string& out, std::int32_t v) { out += std::to_string(v); }
+void AppendScalar(std::string& out, bool v) { out += v ? "true" : "false"; }
+void AppendScalar(std::string& out, double v) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, res.ptr);
+}
+template <typename T>
+void AppendArray(std::string& out, const std::vector<T>& values) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ", ";
+    AppendScalar(out, static_cast<T>(values[i]));
+  }
+}
+}  // namespace
+
+std::string ValueText(const Value& value) {
+  std::string out;
+  std::visit(
+      [&out](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::vector<std::string>> || std::is_same_v<T, std::vector<std::int32_t>> ||
+                      std::is_same_v<T, std::vector<bool>> || std::is_same_v<T, std::vector<double>>) {
+          AppendArray(out, v);
+        } else {
+          AppendScalar(out, v);
+        }
+      },
+      value);
+  return out;
+}
+
+ParamObject::Entry* ParamObject::FindEntry(std::string_view key) {
+  for (Entry& e : entries_) {
+    if (e.key.size() == key.size() && std::string_view(e.key) == key) return &e;
+  }
+  return nullptr;
+}
+
+const Value* ParamObject::Find(std::string_view key) const {
+  Entry* e = const_cast<ParamObject*>(this)->FindEntry(key);
+  return e ? &e->value : nullptr;
+}
+
+void ParamObject::Put(std::string_view key, Value value) {
+  if (Entry* e = FindEntry(key)) {
+    e->value = std::move(value);
+    return;
+  }
+  entries_.push_back(Entry{std::string(key), std::move(value)});
+}
+
+std::optional<ValueType> ParamObject::TypeOfKey(std::string_view key) const {
+  const Value* v = Find(key);
+  return v ? std::optional<ValueType>(TypeOf(*v)) : std::nullopt;
+}
+
+bool ParamObject::Remove(std::string_view key) {
+  auto it = std::find_if(entries_.begin(), entries_.end(), [key](const Entry& e) { return e.key == key; });
+  if (it == entries_.end()) return false;
+  entries_.erase(it);
+  return true;
+}
+
+namespace {
+template <typename T>
+const T& EmptyOf() {
+  static const T empty{};
+  return empty;
+}
+}  // namespace
+
+const std::string& ParamObject::GetUtfString(std::string_view key) const {
+  const auto* p = TryGet<std::string>(key);
+  return p ? *p : EmptyOf<std::string>();
+}
+const std::vector<std::string>& ParamObject::GetUtfStringArray(std::string_view key) const {
+  const auto* p = TryGet<std::vector<std::string>>(key);
+  return p ? *p : EmptyOf<std::vector<std::string>>();
+}
+const std::vector<std::int32_t>& ParamObject::GetIntArray(std::string_view key) const {
+  const auto* p = TryGet<std::vector<std::int32_t>>(key);
+  return p ? *p : EmptyOf<std::vector<std::int32_t>>();
+}
+const std::vector<bool>& ParamObject::GetBoolArray(std::string_view key) const {
+  const auto* p = TryGet<std::vector<bool>>(key);
+  return p ? *p : EmptyOf<std::vector<bool>>();
+}
+const std::vector<double>& ParamObject::GetDoubleArray(std::string_view key) const {
+  const auto* p = TryGet<std::vector<double>>(key);
+  return p ? *p : EmptyOf<std::vector<double>>();
+}
+
+std::vector<std::string> ParamObject::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(entries_.size());
+  for (const Entry& e : entries_) keys.push_back(e.key);
+  return keys;
+}
+
+}  // namespace ludo::protocol

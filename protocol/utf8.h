@@ -1,0 +1,8 @@
+// Strict UTF-8 validation (no overlong forms, no surrogates, nothing above U+10FFFF).
+#pragma once
+
+#include <string_view>
+
+namespace ludo::protocol {
+bool IsValidUtf8(std::string_view text);
+}
