@@ -49,7 +49,8 @@ constexpr bool IsSafeSquare(int track_square) {
 constexpr bool OnTrack(int path_index) { return path_index >= kStartIndex && path_index <= kLastTrackIndex; }
 // The shared track square under a path index; only for OnTrack indices.
 constexpr int TrackSquare(Color color, int path_index) {
-  return (StartSquare(color) + path_index - kStartIndex) % kTrackSquares;
+  const int square = StartSquare(color) + path_index - kStartIndex;
+  return square < kTrackSquares ? square : square - kTrackSquares;  // no division in the hot path
 }
 // The place number of a path index; a token in the yard carries its start square's place.
 constexpr int Place(Color color, int path_index) {

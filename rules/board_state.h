@@ -18,7 +18,11 @@ struct BoardState {
   constexpr void Set(Color color, int token, int path_index) {
     index[ColorIndex(color)][token] = static_cast<std::uint8_t>(path_index);
   }
-  friend constexpr bool operator==(const BoardState&, const BoardState&) = default;
+  // Two 8-byte compares; the defaulted operator would call memcmp.
+  friend constexpr bool operator==(const BoardState& a, const BoardState& b) {
+    using Words = std::array<std::uint64_t, 2>;
+    return std::bit_cast<Words>(a.index) == std::bit_cast<Words>(b.index);
+  }
 };
 
 // A seat is open once any of its tokens has left the yard; a token at home still counts.
@@ -42,7 +46,11 @@ class TokenSet {
   constexpr void Add(int token) { bits_ = static_cast<std::uint8_t>(bits_ | (1u << token)); }
   constexpr bool Contains(int token) const { return (bits_ >> token) & 1u; }
   constexpr bool Empty() const { return bits_ == 0; }
-  constexpr int Count() const { return std::popcount(bits_); }
+  // A table, since std::popcount is a library call on x86-64 without -mpopcnt.
+  constexpr int Count() const {
+    constexpr std::array<std::uint8_t, 16> kBitsSet{0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    return kBitsSet[bits_];
+  }
   // The n-th token of the set in token order (n from 0); n must be below Count().
   constexpr int Nth(int n) const {
     std::uint8_t rest = bits_;

@@ -41,26 +41,27 @@ std::optional<ChoiceOutcome> Match::Choose(int token) {
   if (phase_ != Phase::kAwaitChoice || token < 0 || token >= kTokensPerSeat || !legal_.Contains(token)) {
     return std::nullopt;
   }
-  ChoiceOutcome outcome;
-  outcome.move = ApplyMove(board_, turn_color(), token, number_);
+  ChoiceOutcome outcome{ApplyMove(board_, turn_color(), token, number_)};
   legal_ = TokenSet{};
   number_ = 0;
-  if (outcome.move.seat_finished) {
+  outcome.next = NextSeatAfter(outcome.move);
+  return outcome;
+}
+
+NextTurn Match::NextSeatAfter(const MoveOutcome& move) {
+  if (move.seat_finished) {
     ranks_[turn_seat_] = ++finished_;
     if (finished_ >= seats_.Count() - 1) {
       phase_ = Phase::kOver;
-      outcome.next = NextTurn::kMatchOver;
-      return outcome;
+      return NextTurn::kMatchOver;
     }
   }
-  if (outcome.move.extra_roll) {
+  if (move.extra_roll) {
     phase_ = Phase::kAwaitRoll;
-    outcome.next = NextTurn::kSameSeat;
-  } else {
-    PassTurn();
-    outcome.next = NextTurn::kNextSeat;
+    return NextTurn::kSameSeat;
   }
-  return outcome;
+  PassTurn();
+  return NextTurn::kNextSeat;
 }
 
 bool Match::TimeOut() {
@@ -76,7 +77,7 @@ void Match::PassTurn() {
   phase_ = Phase::kAwaitRoll;
   // The match is over before every other seat has finished, so an unfinished seat exists.
   do {
-    turn_seat_ = static_cast<std::uint8_t>((turn_seat_ + 1) % seats_.Count());
+    turn_seat_ = static_cast<std::uint8_t>(turn_seat_ + 1 == seats_.Count() ? 0 : turn_seat_ + 1);
   } while (ranks_[turn_seat_] != 0);
 }
 

@@ -75,6 +75,8 @@ class Match {
   std::array<int, kMaxSeats> Places() const;
 
  private:
+  // Ranks a finisher and ends the match, gives the extra roll or passes the turn.
+  NextTurn NextSeatAfter(const MoveOutcome& move);
   void PassTurn();
 
   SeatList seats_;

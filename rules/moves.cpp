@@ -25,7 +25,8 @@ int FindCaptures(const BoardState& board, Color mover, int to_index, CaptureList
     if (other == mover) continue;
     // Where the square lies on other's path; the square just before other's start square is
     // not on that path at all (its path turns into its home column one square earlier).
-    const int other_index = (square - StartSquare(other) + kTrackSquares) % kTrackSquares + kStartIndex;
+    const int ahead = square - StartSquare(other);
+    const int other_index = (ahead < 0 ? ahead + kTrackSquares : ahead) + kStartIndex;
     if (other_index > kLastTrackIndex) continue;
     const auto& tokens = board.index[c];
     for (int token = 0; token < kTokensPerSeat; ++token) {

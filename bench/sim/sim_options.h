@@ -1,0 +1,35 @@
+// Command line of ludo-sim: how many matches, how many seats, which computer player at each seat.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "rules/computer_player.h"
+
+namespace ludo::sim {
+
+struct SimOptions {
+  std::int64_t matches = 10000;
+  int seats = 2;
+  // One kind per seat, in seat order.
+  std::vector<rules::PlayerKind> players{rules::PlayerKind::kRandom, rules::PlayerKind::kRandom};
+  std::uint64_t seed = 0;
+  bool seed_given = false;
+};
+
+struct HelpRequested {};
+struct UsageError {
+  std::string message;
+};
+
+using ParseResult = std::variant<SimOptions, HelpRequested, UsageError>;
+
+// Reads the arguments after the program name.
+ParseResult ParseSimOptions(const std::vector<std::string_view>& args);
+
+std::string_view SimUsage();
+
+}  // namespace ludo::sim

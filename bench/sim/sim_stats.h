@@ -1,0 +1,25 @@
+// Figures gathered over the simulated matches, and how they are printed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+
+#include "bench/sim/sim_options.h"
+
+namespace ludo::sim {
+
+struct SimStats {
+  std::int64_t matches = 0;
+  std::int64_t turns = 0;  // one seat's turn with all its extra rolls
+  std::int64_t rolls = 0;
+  std::int64_t captures = 0;
+  std::int64_t first_mover_wins = 0;
+  std::array<std::int64_t, 2> wins_by_kind{};  // indexed by PlayerKind
+  double seconds = 0;
+};
+
+// One "name: value" line per figure.
+void PrintStats(std::ostream& out, const SimOptions& options, const SimStats& stats);
+
+}  // namespace ludo::sim
