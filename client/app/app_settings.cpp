@@ -1,0 +1,26 @@
+// Client settings and where their values go.
+#include "client/app/app_settings.h"
+
+#include "client/core/user_data.h"
+
+namespace ludo {
+
+void DeclareClientSettings(Settings& s) {
+  s.DeclareText("server-host", "127.0.0.1", "game server host");
+  s.DeclareInt("server-port", 9933, "game server TCP port");
+  s.DeclareText("account-base-address", "http://127.0.0.1:8080", "base address of the account web service");
+  s.DeclareText("result-base-address", "http://127.0.0.1:8080", "base address of the game-result service");
+  s.DeclareText("api-key", "", "API key sent to the account web service in the SecretKey header", true);
+  s.DeclareBool("strong-computer", false, "computer seats of a local match play the stronger strategy");
+  s.DeclareText("font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "regular font file");
+  s.DeclareText("bold-font", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "bold font file");
+  s.DeclareInt("window-width", 450, "initial window width in pixels (the portrait picture is letterboxed)");
+  s.DeclareInt("window-height", 800, "initial window height in pixels");
+}
+
+void ApplyClientSettings(const Settings& s) {
+  UserData::secretKey(s.Text("api-key"));
+  UserData::strongComputer = s.Bool("strong-computer");
+}
+
+}  // namespace ludo

@@ -1,0 +1,36 @@
+// UserData start-up values and their reset for test fixtures.
+#include "client/core/user_data.h"
+
+#include "client/platform/static_state.h"
+
+namespace ludo {
+namespace {
+const bool g_registered = StaticState::Register([] { UserData::Reset(); });
+}
+
+void UserData::Reset() {
+  (void)g_registered;
+  userId.reset();
+  name.reset();
+  username.clear();
+  amount = 0;
+  email.reset();
+  avatar.reset();
+  userType.clear();
+  tokenColor = TokenColor::RED;
+  totalPlayer = TotalPlayer::TWO;
+  roomToJoin.reset();
+  isLocal = false;
+  isCom = false;
+  fromOnline = false;
+  playerAvatar = Sprite{};
+  userdetail.reset();
+  enableNotch = false;
+  locaPlayerNames.clear();
+  localSeatTypes.assign(4, PlayerType::Player);
+  strongComputer = false;
+  // The API key is configuration, not user state: it keeps the value the app set from its settings.
+  token_.clear();
+}
+
+}  // namespace ludo

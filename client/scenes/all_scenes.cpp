@@ -1,0 +1,15 @@
+// Calls the registration of each scene; each scene's layout lives in its own file.
+#include "client/scenes/all_scenes.h"
+
+namespace ludo {
+
+void RegisterLobbyScene();
+
+void RegisterAllScenes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterLobbyScene();
+}
+
+}  // namespace ludo

@@ -1,0 +1,94 @@
+// Layout of the local-match setup panel and the wiring of its selectors to the setup screen.
+#include "client/scenes/local_setup_panel.h"
+
+#include <array>
+
+#include "client/core/player_local_preference.h"
+#include "client/core/seat_row.h"
+#include "client/platform/engine.h"
+#include "client/scenes/ui_kit.h"
+
+namespace ludo {
+namespace {
+
+constexpr std::array<const char*, 4> kColorNames{"RED", "BLUE", "GREEN", "YELLOW"};
+constexpr std::array<Color, 4> kColors{ui::colors::kRed, ui::colors::kBlue, ui::colors::kGreenToken, ui::colors::kYellow};
+
+void BuildColorButtons(Node* panel) {
+  ui::Label(panel, "ColorTitle", 40, 28, 560, 40, "Your colour", 30, ui::colors::kMuted);
+  for (int i = 0; i < 4; ++i) {
+    float x = 52 + i * 142.f;
+    Node* n = AddNode(panel, std::string("Color_") + kColorNames[i], x, 80, 112, 112);
+    // The mark sits behind the colour disc: a bright ring around it.
+    Node* mark = AddNode(n, "Indicator", -10, -10, 132, 132);
+    mark->AddComponent<Image>(Color{1, 1, 1, 1}, paint::Shape::Ring, 8)->raycastTarget(false);
+    Node* disc = AddNode(n, "Disc", 6, 6, 100, 100);
+    disc->AddComponent<Image>(kColors[i], paint::Shape::Circle)->raycastTarget(false);
+    Node* shine = AddNode(disc, "Shine", 28, 20, 44, 26);
+    shine->AddComponent<Image>(Color{1, 1, 1, 0.35f}, paint::Shape::Circle)->raycastTarget(false);
+    n->AddComponent<Image>(Color{1, 1, 1, 0}, paint::Shape::Circle);  // the touch area
+    auto* selection = n->AddComponent<TokenSelection>();
+    selection->color_ = static_cast<TokenColor>(i);
+    selection->tokenButton = n->AddComponent<Button>();
+    selection->indicator = mark;
+  }
+}
+
+void BuildPlayerCountButtons(Node* panel) {
+  ui::Label(panel, "PlayersTitle", 40, 222, 560, 40, "Players", 30, ui::colors::kMuted);
+  for (int i = 0; i < 3; ++i) {
+    float x = 40 + i * 192.f;
+    Node* n = AddNode(panel, "Players_" + std::to_string(i + 2), x, 272, 176, 92);
+    Node* mark = AddNode(n, "Indicator", -5, -5, 186, 102);
+    mark->AddComponent<Image>(ui::colors::kGold, paint::Shape::RoundedRect, 26)->raycastTarget(false);
+    Node* face = AddNode(n, "Face", 0, 0, 176, 92);
+    face->AddComponent<Image>(ui::colors::kPanelEdge, paint::Shape::RoundedRect, 22)->raycastTarget(false);
+    ui::Label(face, "Label", 0, 0, 176, 92, std::to_string(i + 2) + " Players", 30, ui::colors::kText, HAlign::Center,
+              true);
+    n->AddComponent<Image>(Color{1, 1, 1, 0}, paint::Shape::RoundedRect, 22);
+    auto* item = n->AddComponent<TotalPlayerItemList>();
+    item->player_ = static_cast<TotalPlayer>(i);
+    item->button = n->AddComponent<Button>();
+    item->indicator = mark;
+  }
+}
+
+void BuildSeatRows(Node* panel, PlayerLocalPreference* screen) {
+  ui::Label(panel, "SeatsTitle", 40, 396, 560, 40, "Seats", 30, ui::colors::kMuted);
+  for (int i = 0; i < 4; ++i) {
+    float y = 446 + i * 112.f;
+    Node* row = AddNode(panel, "Seat" + std::to_string(i + 1), 40, y, 560, 96);
+    ui::Label(row, "Number", 0, 0, 44, 96, std::to_string(i + 1), 34, ui::colors::kGold, HAlign::Center, true);
+    InputField* field = ui::TextField(row, "PlayerName" + std::to_string(i + 1), 54, 8, 300, 80,
+                                      "Player" + std::to_string(i + 1));
+    field->characterLimit(24);
+    Button* type = ui::RoundButton(row, "SeatType" + std::to_string(i + 1), 370, 8, 190, 80, "Human",
+                                   Color::Rgb(0x2E7D6B), ui::colors::kText, 28);
+    auto* seatRow = row->AddComponent<SeatRow>();
+    seatRow->seat = i;
+    seatRow->typeLabel = type->node()->FindChild("Label")->GetComponent<Text>();
+    seatRow->typeBackground = type->node()->GetComponent<Image>();
+    screen->playerName.push_back(field);
+    screen->seatTypeButtons.push_back(type);
+  }
+}
+
+}  // namespace
+
+Node* BuildLocalSetupPanel(Node* parent) {
+  Node* panel = ui::Panel(parent, "LocalSetupPanel", 40, 196, 640, 1050);
+  // Built hidden and shown once wired, so every component's first show sees its references set.
+  panel->SetActive(false);
+  auto* screen = panel->AddComponent<PlayerLocalPreference>();
+  BuildColorButtons(panel);
+  BuildPlayerCountButtons(panel);
+  BuildSeatRows(panel, screen);
+  ui::Label(panel, "Hint", 40, 888, 560, 30, "Empty names play as Player1, Player2, ...", 24, ui::colors::kMuted,
+            HAlign::Center);
+  screen->savebutton = ui::RoundButton(panel, "StartButton", 120, 938, 400, 84, "START", ui::colors::kGold,
+                                       ui::colors::kDarkText, 40);
+  panel->SetActive(true);
+  return panel;
+}
+
+}  // namespace ludo
