@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures and builds one build folder: build.sh DIR TYPE [extra CMake arguments...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+dir=$1
+type=$2
+shift 2
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" > "$dir.configure.log" 2>&1 || {
+  cat "$dir.configure.log"
+  exit 1
+}
+cmake --build "$dir" -j "$jobs"

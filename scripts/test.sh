@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the unit tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the decoder fuzz target for a bounded
+# time, then the whole suite through CTest on the Release build (its summary line comes last).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc 2>/dev/null || echo 2)
+./scripts/install-deps.sh
+
+echo "== Release build"
+./scripts/build.sh build Release
+
+echo "== Sanitizer build (ASan + UBSan) and unit tests"
+./scripts/build.sh build-asan Debug -DLUDO_SANITIZE=ON
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest -L unit --output-on-failure -j "$jobs")
+
+if [ -x scripts/run-fuzz.sh ]; then
+  echo "== Decoder fuzzing"
+  ./scripts/run-fuzz.sh "${LUDO_FUZZ_SECONDS:-60}"
+fi
+
+echo "== All tests"
+cd build
+ctest --output-on-failure -j "$jobs"
