@@ -1,0 +1,116 @@
+// The setup screen through the real "Lobby" scene: selectors, defaults, saved choices and the scene it loads.
+#include <gtest/gtest.h>
+
+#include "client/core/player_local_preference.h"
+#include "client/core/user_data.h"
+#include "client/platform/log.h"
+#include "client/scenes/all_scenes.h"
+#include "support/engine_fixture.h"
+
+namespace ludo {
+namespace {
+
+class SetupScreenTest : public testing::EngineFixture {
+ protected:
+  SetupScreenTest() {
+    RegisterAllScenes();
+    engine().LoadSceneNow("Lobby");
+    Frame();  // the first frame announces the defaults to every selector
+  }
+  bool Marked(const std::string& button) {
+    Node* n = Find(button);
+    return n && n->FindChild("Indicator")->activeInHierarchy();
+  }
+  void Name(int seat, const std::string& text) {
+    Click("PlayerName" + std::to_string(seat));
+    Type(text);
+  }
+};
+
+TEST_F(SetupScreenTest, DefaultsAreMarkedAndShowingSetsLocalMode) {
+  EXPECT_TRUE(UserData::isLocal);
+  EXPECT_TRUE(Marked("Color_RED"));
+  EXPECT_FALSE(Marked("Color_BLUE"));
+  EXPECT_TRUE(Marked("Players_2"));
+  EXPECT_FALSE(Marked("Players_4"));
+}
+
+TEST_F(SetupScreenTest, ChoosingBlueAndFourThenStartStoresThemAndDefaultNames) {
+  Click("Color_BLUE");
+  Click("Players_4");
+  EXPECT_TRUE(Marked("Color_BLUE"));
+  EXPECT_FALSE(Marked("Color_RED"));
+  EXPECT_EQ(UserData::tokenColor, TokenColor::BLUE);
+  Name(2, "  ");  // only spaces is not empty
+  Name(3, "Zo\xC3\xAB");
+  Click("StartButton");
+  EXPECT_EQ(UserData::tokenColor, TokenColor::BLUE);
+  EXPECT_EQ(UserData::totalPlayer, TotalPlayer::FOUR);
+  EXPECT_EQ(UserData::locaPlayerNames, (std::vector<std::string>{"Player1", "  ", "Zo\xC3\xAB", "Player4"}));
+}
+
+TEST_F(SetupScreenTest, StartWithoutTouchingAnythingStoresRedTwoAndPlayerNames) {
+  UserData::tokenColor = TokenColor::GREEN;  // from an earlier visit
+  Click("StartButton");
+  EXPECT_EQ(UserData::tokenColor, TokenColor::RED);
+  EXPECT_EQ(UserData::totalPlayer, TotalPlayer::TWO);
+  EXPECT_EQ(UserData::locaPlayerNames, (std::vector<std::string>{"Player1", "Player2", "Player3", "Player4"}));
+  EXPECT_EQ(UserData::localSeatTypes, std::vector<PlayerType>(4, PlayerType::Player));
+}
+
+TEST_F(SetupScreenTest, StartAsksForTheMainScene) {
+  LogCapture log;
+  Click("StartButton");
+  Frame();
+  if (Engine::HasScene("Main")) {
+    EXPECT_EQ(engine().activeScene(), "Main");
+  } else {  // until the match scene exists, the request is logged and the lobby stays
+    EXPECT_TRUE(log.Contains("'Main'"));
+    EXPECT_TRUE(Shown("LocalSetupPanel"));
+  }
+}
+
+TEST_F(SetupScreenTest, SeatTypeButtonsSwitchBetweenHumanAndComputer) {
+  Click("SeatType2");
+  EXPECT_EQ(TextOf("SeatType2"), "Computer");
+  Click("SeatType3");
+  Click("SeatType3");
+  EXPECT_EQ(TextOf("SeatType3"), "Human");
+  Click("StartButton");
+  EXPECT_EQ(UserData::localSeatTypes,
+            (std::vector<PlayerType>{PlayerType::Player, PlayerType::COM, PlayerType::Player, PlayerType::Player}));
+}
+
+TEST_F(SetupScreenTest, ShowingAgainResetsTheScreenButNotUserData) {
+  Click("Color_YELLOW");
+  Click("Players_3");
+  Node* panel = Find("LocalSetupPanel");
+  panel->SetActive(false);
+  panel->SetActive(true);
+  Frame();
+  auto* screen = PlayerLocalPreference::instance();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->color_, TokenColor::RED);
+  EXPECT_EQ(screen->player_, TotalPlayer::TWO);
+  EXPECT_EQ(UserData::tokenColor, TokenColor::YELLOW);
+  EXPECT_EQ(UserData::totalPlayer, TotalPlayer::THREE);
+  EXPECT_TRUE(Marked("Color_RED"));
+}
+
+TEST_F(SetupScreenTest, SameColourTwiceFiresTwiceAndInstanceDiesWithTheScene) {
+  int fired = 0;
+  PlayerLocalPreference::OnColorSet.Subscribe([&](TokenColor) { ++fired; });
+  Click("Color_GREEN");
+  Click("Color_GREEN");
+  EXPECT_EQ(fired, 2);
+  Engine::RegisterScene("SetupScreenTestEmpty", [](Node&) {});
+  engine().LoadScene("SetupScreenTestEmpty");
+  Frame();
+  EXPECT_EQ(PlayerLocalPreference::instance(), nullptr);
+  PlayerLocalPreference::OnTokenColorSelect(TokenColor::BLUE);  // no screen: only UserData and the event
+  EXPECT_EQ(UserData::tokenColor, TokenColor::BLUE);
+  EXPECT_EQ(fired, 3);
+}
+
+}  // namespace
+}  // namespace ludo
