@@ -1,0 +1,1 @@
+target_link_libraries(ludo_bench PRIVATE ludo_scenes)
