@@ -1,0 +1,89 @@
+// ludo-server: reads the settings, opens the store, sets up the zones and runs the io thread until a signal.
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "server/app/health_listener.h"
+#include "server/app/settings.h"
+#include "server/core/game_server.h"
+#include "server/core/log.h"
+#include "server/ludo/bench_commands.h"
+#include "server/ludo/ludo_extension.h"
+#include "server/ludo/secrets.h"
+#include "server/store/sqlite_store.h"
+
+namespace {
+
+// Allows as many open files as the hard limit permits, for many connections.
+void RaiseFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
+int Run(const ludo::server::app::Settings& settings) {
+  using namespace ludo::server;
+  if (!ludo_ext::InitSecrets()) {
+    LogLine("libsodium failed to start");
+    return 1;
+  }
+  const pid_t parent = getppid();
+  if (settings.parent_watchdog) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) return 0;  // the parent died before the watchdog was in place
+  }
+  RaiseFileLimit();
+  std::signal(SIGPIPE, SIG_IGN);
+
+  store::SqliteStore store(settings.db);
+  asio::io_context io(1);
+  GameServer server(io, settings.core, settings.hash_workers);
+  ludo_ext::LudoExtension ludo(server, store, ludo_ext::MakeOtpNotifier(settings.otp_notifier, settings.otp_outbox),
+                               settings.accounts);
+  if (settings.bench_commands) ludo_ext::AddBenchCommands(server);
+
+  const std::uint16_t port = server.Start();
+  std::unique_ptr<app::HealthListener> http;
+  if (settings.http_port) http = std::make_unique<app::HealthListener>(settings.core.host, *settings.http_port);
+  LogLine("ludo-server started; database " + settings.db + (settings.bench_commands ? "; bench commands on" : ""));
+  std::printf("listening on %s:%u\n", settings.core.host.c_str(), static_cast<unsigned>(port));
+  if (http) std::printf("http listening on %s:%u\n", settings.core.host.c_str(), static_cast<unsigned>(http->port()));
+  std::fflush(stdout);
+
+  asio::signal_set signals(io, SIGINT, SIGTERM);
+  signals.async_wait([&](const asio::error_code& ec, int signal) {
+    if (ec) return;
+    LogLine(std::string("received ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+    server.Shutdown("The server is shutting down", [&io] { io.stop(); });
+  });
+  io.run();
+  LogLine("ludo-server stopped");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv, char** envp) {
+  ludo::server::app::Settings settings;
+  const auto parsed = ludo::server::app::LoadSettings(argc, argv, envp, settings);
+  if (parsed.help) {
+    std::cout << ludo::server::app::HelpText();
+    return 0;
+  }
+  if (!parsed.ok) {
+    std::cerr << "ludo-server: " << parsed.error << "\n";
+    return 2;
+  }
+  try {
+    return Run(settings);
+  } catch (const std::exception& e) {
+    std::cerr << "ludo-server: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,186 @@
+// The table of settings: name, help and parser of each; one table serves the file, the environment, flags and --help.
+#include "server/app/settings.h"
+
+#include <cctype>
+#include <charconv>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+
+namespace ludo::server::app {
+
+namespace {
+
+struct Spec {
+  const char* name;  // file key; flag --name with '_' as '-'; variable LUDO_NAME
+  const char* help;
+  bool is_switch;    // a flag without a value
+  std::function<bool(Settings&, const std::string&)> set;
+  std::function<std::string(const Settings&)> show;
+};
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out, T min, T max) {
+  long long v = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || p != text.data() + text.size() || v < static_cast<long long>(min) || v > static_cast<long long>(max))
+    return false;
+  out = static_cast<T>(v);
+  return true;
+}
+
+bool ParseBool(const std::string& text, bool& out) {
+  if (text == "1" || text == "true" || text == "yes" || text == "on") return out = true, true;
+  if (text == "0" || text == "false" || text == "no" || text == "off") return out = false, true;
+  return false;
+}
+
+// The three kinds of setting, written as macros so each table row names its field once.
+#define LUDO_NUMBER(NAME, HELP, FIELD, MIN, MAX)                                                        \
+  Spec {                                                                                                \
+    NAME, HELP, false, [](Settings& s, const std::string& v) { return ParseNumber(v, s.FIELD, decltype(s.FIELD)(MIN), decltype(s.FIELD)(MAX)); }, \
+        [](const Settings& s) { return std::to_string(s.FIELD); }                                        \
+  }
+#define LUDO_TEXT(NAME, HELP, FIELD)                                                                    \
+  Spec {                                                                                                \
+    NAME, HELP, false, [](Settings& s, const std::string& v) { return s.FIELD = v, true; },             \
+        [](const Settings& s) { return s.FIELD; }                                                       \
+  }
+#define LUDO_SWITCH(NAME, HELP, FIELD)                                                                  \
+  Spec {                                                                                                \
+    NAME, HELP, true, [](Settings& s, const std::string& v) { return ParseBool(v, s.FIELD); },          \
+        [](const Settings& s) { return std::string(s.FIELD ? "true" : "false"); }                       \
+  }
+
+const std::vector<Spec>& Specs() {
+  static const std::vector<Spec> specs = {
+      LUDO_TEXT("host", "address the game listener binds", core.host),
+      LUDO_NUMBER("port", "TCP port of the game listener; 0 picks a free one (printed as 'listening on HOST:PORT')", core.port, 0, 65535),
+      Spec{"http_port", "port of the HTTP listener (GET /health); 0 picks a free one; unset: no HTTP listener", false,
+           [](Settings& s, const std::string& v) {
+             if (v.empty() || v == "off") return s.http_port.reset(), true;
+             std::uint16_t p = 0;
+             if (!ParseNumber(v, p, std::uint16_t{0}, std::uint16_t{65535})) return false;
+             s.http_port = p;
+             return true;
+           },
+           [](const Settings& s) { return s.http_port ? std::to_string(*s.http_port) : std::string("off"); }},
+      LUDO_TEXT("db", "SQLite database file (created when missing)", db),
+      LUDO_NUMBER("max_frame_bytes", "largest frame accepted, in bytes", core.max_frame_bytes, 64, 64 * 1024 * 1024),
+      LUDO_NUMBER("max_connections", "connections served at once; more are refused with a reason", core.max_connections, 1, 1000000),
+      LUDO_NUMBER("max_messages_per_second", "frames one connection may send per second (0 = no limit)", core.max_messages_per_second, 0, 100000000),
+      LUDO_NUMBER("idle_timeout_seconds", "a connection silent this long is closed (0 = never)", core.idle_timeout_seconds, 0, 86400),
+      LUDO_NUMBER("frame_timeout_seconds", "time to complete the handshake or a begun frame", core.frame_timeout_seconds, 1, 3600),
+      LUDO_NUMBER("shutdown_grace_seconds", "on SIGINT/SIGTERM, longest wait for open work and goodbyes", core.shutdown_grace_seconds, 0, 600),
+      LUDO_TEXT("min_client_version", "account commands from an app version below this answer versionError", accounts.min_client_version),
+      LUDO_NUMBER("otp_valid_seconds", "lifetime of a one-time password", accounts.otp_valid_seconds, 30, 86400),
+      LUDO_NUMBER("otp_tries", "wrong one-time passwords allowed before a new one is needed", accounts.otp_tries, 1, 100),
+      LUDO_NUMBER("session_token_days", "lifetime of a session token", accounts.session_token_days, 1, 3650),
+      LUDO_TEXT("otp_notifier", "how one-time passwords reach members: outbox (file) or terminal (standard output)", otp_notifier),
+      LUDO_TEXT("otp_outbox", "the outbox file of one-time passwords (created with mode 0600)", otp_outbox),
+      LUDO_NUMBER("hash_workers", "threads for password hashing", hash_workers, 1, 64),
+      LUDO_SWITCH("bench_commands", "add the echo and BenchRoom commands for ludo-loadgen and tests", bench_commands),
+      LUDO_SWITCH("parent_watchdog", "exit when the process that started the server exits (for tests)", parent_watchdog),
+  };
+  return specs;
+}
+
+std::string FlagName(const char* name) {
+  std::string flag = std::string("--") + name;
+  for (char& c : flag) c = c == '_' ? '-' : c;
+  return flag;
+}
+
+std::string EnvName(const char* name) {
+  std::string env = std::string("LUDO_") + name;
+  for (char& c : env) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return env;
+}
+
+const Spec* FindSpec(const std::string& name) {
+  for (const Spec& s : Specs())
+    if (name == s.name) return &s;
+  return nullptr;
+}
+
+bool Apply(Settings& out, const Spec& spec, const std::string& value, const std::string& source, ParseResult& result) {
+  if (spec.set(out, value)) return true;
+  result.ok = false;
+  result.error = "invalid value '" + value + "' for " + spec.name + " (from " + source + ")";
+  return false;
+}
+
+}  // namespace
+
+std::string HelpText() {
+  std::string text =
+      "Usage: ludo-server [flags]\n\nEvery setting comes from (later wins): its default, the JSON settings file, the\n"
+      "environment variable shown, the flag.\n\n  --settings FILE  JSON object of settings, keys as below (env LUDO_SETTINGS)\n"
+      "  --help           this text\n";
+  for (const Spec& s : Specs()) {
+    text += "  " + FlagName(s.name) + (s.is_switch ? "" : " VALUE") + "\n      " + s.help + "\n      default: " +
+            s.show(Settings{}) + "; file key: " + s.name + "; env: " + EnvName(s.name) + "\n";
+  }
+  return text;
+}
+
+ParseResult LoadSettings(int argc, char** argv, char** environment, Settings& out) {
+  ParseResult result;
+  std::map<std::string, std::string> env;
+  for (char** e = environment; e && *e; ++e) {
+    std::string kv = *e;
+    if (const auto eq = kv.find('='); eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
+  }
+  // Flags are read first but applied last; only --settings is needed before the file.
+  std::vector<std::pair<const Spec*, std::string>> flags;
+  if (auto it = env.find("LUDO_SETTINGS"); it != env.end()) out.settings_file = it->second;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::string value;
+    bool has_value = false;
+    if (const auto eq = arg.find('='); eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      has_value = true;
+    }
+    if (arg == "--help" || arg == "-h") return result.help = true, result;
+    if (arg == "--settings") {
+      if (!has_value && i + 1 >= argc) return ParseResult{false, false, "--settings needs a file"};
+      out.settings_file = has_value ? value : argv[++i];
+      continue;
+    }
+    const Spec* spec = nullptr;
+    for (const Spec& s : Specs())
+      if (FlagName(s.name) == arg) spec = &s;
+    if (!spec) return ParseResult{false, false, "unknown flag " + arg + " (see --help)"};
+    if (!has_value) {
+      if (spec->is_switch) value = "true";
+      else if (i + 1 < argc) value = argv[++i];
+      else return ParseResult{false, false, arg + " needs a value"};
+    }
+    flags.emplace_back(spec, value);
+  }
+  if (!out.settings_file.empty()) {
+    std::ifstream in(out.settings_file);
+    if (!in) return ParseResult{false, false, "cannot read settings file " + out.settings_file};
+    const auto json = nlohmann::json::parse(in, nullptr, false);
+    if (!json.is_object()) return ParseResult{false, false, "settings file " + out.settings_file + " is not a JSON object"};
+    for (const auto& [key, value] : json.items()) {
+      const Spec* spec = FindSpec(key);
+      if (!spec) return ParseResult{false, false, "unknown setting '" + key + "' in " + out.settings_file};
+      const std::string text = value.is_string() ? value.get<std::string>() : value.is_null() ? "" : value.dump();
+      if (!Apply(out, *spec, text, out.settings_file, result)) return result;
+    }
+  }
+  for (const Spec& s : Specs())
+    if (auto it = env.find(EnvName(s.name)); it != env.end() && !Apply(out, s, it->second, EnvName(s.name), result))
+      return result;
+  for (const auto& [spec, value] : flags)
+    if (!Apply(out, *spec, value, FlagName(spec->name), result)) return result;
+  if (out.otp_notifier != "outbox" && out.otp_notifier != "terminal")
+    return ParseResult{false, false, "otp_notifier must be outbox or terminal"};
+  return result;
+}
+
+}  // namespace ludo::server::app

@@ -1,0 +1,21 @@
+// The limits and time-outs of the game-server core (filled from the server's settings).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ludo::server {
+
+struct CoreSettings {
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 9933;
+  std::uint32_t max_frame_bytes = 1024 * 1024;
+  std::uint32_t max_connections = 20000;
+  std::uint32_t max_messages_per_second = 100;
+  std::uint32_t idle_timeout_seconds = 60;
+  // A handshake, or a frame once begun, must arrive completely within this time.
+  std::uint32_t frame_timeout_seconds = 10;
+  std::uint32_t shutdown_grace_seconds = 5;
+};
+
+}  // namespace ludo::server

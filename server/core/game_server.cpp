@@ -1,0 +1,325 @@
+// GameServer: accepting, per-frame checks, handshake, zone login and logout, sweeping and shutdown.
+#include "server/core/game_server.h"
+
+#include "server/core/log.h"
+
+namespace ludo::server {
+
+namespace pr = protocol;
+using asio::ip::tcp;
+
+void ZoneExtension::Authenticate(GameServer&, const LoginRequest& request, std::function<void(LoginDecision)> done) {
+  LoginDecision d;
+  d.accepted = request.user_name.empty();
+  d.code = d.accepted ? pr::ErrorCode::kNone : pr::ErrorCode::kBadCredentials;
+  d.message = d.accepted ? "" : "this zone admits guests only";
+  done(std::move(d));
+}
+
+void Request::Reply(const pr::ParamObject& response) const { server.SendResponse(*user, command, response, room.get()); }
+
+GameServer::GameServer(asio::io_context& io, CoreSettings settings, unsigned worker_threads)
+    : io_(io),
+      settings_(std::move(settings)),
+      workers_(std::make_unique<WorkerPool>(io, worker_threads)),
+      acceptor_(io),
+      sweep_timer_(io),
+      read_buffer_(64 * 1024) {}
+
+GameServer::~GameServer() = default;
+
+std::uint16_t GameServer::Start() {
+  const tcp::endpoint endpoint(asio::ip::make_address(settings_.host), settings_.port);
+  acceptor_.open(endpoint.protocol());
+  acceptor_.set_option(tcp::acceptor::reuse_address(true));
+  acceptor_.bind(endpoint);
+  acceptor_.listen(asio::socket_base::max_listen_connections);
+  Accept();
+  Sweep();
+  return acceptor_.local_endpoint().port();
+}
+
+void GameServer::Accept() {
+  acceptor_.async_accept([this](const asio::error_code& ec, tcp::socket socket) {
+    if (ec == asio::error::operation_aborted || shutting_down_) return;
+    if (!ec) {
+      auto session = std::make_shared<Session>(*this, std::move(socket), next_session_id_++);
+      sessions_.emplace(session->id(), session);
+      if (sessions_.size() > settings_.max_connections) {
+        Log(*session, "refused: connection cap of " + std::to_string(settings_.max_connections) + " reached");
+        session->Close(pr::ErrorCode::kServerFull, "the server is full, try again later");
+      } else {
+        Log(*session, "accepted from " + session->peer());
+        session->Start();
+      }
+    } else {
+      LogLine("accept failed: " + ec.message());
+    }
+    Accept();
+  });
+}
+
+// One timer for every connection keeps idle connections cheap: no timer object per session.
+void GameServer::Sweep() {
+  const auto now = Session::Clock::now();
+  const auto frame_limit = std::chrono::seconds(settings_.frame_timeout_seconds);
+  const auto idle_limit = std::chrono::seconds(settings_.idle_timeout_seconds);
+  const auto grace = std::chrono::seconds(settings_.shutdown_grace_seconds);
+  std::vector<std::shared_ptr<Session>> expired;
+  for (auto& [id, s] : sessions_) {
+    const bool stalled_handshake = s->state() == SessionState::kHandshake && now - s->opened_at() > frame_limit;
+    const bool stalled_frame = s->partial_since() && now - *s->partial_since() > frame_limit;
+    const bool idle = settings_.idle_timeout_seconds > 0 && now - s->last_activity() > idle_limit;
+    const bool stuck_closing = s->state() == SessionState::kClosing && now - s->closing_since() > grace;
+    if (stalled_handshake || stalled_frame || idle || stuck_closing) expired.push_back(s);
+  }
+  for (auto& s : expired) {
+    if (s->state() == SessionState::kClosing) {
+      s->Abort("the client did not take the goodbye in time");
+    } else if (s->state() == SessionState::kHandshake || s->partial_since()) {
+      s->Close(pr::ErrorCode::kIdleTimeout, "incomplete frame: nothing more arrived within " +
+                                                 std::to_string(settings_.frame_timeout_seconds) + " s");
+    } else {
+      s->Close(pr::ErrorCode::kIdleTimeout, "idle for more than " + std::to_string(settings_.idle_timeout_seconds) + " s");
+    }
+  }
+  sweep_timer_.expires_after(std::chrono::milliseconds(250));
+  sweep_timer_.async_wait([this](const asio::error_code& ec) {
+    if (!ec) Sweep();
+  });
+}
+
+void GameServer::ScheduleFlush(std::shared_ptr<Session> session) {
+  dirty_.push_back(std::move(session));
+  if (flush_posted_) return;
+  flush_posted_ = true;
+  // Everything sent while handling this turn's input leaves in one write per connection.
+  asio::post(io_, [this] {
+    flush_posted_ = false;
+    std::vector<std::shared_ptr<Session>> batch;
+    batch.swap(dirty_);
+    for (auto& s : batch) s->Flush();
+  });
+}
+
+void GameServer::Log(const Session& session, const std::string& text) const {
+  LogLine("conn " + std::to_string(session.id()) + " " + text);
+}
+
+void GameServer::OnFrame(Session& session, std::span<const std::uint8_t> payload) {
+  switch (session.CountFrame(settings_.max_messages_per_second)) {
+    case 0: break;
+    case 1:
+      session.Send(pr::Error{pr::ErrorCode::kRateLimited, "more than " + std::to_string(settings_.max_messages_per_second) +
+                                                              " messages per second; further messages of this second are dropped"});
+      return;
+    case 2: return;
+    default:
+      Log(session, "flooding");
+      session.Close(pr::ErrorCode::kRateLimited, "too many messages per second");
+      return;
+  }
+  pr::Message message;
+  std::string error;
+  if (!pr::DecodeMessage(payload, message, &error)) {
+    Log(session, "malformed frame: " + error);
+    session.Close(pr::ErrorCode::kMalformedFrame, "malformed frame: " + error);
+    return;
+  }
+  Dispatch(session, message);
+}
+
+void GameServer::Dispatch(Session& session, pr::Message& message) {
+  const SessionState state = session.state();
+  const bool handshake = std::holds_alternative<pr::Handshake>(message);
+  if (state == SessionState::kHandshake || handshake) {
+    if (state == SessionState::kHandshake && handshake) return OnHandshake(session, std::get<pr::Handshake>(message));
+    Log(session, std::string("unexpected ") + std::string(pr::MessageTypeName(pr::TypeOf(message))) + " in state " +
+                     std::string(SessionStateName(state)));
+    return session.Close(pr::ErrorCode::kUnexpectedMessage,
+                         handshake ? "second handshake" : "the first message must be the handshake");
+  }
+  if (shutting_down_) return;  // open work finishes, new requests are not started
+  if (auto* login = std::get_if<pr::Login>(&message)) return OnLogin(session, *login);
+  if (std::holds_alternative<pr::KeepAlive>(message)) return;
+  if (!session.user()) {
+    if (auto* request = std::get_if<pr::ExtensionRequest>(&message))
+      return RefuseCommand(session, *request, pr::ErrorCode::kNotLoggedIn, "log into a zone first");
+    return session.Send(pr::Error{pr::ErrorCode::kNotLoggedIn, "log into a zone first"});
+  }
+  std::visit(
+      [&](auto& m) {
+        using M = std::decay_t<decltype(m)>;
+        if constexpr (std::is_same_v<M, pr::Logout>) Logout(session);
+        else if constexpr (std::is_same_v<M, pr::JoinRoom>) OnJoinRoom(session, m);
+        else if constexpr (std::is_same_v<M, pr::LeaveRoom>) OnLeaveRoom(session, m);
+        else if constexpr (std::is_same_v<M, pr::SpectatorToPlayer>) OnSpectatorToPlayer(session, m);
+        else if constexpr (std::is_same_v<M, pr::ExtensionRequest>) OnExtensionRequest(session, m);
+        else if constexpr (std::is_same_v<M, pr::PublicMessage>) OnPublicMessage(session, m);
+        else if constexpr (std::is_same_v<M, pr::SetUserVariables>) OnSetUserVariables(session, m);
+        else {
+          Log(session, "client sent server message " + std::string(pr::MessageTypeName(M::kType)));
+          session.Close(pr::ErrorCode::kUnexpectedMessage,
+                        std::string("a client may not send ") + std::string(pr::MessageTypeName(M::kType)));
+        }
+      },
+      message);
+}
+
+void GameServer::OnHandshake(Session& session, const pr::Handshake& m) {
+  if (m.version != pr::kProtocolVersion) {
+    Log(session, "handshake refused: version " + std::to_string(m.version));
+    return session.Close(pr::ErrorCode::kVersionMismatch,
+                         "protocol version " + std::to_string(m.version) + " is not supported; this server speaks version " +
+                             std::to_string(pr::kProtocolVersion));
+  }
+  session.set_state(SessionState::kConnected);
+  session.Send(pr::HandshakeOk{pr::kProtocolVersion, settings_.max_frame_bytes, settings_.idle_timeout_seconds});
+}
+
+void GameServer::OnLogin(Session& session, pr::Login& m) {
+  if (session.user()) return session.Send(pr::LoginError{pr::ErrorCode::kAlreadyLoggedIn, "already logged in"});
+  Zone* zone = FindZone(m.zone);
+  if (!zone) return session.Send(pr::LoginError{pr::ErrorCode::kUnknownZone, "no zone named " + m.zone});
+  LoginRequest request{m.zone, m.user_name, std::move(m.password), std::move(m.params)};
+  std::weak_ptr<Session> weak = session.shared_from_this();
+  zone->extension->Authenticate(*this, request, [this, weak, zone_name = m.zone](LoginDecision decision) {
+    auto s = weak.lock();
+    if (!s || s->closed() || s->state() != SessionState::kConnected || s->user()) return;
+    FinishLogin(*s, zone_name, std::move(decision));
+  });
+}
+
+void GameServer::FinishLogin(Session& session, const std::string& zone_name, LoginDecision decision) {
+  Zone* zone = FindZone(zone_name);
+  if (!decision.accepted || !zone) {
+    Log(session, "zone login refused in " + zone_name);
+    return session.Send(pr::LoginError{decision.code, decision.message});
+  }
+  std::string name = decision.guest ? "guest#" + std::to_string(next_guest_number_++) : decision.user_name;
+  if (auto it = zone->users.find(name); it != zone->users.end()) {
+    Kick(*it->second, pr::ErrorCode::kReplaced, "logged in on another connection");
+  }
+  auto user = std::make_shared<User>();
+  user->id = next_user_id_++;
+  user->name = name;
+  user->zone = zone;
+  user->session = &session;
+  user->guest = decision.guest;
+  user->member_id = decision.member_id;
+  zone->users[name] = user;
+  session.user() = user;
+  session.set_state(decision.guest ? SessionState::kGuest : SessionState::kMember);
+  Log(session, "login zone=" + zone_name + " user=" + name + (decision.guest ? " (guest)" : " (member)"));
+  session.Send(pr::LoginOk{zone_name, pr::UserInfo{user->id, user->name, user->variables}});
+  zone->extension->OnUserLoggedIn(*this, *user);
+}
+
+void GameServer::BindMember(User& user, const std::string& member_name, std::int64_t member_id) {
+  Zone* zone = user.zone;
+  if (!zone || !user.session) return;
+  if (auto it = zone->users.find(member_name); it != zone->users.end() && it->second.get() != &user) {
+    Kick(*it->second, pr::ErrorCode::kReplaced, "logged in on another connection");
+  }
+  zone->users.erase(user.name);
+  Log(*user.session, "account bound: " + user.name + " is now member " + member_name);
+  user.name = member_name;
+  user.guest = false;
+  user.member_id = member_id;
+  zone->users[member_name] = user.shared_from_this();
+  user.session->set_state(SessionState::kMember);
+}
+
+void GameServer::Logout(Session& session) {
+  auto user = session.user();
+  const std::string zone = user->zone ? user->zone->name : "";
+  Log(session, "logout user=" + user->name);
+  RemoveUser(*user);
+  session.user().reset();
+  session.set_state(SessionState::kConnected);
+  session.Send(pr::LogoutOk{zone});
+}
+
+void GameServer::RemoveUser(User& user) {
+  if (!user.zone) return;
+  user.zone->extension->OnUserLoggingOut(*this, user);
+  while (!user.rooms.empty()) RemoveFromRoom(user, *user.rooms.back());
+  if (auto it = user.zone->users.find(user.name); it != user.zone->users.end() && it->second.get() == &user)
+    user.zone->users.erase(it);
+  user.zone = nullptr;
+}
+
+void GameServer::Kick(User& user, pr::ErrorCode code, const std::string& reason) {
+  if (user.session) user.session->Close(code, reason);
+}
+
+void GameServer::OnSessionLeaving(Session& session) {
+  if (auto user = session.user()) {
+    RemoveUser(*user);
+    user->session = nullptr;
+    session.user().reset();
+  }
+}
+
+void GameServer::OnSessionClosed(Session& session, const std::string& reason) {
+  Log(session, "closed: " + reason);
+  sessions_.erase(session.id());  // the session lives on in its pending handlers until they finish
+}
+
+std::shared_ptr<asio::steady_timer> GameServer::After(std::chrono::milliseconds delay, std::function<void()> fn) {
+  auto timer = std::make_shared<asio::steady_timer>(io_, delay);
+  timer->async_wait([timer, fn = std::move(fn)](const asio::error_code& ec) {
+    if (!ec) fn();
+  });
+  return timer;
+}
+
+void GameServer::Shutdown(const std::string& reason, std::function<void()> done) {
+  if (shutting_down_) return;
+  shutting_down_ = true;
+  LogLine("shutting down: " + reason);
+  asio::error_code ignored;
+  acceptor_.close(ignored);
+  const auto deadline = Session::Clock::now() + std::chrono::seconds(settings_.shutdown_grace_seconds);
+  // Waits for the worker jobs (and their answers) before the goodbyes, then for the goodbyes to leave.
+  auto step = std::make_shared<std::function<void()>>();
+  *step = [this, reason, deadline, done = std::move(done), step, said_goodbye = false]() mutable {
+    const bool late = Session::Clock::now() > deadline;
+    if (!said_goodbye && (workers_->Outstanding() == 0 || late)) {
+      said_goodbye = true;
+      CloseAll(reason);
+    }
+    if (said_goodbye && (sessions_.empty() || late)) {
+      for (auto& [id, s] : std::unordered_map(sessions_)) s->Abort("shutdown");
+      sweep_timer_.cancel();
+      done();
+      *step = nullptr;  // breaks the self-reference
+      return;
+    }
+    After(std::chrono::milliseconds(10), [step] {
+      if (*step) (*step)();
+    });
+  };
+  (*step)();
+}
+
+void GameServer::CloseAll(const std::string& reason) {
+  std::vector<std::shared_ptr<Session>> all;
+  for (auto& [id, s] : sessions_) all.push_back(s);
+  for (auto& s : all) s->Close(pr::ErrorCode::kShutdown, reason);
+}
+
+Zone& GameServer::AddZone(const std::string& name, std::shared_ptr<ZoneExtension> extension) {
+  auto& zone = zones_[name];
+  if (!zone) zone = std::make_unique<Zone>();
+  zone->name = name;
+  zone->extension = extension ? std::move(extension) : std::make_shared<ZoneExtension>();
+  return *zone;
+}
+
+Zone* GameServer::FindZone(const std::string& name) {
+  auto it = zones_.find(name);
+  return it == zones_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace ludo::server

@@ -1,0 +1,222 @@
+// GameServer: rooms, extension dispatch, public messages and user variables.
+#include "server/core/game_server.h"
+
+#include <algorithm>
+
+namespace ludo::server {
+
+namespace pr = protocol;
+
+std::shared_ptr<Room> GameServer::CreateRoom(Zone& zone, RoomOptions options) {
+  if (options.name.empty() || zone.rooms.count(options.name)) return nullptr;
+  auto room = std::make_shared<Room>();
+  room->id = next_room_id_++;
+  room->zone = &zone;
+  room->options = std::move(options);
+  zone.rooms[room->name()] = room;
+  rooms_by_id_[room->id] = room;
+  return room;
+}
+
+std::shared_ptr<Room> GameServer::FindRoom(const Zone& zone, const std::string& name) const {
+  auto it = zone.rooms.find(name);
+  return it == zone.rooms.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Room> GameServer::FindRoomById(std::int32_t id) const {
+  auto it = rooms_by_id_.find(id);
+  return it == rooms_by_id_.end() ? nullptr : it->second;
+}
+
+void GameServer::RemoveRoom(Room& room) {
+  auto keep = FindRoomById(room.id);
+  if (!keep) return;
+  room.options.remove_when_empty = false;  // the loop below empties it; removal happens here
+  while (!room.members.empty()) RemoveFromRoom(*room.members.back().user, room);
+  room.zone->rooms.erase(room.name());
+  rooms_by_id_.erase(room.id);
+}
+
+pr::RoomInfo GameServer::DescribeRoom(const Room& room) const {
+  pr::RoomInfo info{room.id, room.name(), room.options.max_users, {}};
+  info.members.reserve(room.members.size());
+  for (const auto& m : room.members)
+    info.members.push_back(pr::RoomMember{pr::UserInfo{m.user->id, m.user->name, m.user->variables}, m.spectator});
+  return info;
+}
+
+pr::ErrorCode GameServer::JoinRoom(User& user, Room& room, bool spectator, std::string* why) {
+  auto refuse = [why](pr::ErrorCode code, std::string text) {
+    if (why) *why = std::move(text);
+    return code;
+  };
+  if (user.InRoom(room)) return refuse(pr::ErrorCode::kAlreadyJoined, "Room " + room.name() + " already joined");
+  if (spectator ? room.SpectatorCount() >= room.options.max_spectators : room.PlayerCount() >= room.options.max_users)
+    return refuse(pr::ErrorCode::kRoomFull, "Room " + room.name() + " is full");
+  room.members.push_back(Room::Member{user.shared_from_this(), spectator});
+  user.rooms.push_back(&room);
+  if (user.session) user.session->Send(pr::JoinRoomOk{DescribeRoom(room)});
+  fanout_.clear();
+  pr::AppendFrame(fanout_, pr::UserEnteredRoom{room.id, pr::RoomMember{pr::UserInfo{user.id, user.name, user.variables}, spectator}});
+  for (const auto& m : room.members)
+    if (m.user.get() != &user && m.user->session) m.user->session->SendEncoded(fanout_);
+  if (room.options.extension) room.options.extension->OnUserJoined(*this, room, user);
+  return pr::ErrorCode::kNone;
+}
+
+void GameServer::LeaveRoom(User& user, Room& room) {
+  if (user.InRoom(room)) RemoveFromRoom(user, room);
+}
+
+void GameServer::RemoveFromRoom(User& user, Room& room) {
+  auto keep_room = FindRoomById(room.id);
+  fanout_.clear();
+  pr::AppendFrame(fanout_, pr::UserLeftRoom{room.id, user.id});
+  for (const auto& m : room.members)
+    if (m.user->session) m.user->session->SendEncoded(fanout_);
+  auto keep_user = room.FindMember(user) ? room.FindMember(user)->user : nullptr;
+  std::erase_if(room.members, [&user](const Room::Member& m) { return m.user.get() == &user; });
+  std::erase(user.rooms, &room);
+  if (room.options.extension) room.options.extension->OnUserLeft(*this, room, user);
+  if (room.members.empty() && room.options.remove_when_empty && keep_room) {
+    room.zone->rooms.erase(room.name());
+    rooms_by_id_.erase(room.id);
+  }
+}
+
+void GameServer::PlayerToSpectator(User& user, Room& room) {
+  Room::Member* member = room.FindMember(user);
+  if (!member || member->spectator) return;
+  member->spectator = true;
+  fanout_.clear();
+  pr::AppendFrame(fanout_, pr::PlayerToSpectator{room.id, user.id});
+  for (const auto& m : room.members)
+    if (m.user->session) m.user->session->SendEncoded(fanout_);
+}
+
+void GameServer::OnJoinRoom(Session& session, const pr::JoinRoom& m) {
+  User& user = *session.user();
+  if (user.guest) return session.Send(pr::JoinRoomError{pr::ErrorCode::kForbidden, "guests cannot join rooms; log in first"});
+  auto room = FindRoom(*user.zone, m.name);
+  if (!room) return session.Send(pr::JoinRoomError{pr::ErrorCode::kRoomNotFound, "Room " + m.name + " does not exist"});
+  if (room->options.password != m.password)
+    return session.Send(pr::JoinRoomError{pr::ErrorCode::kForbidden, "wrong password for room " + m.name});
+  Room* to_leave = m.room_to_leave == pr::kNoRoom ? nullptr : ResolveRoom(user, m.room_to_leave);
+  std::string why;
+  if (const auto code = JoinRoom(user, *room, m.spectator, &why); code != pr::ErrorCode::kNone)
+    return session.Send(pr::JoinRoomError{code, why});
+  if (to_leave && to_leave != room.get()) LeaveRoom(user, *to_leave);
+}
+
+Room* GameServer::ResolveRoom(User& user, std::int32_t id) {
+  if (id == pr::kNoRoom) return user.LastJoinedRoom();
+  auto room = FindRoomById(id);
+  return room && user.InRoom(*room) ? room.get() : nullptr;
+}
+
+void GameServer::OnLeaveRoom(Session& session, const pr::LeaveRoom& m) {
+  User& user = *session.user();
+  Room* room = m.room == pr::kNoRoom ? nullptr : ResolveRoom(user, m.room);
+  if (!room) return session.Send(pr::Error{pr::ErrorCode::kRoomNotFound, "not in room " + std::to_string(m.room)});
+  RemoveFromRoom(user, *room);
+}
+
+void GameServer::OnSpectatorToPlayer(Session& session, const pr::SpectatorToPlayer& m) {
+  User& user = *session.user();
+  Room* room = ResolveRoom(user, m.room);
+  if (!room) return session.Send(pr::SpectatorToPlayerError{pr::ErrorCode::kRoomNotFound, "not in that room"});
+  Room::Member* member = room->FindMember(user);
+  if (!member->spectator)
+    return session.Send(pr::SpectatorToPlayerError{pr::ErrorCode::kInvalidRequest, "already a player in " + room->name()});
+  if (room->PlayerCount() >= room->options.max_users)
+    return session.Send(pr::SpectatorToPlayerError{pr::ErrorCode::kRoomFull, "no free player place in " + room->name()});
+  member->spectator = false;
+  fanout_.clear();
+  pr::AppendFrame(fanout_, pr::SpectatorToPlayerOk{room->id, user.id});
+  for (const auto& mem : room->members)
+    if (mem.user->session) mem.user->session->SendEncoded(fanout_);
+}
+
+void GameServer::RefuseCommand(Session& session, const pr::ExtensionRequest& m, pr::ErrorCode code, const std::string& text) {
+  pr::ParamObject refusal;
+  refusal.PutBool("status", false);
+  refusal.PutBool("dbResult", false);
+  refusal.PutUtfString("message", text);
+  refusal.PutInt("errorCode", static_cast<std::int32_t>(code));
+  session.Send(pr::ExtensionResponse{m.command, m.room, std::move(refusal)});
+}
+
+void GameServer::OnExtensionRequest(Session& session, pr::ExtensionRequest& m) {
+  auto user = session.user();
+  std::shared_ptr<Room> room;
+  if (m.room != pr::kNoRoom) {
+    room = FindRoomById(m.room);
+    if (!room || !user->InRoom(*room))
+      return RefuseCommand(session, m, pr::ErrorCode::kRoomNotFound, "not in room " + std::to_string(m.room));
+  }
+  // A room's own commands first, then the zone's: clients send lobby commands while they sit in a room.
+  const CommandTable::Command* command =
+      room && room->options.extension ? room->options.extension->commands.Find(m.command) : nullptr;
+  if (!command) command = user->zone->extension->commands.Find(m.command);
+  if (!command) return RefuseCommand(session, m, pr::ErrorCode::kUnknownCommand, "Unknown command " + m.command);
+  if (command->access == Access::kMember && user->guest)
+    return RefuseCommand(session, m, pr::ErrorCode::kForbidden, "log in to an account first");
+  Request request{*this, std::move(user), std::move(room), std::move(m.command), std::move(m.params)};
+  command->handler(request);
+}
+
+void GameServer::SendResponse(User& user, const std::string& command, const pr::ParamObject& params, const Room* room) {
+  if (!user.session) return;
+  user.session->Send(pr::ExtensionResponse{command, room ? room->id : pr::kNoRoom, params});
+}
+
+void GameServer::SendToRoom(Room& room, const std::string& command, const pr::ParamObject& params, const User* except) {
+  fanout_.clear();
+  pr::AppendFrame(fanout_, pr::ExtensionResponse{command, room.id, params});
+  for (const auto& m : room.members)
+    if (m.user.get() != except && m.user->session) m.user->session->SendEncoded(fanout_);
+}
+
+void GameServer::SendPublicMessage(Room& room, const User& sender, const std::string& text, const pr::ParamObject& params,
+                                   const User* except) {
+  fanout_.clear();
+  pr::AppendFrame(fanout_, pr::PublicMessageNotice{room.id, sender.id, text, params});
+  for (const auto& m : room.members)
+    if (m.user.get() != except && m.user->session) m.user->session->SendEncoded(fanout_);
+}
+
+void GameServer::OnPublicMessage(Session& session, pr::PublicMessage& m) {
+  User& user = *session.user();
+  Room* room = ResolveRoom(user, m.room);
+  if (!room) return session.Send(pr::Error{pr::ErrorCode::kRoomNotFound, "public message to a room not joined"});
+  SendPublicMessage(*room, user, m.text, m.params);
+}
+
+void GameServer::OnSetUserVariables(Session& session, pr::SetUserVariables& m) {
+  User& user = *session.user();
+  if (m.user != user.id)
+    return session.Send(pr::Error{pr::ErrorCode::kForbidden, "user variables can be set only by their own user"});
+  if (std::any_of(m.variables.begin(), m.variables.end(), [](const auto& v) { return v.name.empty(); }))
+    return session.Send(pr::Error{pr::ErrorCode::kInvalidRequest, "a user variable needs a name"});
+  SetUserVariables(user, std::move(m.variables));
+}
+
+void GameServer::SetUserVariables(User& user, std::vector<pr::UserVariable> variables) {
+  for (const auto& v : variables) {
+    auto it = std::find_if(user.variables.begin(), user.variables.end(), [&v](const auto& x) { return x.name == v.name; });
+    if (it == user.variables.end()) user.variables.push_back(v);
+    else it->value = v.value;
+  }
+  fanout_.clear();
+  pr::AppendFrame(fanout_, pr::UserVariablesUpdate{user.id, std::move(variables)});
+  // The user and every member of its rooms, each once.
+  std::vector<Session*> receivers;
+  if (user.session) receivers.push_back(user.session);
+  for (Room* room : user.rooms)
+    for (const auto& m : room->members)
+      if (m.user->session && std::find(receivers.begin(), receivers.end(), m.user->session) == receivers.end())
+        receivers.push_back(m.user->session);
+  for (Session* s : receivers) s->SendEncoded(fanout_);
+}
+
+}  // namespace ludo::server

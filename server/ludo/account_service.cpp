@@ -1,0 +1,238 @@
+// Account commands: sign-up with an Argon2id hash and a one-time password, OTP confirmation, password login.
+#include "server/ludo/account_service.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "server/core/game_server.h"
+#include "server/core/log.h"
+#include "server/ludo/secrets.h"
+#include "server/ludo/user_detail.h"
+
+namespace ludo::server::ludo_ext {
+
+namespace pr = protocol;
+
+bool VersionBelow(const std::string& version, const std::string& minimum) {
+  if (version.empty()) return true;
+  auto parts = [](const std::string& text) {
+    std::vector<long> out;
+    std::stringstream s(text);
+    std::string piece;
+    while (std::getline(s, piece, '.')) out.push_back(std::strtol(piece.c_str(), nullptr, 10));
+    return out;
+  };
+  auto a = parts(version), b = parts(minimum);
+  const std::size_t n = std::max(a.size(), b.size());
+  a.resize(n, 0);
+  b.resize(n, 0);
+  return a < b;
+}
+
+namespace {
+pr::ParamObject Answer(bool status, const std::string& message) {
+  pr::ParamObject o;
+  o.PutBool("status", status);
+  o.PutUtfString("message", message);
+  return o;
+}
+
+bool ValidUsername(const std::string& name) {
+  return name.size() >= 3 && name.size() <= 24 && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+           return std::isalnum(c) || c == '_' || c == '.' || c == '-';
+         });
+}
+
+bool ValidEmail(const std::string& email) {
+  const auto at = email.find('@');
+  return email.size() <= 254 && at != std::string::npos && at > 0 && email.find('.', at) != std::string::npos &&
+         email.find_first_of(" \t\r\n") == std::string::npos;
+}
+}  // namespace
+
+AccountService::AccountService(GameServer& server, store::MemberStore& store, OtpNotifier& notifier,
+                               AccountSettings settings)
+    : server_(server), store_(store), notifier_(notifier), settings_(std::move(settings)) {
+  dummy_hash_ = HashPassword(NewSessionToken()).value_or("");
+}
+
+void AccountService::Register(CommandTable& commands) {
+  commands.Add("SignUp", Access::kGuest, [this](Request& r) { SignUp(r); });
+  commands.Add("Login", Access::kGuest, [this](Request& r) { Login(r); });
+  commands.Add("VerifyOtp", Access::kGuest, [this](Request& r) { VerifyOtp(r); });
+}
+
+bool AccountService::Admissible(Request& r, const char* member_key) {
+  auto refuse = [&](const std::string& text, bool version_error) {
+    pr::ParamObject o = Answer(false, text);
+    o.PutBool("versionError", version_error);
+    o.PutUtfString(member_key, "");
+    r.Reply(o);
+    return false;
+  };
+  if (VersionBelow(r.params.GetUtfString("version"), settings_.min_client_version))
+    return refuse("This version of the app is too old. Please update to version " + settings_.min_client_version +
+                      " or later.",
+                  true);
+  const std::string& name = r.params.GetUtfString("username");
+  if (!r.user->guest && r.user->name != name) return refuse("Log out of the account " + r.user->name + " first.", false);
+  if (const long wait = throttle_.LockedFor(name, LoginThrottle::Clock::now()); wait > 0)
+    return refuse("Too many failed logins. Try again in " + std::to_string(wait) + " seconds.", false);
+  if (server_.workers().Outstanding() >= settings_.max_pending_hashes)
+    return refuse("The server is busy. Please try again in a moment.", false);
+  return true;
+}
+
+void AccountService::SignUp(Request& r) {
+  if (!Admissible(r, "userData")) return;
+  auto refuse = [&r](const std::string& text) {
+    pr::ParamObject o = Answer(false, text);
+    o.PutBool("versionError", false);
+    o.PutUtfString("userData", "");
+    r.Reply(o);
+  };
+  store::NewMember m;
+  m.username = r.params.GetUtfString("username");
+  m.name = r.params.GetUtfString("name").empty() ? m.username : r.params.GetUtfString("name");
+  m.email = r.params.GetUtfString("email");
+  m.device_type = r.params.GetUtfString("deviceType").substr(0, 32);
+  m.device_id = r.params.GetUtfString("deviceId").substr(0, 128);
+  const std::string password = r.params.GetUtfString("password");
+  if (!ValidUsername(m.username))
+    return refuse("The user name must have 3 to 24 letters, digits or the signs _ . -");
+  if (password.size() < 6 || password.size() > 128) return refuse("The password must have 6 to 128 characters.");
+  if (!ValidEmail(m.email)) return refuse("Enter a valid e-mail address.");
+  if (m.name.size() > 64) return refuse("The name is too long.");
+  if (store_.FindMember(m.username)) return refuse("Username already exists");
+  server_.workers().Run([password] { return HashPassword(password); },
+                        [this, m = std::move(m), user = r.user, room = r.room](std::optional<std::string> hash) mutable {
+                          std::optional<store::MemberRecord> member;
+                          if (hash) {
+                            m.password_hash = std::move(*hash);
+                            const std::time_t now = std::time(nullptr);
+                            if (auto id = store_.CreateMember(m, UtcText(now), UtcDate(now))) member = store_.FindMemberById(*id);
+                          }
+                          pr::ParamObject o;
+                          if (member) {
+                            LogLine("account created: " + member->username);
+                            SendOtp(*member);
+                            o = Answer(true, "Account created. Enter the one-time password we sent you.");
+                          } else {
+                            o = Answer(false, hash ? "Username already exists" : "The server is busy. Please try again.");
+                          }
+                          o.PutBool("versionError", false);
+                          o.PutUtfString("userData", member ? UserDetailJson(*member, std::time(nullptr)) : "");
+                          server_.SendResponse(*user, "SignUp", o, room.get());
+                        });
+}
+
+void AccountService::Login(Request& r) {
+  if (!Admissible(r, "data")) return;
+  const std::string name = r.params.GetUtfString("username");
+  const std::string password = r.params.GetUtfString("password");
+  auto member = store_.FindMember(name);
+  const std::string hash = member ? member->password_hash : dummy_hash_;
+  server_.workers().Run(
+      [hash, password] { return VerifyPassword(hash, password); },
+      [this, name, member_id = member ? member->id : 0, user = r.user, room = r.room](bool ok) {
+        auto current = ok && member_id ? store_.FindMemberById(member_id) : std::nullopt;
+        if (!current) {
+          throttle_.RecordFailure(name, LoginThrottle::Clock::now());
+          LogLine("failed login for " + name);
+          pr::ParamObject o = Answer(false, "Invalid username or password");
+          o.PutBool("versionError", false);
+          o.PutUtfString("data", "");
+          return server_.SendResponse(*user, "Login", o, room.get());
+        }
+        throttle_.RecordSuccess(name);
+        if (!current->otp_verified) {
+          auto pending = store_.GetOtp(current->id);
+          if (!pending || pending->expires_at <= std::time(nullptr) || pending->tries_left <= 0) SendOtp(*current);
+          pr::ParamObject o = Answer(true, "Confirm your account with the one-time password we sent you.");
+          o.PutBool("versionError", false);
+          o.PutUtfString("data", UserDetailJson(*current, std::time(nullptr)));
+          return server_.SendResponse(*user, "Login", o, room.get());
+        }
+        CompleteLogin(user, room, "Login", *current, "Login successful");
+      });
+}
+
+void AccountService::VerifyOtp(Request& r) {
+  const std::string name = r.params.GetUtfString("username");
+  const std::string code = r.params.GetUtfString("otp");
+  auto refuse = [&r](const std::string& text) { r.Reply(Answer(false, text)); };
+  if (!r.user->guest && r.user->name != name) return refuse("Log out of the account " + r.user->name + " first.");
+  auto member = store_.FindMember(name);
+  auto otp = member ? store_.GetOtp(member->id) : std::nullopt;
+  if (!member || !otp || otp->expires_at <= std::time(nullptr) || otp->tries_left <= 0) {
+    if (member && otp) store_.DeleteOtp(member->id);
+    return refuse("The one-time password has expired or was never sent. Log in again to get a new one.");
+  }
+  if (!SecretsEqual(HashSecret(std::to_string(member->id) + ":" + code), otp->code_hash)) {
+    const int left = otp->tries_left - 1;
+    if (left > 0) store_.SetOtpTries(member->id, left);
+    else store_.DeleteOtp(member->id);
+    LogLine("wrong one-time password for " + name);
+    return refuse(left > 0 ? "Invalid OTP. " + std::to_string(left) + (left == 1 ? " try" : " tries") + " left."
+                           : "Invalid OTP. No tries left: log in again to get a new one.");
+  }
+  store_.DeleteOtp(member->id);
+  store_.MarkVerified(member->id);
+  member->otp_verified = true;
+  CompleteLogin(r.user, r.room, "VerifyOtp", *member, "Account verified");
+}
+
+void AccountService::SendOtp(const store::MemberRecord& member) {
+  const std::string code = NewOtp();
+  store_.SetOtp(member.id, store::OtpRecord{HashSecret(std::to_string(member.id) + ":" + code),
+                                            std::time(nullptr) + settings_.otp_valid_seconds, settings_.otp_tries});
+  if (!notifier_.Deliver(member.username, member.email, code)) LogLine("could not deliver the one-time password of " + member.username);
+}
+
+std::string AccountService::IssueToken(std::int64_t member_id) {
+  const std::string token = NewSessionToken();
+  store_.AddSession(HashSecret(token), member_id, std::time(nullptr) + std::int64_t{86400} * settings_.session_token_days);
+  return token;
+}
+
+void AccountService::CompleteLogin(const std::shared_ptr<User>& user, const std::shared_ptr<Room>& room,
+                                   const std::string& command, const store::MemberRecord& member, const std::string& message) {
+  if (!user->session) return;
+  store_.RecordLogin(member.id, UtcText(std::time(nullptr)));
+  auto fresh = store_.FindMemberById(member.id).value_or(member);
+  server_.BindMember(*user, fresh.username, fresh.id);
+  pr::ParamObject o = Answer(true, message);
+  o.PutBool("versionError", false);
+  o.PutUtfString("data", UserDetailJson(fresh, std::time(nullptr)));
+  o.PutUtfString("sessionToken", IssueToken(fresh.id));
+  server_.SendResponse(*user, command, o, room.get());
+}
+
+void AccountService::Authenticate(const LoginRequest& request, const std::function<void(LoginDecision)>& done) {
+  LoginDecision d;
+  if (request.user_name.empty()) {
+    d.accepted = true;
+    return done(std::move(d));
+  }
+  d.code = pr::ErrorCode::kBadCredentials;
+  if (const long wait = throttle_.LockedFor(request.user_name, LoginThrottle::Clock::now()); wait > 0) {
+    d.message = "Too many failed logins. Try again in " + std::to_string(wait) + " seconds.";
+    return done(std::move(d));
+  }
+  auto member_id = request.password.empty() ? std::nullopt
+                                            : store_.FindSession(HashSecret(request.password), std::time(nullptr));
+  auto member = member_id ? store_.FindMemberById(*member_id) : std::nullopt;
+  if (!member || member->username != request.user_name) {
+    throttle_.RecordFailure(request.user_name, LoginThrottle::Clock::now());
+    d.message = "A member's zone login needs the session token of a successful Login or VerifyOtp as its password.";
+    return done(std::move(d));
+  }
+  d.accepted = true;
+  d.guest = false;
+  d.user_name = member->username;
+  d.member_id = member->id;
+  done(std::move(d));
+}
+
+}  // namespace ludo::server::ludo_ext

@@ -1,0 +1,55 @@
+// The account commands "SignUp", "VerifyOtp" and "Login", and the zone login check with session tokens.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "server/core/extension.h"
+#include "server/ludo/login_throttle.h"
+#include "server/ludo/otp_notifier.h"
+#include "server/store/member_store.h"
+
+namespace ludo::server::ludo_ext {
+
+struct AccountSettings {
+  std::string min_client_version = "1.0";
+  int otp_valid_seconds = 600;
+  int otp_tries = 5;
+  int session_token_days = 30;
+  // Hashing jobs waiting at most; beyond it account commands are refused as "busy".
+  std::size_t max_pending_hashes = 64;
+};
+
+// Compares dotted version texts numerically ("1.10" > "1.9"); an empty text is below everything.
+bool VersionBelow(const std::string& version, const std::string& minimum);
+
+class AccountService {
+ public:
+  AccountService(GameServer& server, store::MemberStore& store, OtpNotifier& notifier, AccountSettings settings);
+
+  // Adds the three commands (open to guests) to a zone's table.
+  void Register(CommandTable& commands);
+  // Zone login: an empty name is a guest; a member's name is admitted only with a live session token.
+  void Authenticate(const LoginRequest& request, const std::function<void(LoginDecision)>& done);
+
+ private:
+  void SignUp(Request& request);
+  void Login(Request& request);
+  void VerifyOtp(Request& request);
+  // Checks shared by SignUp and Login; answers and returns false when the request cannot go on.
+  bool Admissible(Request& request, const char* member_key);
+  void SendOtp(const store::MemberRecord& member);
+  std::string IssueToken(std::int64_t member_id);
+  // Binds the account to the caller's connection and answers with the record and a new token.
+  void CompleteLogin(const std::shared_ptr<User>& user, const std::shared_ptr<Room>& room, const std::string& command,
+                     const store::MemberRecord& member, const std::string& message);
+
+  GameServer& server_;
+  store::MemberStore& store_;
+  OtpNotifier& notifier_;
+  AccountSettings settings_;
+  LoginThrottle throttle_;
+  std::string dummy_hash_;  // verified against when the name is unknown, so both cases take as long
+};
+
+}  // namespace ludo::server::ludo_ext

@@ -1,0 +1,36 @@
+// The echo and room commands used by ludo-loadgen and the integration tests.
+#include "server/ludo/bench_commands.h"
+
+namespace ludo::server::ludo_ext {
+
+namespace pr = protocol;
+
+void AddBenchCommands(GameServer& server) {
+  auto room_extension = std::make_shared<RoomExtension>();
+  auto echo = [](Request& r) {
+    r.Reply(r.params);
+    const auto seq = r.params.TryGetInt("seq");
+    if (r.room && seq && *seq % 10 == 0) r.server.SendPublicMessage(*r.room, *r.user, "echo", {}, r.user.get());
+  };
+  auto bench_room = [room_extension](Request& r) {
+    const std::string& name = r.params.GetUtfString("name");
+    auto room = r.server.FindRoom(*r.user->zone, name);
+    if (!room) room = r.server.CreateRoom(*r.user->zone, RoomOptions{name, 4, 4, "", true, room_extension});
+    pr::ParamObject answer;
+    answer.PutBool("status", room != nullptr);
+    answer.PutInt("roomId", room ? room->id : pr::kNoRoom);
+    // Answer first so the caller knows the room before the join notification arrives.
+    r.Reply(answer);
+    std::string why;
+    if (room && r.params.GetBool("join") && !r.user->InRoom(*room)) r.server.JoinRoom(*r.user, *room, false, &why);
+  };
+  for (const char* zone_name : {"TavloLudoZone", "BasicExamples"}) {
+    Zone* zone = server.FindZone(zone_name);
+    if (!zone) continue;
+    zone->extension->commands.Add("echo", Access::kGuest, echo);
+    zone->extension->commands.Add("BenchRoom", Access::kGuest, bench_room);
+  }
+  room_extension->commands.Add("echo", Access::kGuest, echo);
+}
+
+}  // namespace ludo::server::ludo_ext

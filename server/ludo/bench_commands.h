@@ -1,0 +1,14 @@
+// Commands for the load generator and the tests, present only with --bench-commands.
+#pragma once
+
+#include "server/core/game_server.h"
+
+namespace ludo::server::ludo_ext {
+
+// "echo": answers with the request's parameters; with an int "seq" divisible by 10, sent for a room,
+// it also sends a public message "echo" to the room's other members.
+// "BenchRoom" {name, join (bool)}: creates the room (4 players, 4 spectators) when missing and, with join,
+// puts the caller into it; answers {status, roomId}.
+void AddBenchCommands(GameServer& server);
+
+}  // namespace ludo::server::ludo_ext

@@ -1,0 +1,22 @@
+// Registers the Ludo zones and their commands.
+#include "server/ludo/ludo_extension.h"
+
+namespace ludo::server::ludo_ext {
+
+void LudoZone::Authenticate(GameServer&, const LoginRequest& request, std::function<void(LoginDecision)> done) {
+  accounts_.Authenticate(request, done);
+}
+
+LudoExtension::LudoExtension(GameServer& server, store::MemberStore& store, std::unique_ptr<OtpNotifier> notifier,
+                             AccountSettings settings)
+    : notifier_(std::move(notifier)), accounts_(server, store, *notifier_, std::move(settings)) {
+  for (const char* name : {kGameZone, kComputerZone}) {
+    auto zone = std::make_shared<LudoZone>(accounts_);
+    accounts_.Register(zone->commands);
+    // Keep-alive of the client: counts as activity; there is no answer.
+    zone->commands.Add("ping", Access::kGuest, [](Request&) {});
+    server.AddZone(name, zone);
+  }
+}
+
+}  // namespace ludo::server::ludo_ext

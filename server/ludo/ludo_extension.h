@@ -1,0 +1,36 @@
+// Sets up the Ludo zones on a game server: the account commands, "ping" and the token-checked zone login.
+#pragma once
+
+#include <memory>
+
+#include "server/core/game_server.h"
+#include "server/ludo/account_service.h"
+
+namespace ludo::server::ludo_ext {
+
+inline constexpr const char* kGameZone = "TavloLudoZone";
+inline constexpr const char* kComputerZone = "BasicExamples";
+
+// The zone extension of both Ludo zones; later commands (lobby, tables, referee) register on `commands`.
+class LudoZone final : public ZoneExtension {
+ public:
+  explicit LudoZone(AccountService& accounts) : accounts_(accounts) {}
+  void Authenticate(GameServer& server, const LoginRequest& request, std::function<void(LoginDecision)> done) override;
+
+ private:
+  AccountService& accounts_;
+};
+
+// Owns what the zones need for as long as the server runs.
+class LudoExtension {
+ public:
+  LudoExtension(GameServer& server, store::MemberStore& store, std::unique_ptr<OtpNotifier> notifier,
+                AccountSettings settings);
+  AccountService& accounts() { return accounts_; }
+
+ private:
+  std::unique_ptr<OtpNotifier> notifier_;
+  AccountService accounts_;
+};
+
+}  // namespace ludo::server::ludo_ext

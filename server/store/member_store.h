@@ -1,0 +1,71 @@
+// The storage interface of member accounts, one-time passwords, session tokens and the money ledger.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ludo::server::store {
+
+struct MemberRecord {
+  std::int64_t id = 0;
+  std::string username;
+  std::string name;
+  std::string email;
+  std::string password_hash;  // Argon2id string (libsodium crypto_pwhash_str)
+  std::string profile;        // picture address
+  std::string device_type;
+  std::string device_id;
+  std::string last_login_time;    // UTC "YYYY-MM-DD HH:MM:SS", empty before the first login
+  std::string sign_up_date_time;  // UTC "YYYY-MM-DD HH:MM:SS"
+  std::int32_t sign_up_date = 0;  // YYYYMMDD
+  std::int32_t amount = 0;        // wallet balance in whole currency units
+  std::int32_t total_games = 0;
+  std::int32_t game_won = 0;
+  bool active_status = true;
+  std::string bonus_collect_time;  // last daily reward (UTC text), empty when never collected
+  bool otp_verified = false;
+};
+
+struct NewMember {
+  std::string username, name, email, password_hash, device_type, device_id;
+  std::int32_t amount = 0;
+};
+
+struct OtpRecord {
+  std::string code_hash;
+  std::int64_t expires_at = 0;  // unix seconds
+  std::int32_t tries_left = 0;
+};
+
+class MemberStore {
+ public:
+  virtual ~MemberStore() = default;
+
+  virtual std::optional<MemberRecord> FindMember(std::string_view username) = 0;
+  virtual std::optional<MemberRecord> FindMemberById(std::int64_t id) = 0;
+  // Creates the member and returns its id; nothing when the user name is taken.
+  virtual std::optional<std::int64_t> CreateMember(const NewMember& member, std::string_view now_text,
+                                                   std::int32_t today) = 0;
+  virtual void MarkVerified(std::int64_t member) = 0;
+  virtual void RecordLogin(std::int64_t member, std::string_view now_text) = 0;
+
+  // One pending one-time password per member; setting a new one replaces the old.
+  virtual void SetOtp(std::int64_t member, const OtpRecord& otp) = 0;
+  virtual std::optional<OtpRecord> GetOtp(std::int64_t member) = 0;
+  virtual void SetOtpTries(std::int64_t member, std::int32_t tries_left) = 0;
+  virtual void DeleteOtp(std::int64_t member) = 0;
+
+  // Session tokens are stored as hashes only.
+  virtual void AddSession(std::string_view token_hash, std::int64_t member, std::int64_t expires_at) = 0;
+  // The member of a token that has not expired at `now`.
+  virtual std::optional<std::int64_t> FindSession(std::string_view token_hash, std::int64_t now) = 0;
+
+  // Adds delta to the member's amount and writes a ledger row, in one transaction; refused (false) when
+  // the balance would go below zero or the member does not exist.
+  virtual bool ApplyLedger(std::int64_t member, std::int32_t delta, std::string_view reason,
+                           std::string_view reference) = 0;
+};
+
+}  // namespace ludo::server::store

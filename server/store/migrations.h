@@ -1,0 +1,56 @@
+// The schema of the member database as an ordered list of migrations; version N is migrations[N-1].
+#pragma once
+
+#include <array>
+
+namespace ludo::server::store {
+
+// Never edit a released migration: add a new one at the end.
+inline constexpr std::array<const char*, 1> kMigrations = {
+    // 1: members, pending one-time passwords, session tokens, the money ledger.
+    R"sql(
+CREATE TABLE members (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  username TEXT NOT NULL UNIQUE,
+  name TEXT NOT NULL,
+  email TEXT NOT NULL,
+  password_hash TEXT NOT NULL,
+  profile TEXT NOT NULL DEFAULT '',
+  device_type TEXT NOT NULL DEFAULT '',
+  device_id TEXT NOT NULL DEFAULT '',
+  last_login_time TEXT NOT NULL DEFAULT '',
+  sign_up_date_time TEXT NOT NULL,
+  sign_up_date INTEGER NOT NULL,
+  amount INTEGER NOT NULL DEFAULT 0 CHECK (amount >= 0),
+  total_games INTEGER NOT NULL DEFAULT 0,
+  game_won INTEGER NOT NULL DEFAULT 0,
+  active_status INTEGER NOT NULL DEFAULT 1,
+  bonus_collect_time TEXT NOT NULL DEFAULT '',
+  otp_verified INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE otps (
+  member_id INTEGER PRIMARY KEY REFERENCES members(id) ON DELETE CASCADE,
+  code_hash TEXT NOT NULL,
+  expires_at INTEGER NOT NULL,
+  tries_left INTEGER NOT NULL
+);
+CREATE TABLE sessions (
+  token_hash TEXT PRIMARY KEY,
+  member_id INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+  expires_at INTEGER NOT NULL
+);
+CREATE INDEX sessions_member ON sessions(member_id);
+CREATE TABLE ledger (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  member_id INTEGER NOT NULL REFERENCES members(id),
+  delta INTEGER NOT NULL,
+  balance_after INTEGER NOT NULL,
+  reason TEXT NOT NULL,
+  reference TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now'))
+);
+CREATE INDEX ledger_member ON ledger(member_id);
+)sql",
+};
+
+}  // namespace ludo::server::store

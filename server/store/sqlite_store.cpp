@@ -1,0 +1,189 @@
+// SqliteStore: WAL mode, migrations in transactions, one prepared statement per query.
+#include "server/store/sqlite_store.h"
+
+#include <functional>
+#include <stdexcept>
+
+#include "server/store/migrations.h"
+#include "server/store/sqlite_statement.h"
+
+namespace ludo::server::store {
+
+namespace {
+constexpr const char* kMemberColumns =
+    "id, username, name, email, password_hash, profile, device_type, device_id, last_login_time, sign_up_date_time, "
+    "sign_up_date, amount, total_games, game_won, active_status, bonus_collect_time, otp_verified";
+
+MemberRecord ReadMember(const Statement& s) {
+  MemberRecord m;
+  m.id = s.Int(0);
+  m.username = s.Text(1);
+  m.name = s.Text(2);
+  m.email = s.Text(3);
+  m.password_hash = s.Text(4);
+  m.profile = s.Text(5);
+  m.device_type = s.Text(6);
+  m.device_id = s.Text(7);
+  m.last_login_time = s.Text(8);
+  m.sign_up_date_time = s.Text(9);
+  m.sign_up_date = static_cast<std::int32_t>(s.Int(10));
+  m.amount = static_cast<std::int32_t>(s.Int(11));
+  m.total_games = static_cast<std::int32_t>(s.Int(12));
+  m.game_won = static_cast<std::int32_t>(s.Int(13));
+  m.active_status = s.Int(14) != 0;
+  m.bonus_collect_time = s.Text(15);
+  m.otp_verified = s.Int(16) != 0;
+  return m;
+}
+
+// Commits on Commit(), rolls back when left without it.
+class Transaction {
+ public:
+  explicit Transaction(sqlite3* db) : db_(db) { Run("BEGIN IMMEDIATE"); }
+  ~Transaction() {
+    if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  void Commit() {
+    Run("COMMIT");
+    done_ = true;
+  }
+
+ private:
+  void Run(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_));
+  }
+  sqlite3* db_;
+  bool done_ = false;
+};
+}  // namespace
+
+SqliteStore::SqliteStore(const std::string& path) {
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    throw std::runtime_error("cannot open database " + path + ": " + why);
+  }
+  sqlite3_busy_timeout(db_, 5000);
+  Exec("PRAGMA journal_mode=WAL");
+  Exec("PRAGMA synchronous=NORMAL");
+  Exec("PRAGMA foreign_keys=ON");
+  Migrate();
+}
+
+SqliteStore::~SqliteStore() { sqlite3_close(db_); }
+
+void SqliteStore::Exec(const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string why = error ? error : "unknown error";
+    sqlite3_free(error);
+    throw std::runtime_error("sqlite: " + why);
+  }
+}
+
+int SqliteStore::SchemaVersion() {
+  Statement s(db_, "PRAGMA user_version");
+  return s.Step() ? static_cast<int>(s.Int(0)) : 0;
+}
+
+void SqliteStore::Migrate() {
+  for (int version = SchemaVersion(); version < static_cast<int>(kMigrations.size()); ++version) {
+    Transaction t(db_);
+    Exec(kMigrations[static_cast<std::size_t>(version)]);
+    Exec(("PRAGMA user_version=" + std::to_string(version + 1)).c_str());
+    t.Commit();
+  }
+}
+
+std::optional<MemberRecord> SqliteStore::FindMember(std::string_view username) {
+  Statement s(db_, (std::string("SELECT ") + kMemberColumns + " FROM members WHERE username = ?1").c_str());
+  s.Bind(1, username);
+  if (!s.Step()) return std::nullopt;
+  return ReadMember(s);
+}
+
+std::optional<MemberRecord> SqliteStore::FindMemberById(std::int64_t id) {
+  Statement s(db_, (std::string("SELECT ") + kMemberColumns + " FROM members WHERE id = ?1").c_str());
+  s.Bind(1, id);
+  if (!s.Step()) return std::nullopt;
+  return ReadMember(s);
+}
+
+std::optional<std::int64_t> SqliteStore::CreateMember(const NewMember& m, std::string_view now_text, std::int32_t today) {
+  Statement s(db_,
+              "INSERT INTO members (username, name, email, password_hash, device_type, device_id, sign_up_date_time, "
+              "sign_up_date, amount) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT(username) DO NOTHING");
+  s.Bind(1, m.username).Bind(2, m.name).Bind(3, m.email).Bind(4, m.password_hash).Bind(5, m.device_type);
+  s.Bind(6, m.device_id).Bind(7, now_text).Bind(8, today).Bind(9, m.amount);
+  s.Step();
+  if (sqlite3_changes(db_) == 0) return std::nullopt;
+  return sqlite3_last_insert_rowid(db_);
+}
+
+void SqliteStore::MarkVerified(std::int64_t member) {
+  Statement s(db_, "UPDATE members SET otp_verified = 1 WHERE id = ?1");
+  s.Bind(1, member).Step();
+}
+
+void SqliteStore::RecordLogin(std::int64_t member, std::string_view now_text) {
+  Statement s(db_, "UPDATE members SET last_login_time = ?2 WHERE id = ?1");
+  s.Bind(1, member).Bind(2, now_text).Step();
+}
+
+void SqliteStore::SetOtp(std::int64_t member, const OtpRecord& otp) {
+  Statement s(db_,
+              "INSERT INTO otps (member_id, code_hash, expires_at, tries_left) VALUES (?1, ?2, ?3, ?4) "
+              "ON CONFLICT(member_id) DO UPDATE SET code_hash = ?2, expires_at = ?3, tries_left = ?4");
+  s.Bind(1, member).Bind(2, otp.code_hash).Bind(3, otp.expires_at).Bind(4, otp.tries_left).Step();
+}
+
+std::optional<OtpRecord> SqliteStore::GetOtp(std::int64_t member) {
+  Statement s(db_, "SELECT code_hash, expires_at, tries_left FROM otps WHERE member_id = ?1");
+  s.Bind(1, member);
+  if (!s.Step()) return std::nullopt;
+  return OtpRecord{s.Text(0), s.Int(1), static_cast<std::int32_t>(s.Int(2))};
+}
+
+void SqliteStore::SetOtpTries(std::int64_t member, std::int32_t tries_left) {
+  Statement s(db_, "UPDATE otps SET tries_left = ?2 WHERE member_id = ?1");
+  s.Bind(1, member).Bind(2, tries_left).Step();
+}
+
+void SqliteStore::DeleteOtp(std::int64_t member) {
+  Statement s(db_, "DELETE FROM otps WHERE member_id = ?1");
+  s.Bind(1, member).Step();
+}
+
+void SqliteStore::AddSession(std::string_view token_hash, std::int64_t member, std::int64_t expires_at) {
+  Statement s(db_, "INSERT INTO sessions (token_hash, member_id, expires_at) VALUES (?1, ?2, ?3)");
+  s.Bind(1, token_hash).Bind(2, member).Bind(3, expires_at).Step();
+}
+
+std::optional<std::int64_t> SqliteStore::FindSession(std::string_view token_hash, std::int64_t now) {
+  Statement s(db_, "SELECT member_id FROM sessions WHERE token_hash = ?1 AND expires_at > ?2");
+  s.Bind(1, token_hash).Bind(2, now);
+  if (!s.Step()) return std::nullopt;
+  return s.Int(0);
+}
+
+bool SqliteStore::ApplyLedger(std::int64_t member, std::int32_t delta, std::string_view reason, std::string_view reference) {
+  Transaction t(db_);
+  std::int64_t balance = 0;
+  {
+    Statement s(db_, "SELECT amount FROM members WHERE id = ?1");
+    s.Bind(1, member);
+    if (!s.Step()) return false;
+    balance = s.Int(0) + delta;
+  }
+  if (balance < 0 || balance > INT32_MAX) return false;
+  Statement update(db_, "UPDATE members SET amount = ?2 WHERE id = ?1");
+  update.Bind(1, member).Bind(2, balance).Step();
+  Statement row(db_, "INSERT INTO ledger (member_id, delta, balance_after, reason, reference) VALUES (?1, ?2, ?3, ?4, ?5)");
+  row.Bind(1, member).Bind(2, delta).Bind(3, balance).Bind(4, reason).Bind(5, reference).Step();
+  t.Commit();
+  return true;
+}
+
+}  // namespace ludo::server::store

@@ -1,0 +1,41 @@
+// MemberStore on one SQLite file in WAL mode, with its schema migrations.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "server/store/member_store.h"
+
+struct sqlite3;
+
+namespace ludo::server::store {
+
+class SqliteStore final : public MemberStore {
+ public:
+  // Opens (creating when missing) the file and brings its schema up to date. Throws std::runtime_error.
+  explicit SqliteStore(const std::string& path);
+  ~SqliteStore() override;
+
+  int SchemaVersion();
+
+  std::optional<MemberRecord> FindMember(std::string_view username) override;
+  std::optional<MemberRecord> FindMemberById(std::int64_t id) override;
+  std::optional<std::int64_t> CreateMember(const NewMember& member, std::string_view now_text, std::int32_t today) override;
+  void MarkVerified(std::int64_t member) override;
+  void RecordLogin(std::int64_t member, std::string_view now_text) override;
+  void SetOtp(std::int64_t member, const OtpRecord& otp) override;
+  std::optional<OtpRecord> GetOtp(std::int64_t member) override;
+  void SetOtpTries(std::int64_t member, std::int32_t tries_left) override;
+  void DeleteOtp(std::int64_t member) override;
+  void AddSession(std::string_view token_hash, std::int64_t member, std::int64_t expires_at) override;
+  std::optional<std::int64_t> FindSession(std::string_view token_hash, std::int64_t now) override;
+  bool ApplyLedger(std::int64_t member, std::int32_t delta, std::string_view reason, std::string_view reference) override;
+
+ private:
+  void Exec(const char* sql);
+  void Migrate();
+
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace ludo::server::store
