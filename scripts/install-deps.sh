@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   libcurl4-openssl-dev nlohmann-json3-dev libasio-dev libcpp-httplib-dev
   libsqlite3-dev libpq-dev postgresql libsodium-dev libgtest-dev libgmock-dev
-  libbenchmark-dev xdg-utils
+  libbenchmark-dev zlib1g-dev xdg-utils
 )
 
 missing=()

@@ -128,6 +128,17 @@ void VerticalGradient(Texture& t, Rect r, Color top, Color bottom) {
   t.Touch();
 }
 
+namespace {
+// Shape masks start transparent, so white with the coverage as alpha can be written without blending.
+template <class F>
+void WhiteMask(Texture& t, F&& coverage) {
+  for (int y = 0; y < t.height(); ++y)
+    for (int x = 0; x < t.width(); ++x)
+      t.SetPixel(x, y, (std::uint32_t{Color::To8(coverage(x + 0.5f, y + 0.5f))} << 24) | 0xFFFFFFu);
+  t.Touch();
+}
+}  // namespace
+
 std::shared_ptr<Texture> ShapeTexture(Shape shape, int width, int height, int radius) {
   static std::map<std::tuple<int, int, int, int>, std::shared_ptr<Texture>> cache;
   width = std::max(1, width);
@@ -135,16 +146,24 @@ std::shared_ptr<Texture> ShapeTexture(Shape shape, int width, int height, int ra
   auto key = std::make_tuple(static_cast<int>(shape), width, height, radius);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   auto t = std::make_shared<Texture>(width, height);
-  Rect all{0, 0, static_cast<float>(width), static_cast<float>(height)};
-  const Color white{1, 1, 1, 1};
+  const Rect all{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  const Vec2 centre{width / 2.f, height / 2.f};
+  const float r = std::min(width, height) / 2.f;
   switch (shape) {
-    case Shape::Rect: Clear(*t, white); break;
-    case Shape::RoundedRect: FillRoundedRect(*t, all, static_cast<float>(radius), white); break;
-    case Shape::Circle: FillCircle(*t, {width / 2.f, height / 2.f}, std::min(width, height) / 2.f, white); break;
-    case Shape::Ring:
-      StrokeCircle(*t, {width / 2.f, height / 2.f}, std::min(width, height) / 2.f - radius / 2.f - 0.5f,
-                   static_cast<float>(radius), white);
+    case Shape::Rect: Clear(*t, {1, 1, 1, 1}); break;
+    case Shape::RoundedRect:
+      WhiteMask(*t, [&](float px, float py) { return Edge(RoundedRectDistance(all, static_cast<float>(radius), px, py)); });
       break;
+    case Shape::Circle:
+      WhiteMask(*t, [&](float px, float py) { return Edge(std::hypot(px - centre.x, py - centre.y) - r); });
+      break;
+    case Shape::Ring: {
+      const float mid = r - radius / 2.f - 0.5f;
+      WhiteMask(*t, [&](float px, float py) {
+        return Edge(std::fabs(std::hypot(px - centre.x, py - centre.y) - mid) - radius / 2.f);
+      });
+      break;
+    }
   }
   if (cache.size() > 512) cache.clear();  // shapes are cheap to redraw; keep memory bounded
   cache.emplace(key, t);

@@ -12,6 +12,7 @@
 #include "client/platform/engine.h"
 #include "client/platform/graphic.h"
 #include "client/platform/log.h"
+#include "client/platform/png_writer.h"
 #include "client/platform/renderer.h"
 #include "client/platform/time.h"
 
@@ -128,9 +129,11 @@ class SdlRenderer final : public Renderer, public Canvas {
       // Opaque output: anti-aliased edges read back from a texture target carry alpha below 255.
       auto* px = static_cast<Uint32*>(shot->pixels);
       for (int i = 0; i < kW * kH; ++i) px[i] |= 0xFF000000u;
-      ok = IMG_SavePNG(shot, path.c_str()) == 0;
+      ok = WriteFileAtomically(path, EncodePng(px, kW, kH, 1));  // fast compression: screenshots are for looking
+      if (!ok) error = "the file could not be written";
+    } else {
+      error = SDL_GetError();
     }
-    if (!ok) error = SDL_GetError();
     if (shot) SDL_FreeSurface(shot);
     return ok;
   }

@@ -1,6 +1,8 @@
 // Texture pixels, decoding through SDL_image and PNG encoding.
 #include "client/platform/texture.h"
 
+#include "client/platform/png_writer.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -42,42 +44,8 @@ bool Texture::LoadImage(const std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
-namespace {
-SDL_Surface* WrapPixels(const Texture& t) {
-  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(t.pixels()), t.width(), t.height(), 32,
-                                            t.width() * 4, SDL_PIXELFORMAT_ARGB8888);
-}
-}  // namespace
+bool Texture::SavePng(const std::string& path) const { return WriteFileAtomically(path, EncodePng()); }
 
-bool Texture::SavePng(const std::string& path) const {
-  SDL_Surface* s = WrapPixels(*this);
-  if (s == nullptr) return false;
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
-}
-
-std::vector<std::uint8_t> Texture::EncodePng() const {
-  std::vector<std::uint8_t> out;
-  SDL_Surface* s = WrapPixels(*this);
-  if (s == nullptr) return out;
-  SDL_RWops* mem = SDL_AllocRW();
-  // Encode into a growable buffer through a custom RWops writer.
-  mem->hidden.unknown.data1 = &out;
-  mem->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t num) -> size_t {
-    auto* buf = static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1);
-    const auto* bytes = static_cast<const std::uint8_t*>(p);
-    buf->insert(buf->end(), bytes, bytes + size * num);
-    return num;
-  };
-  mem->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
-  mem->close = [](SDL_RWops* ctx) -> int {
-    SDL_FreeRW(ctx);
-    return 0;
-  };
-  if (IMG_SavePNG_RW(s, mem, 1) != 0) out.clear();
-  SDL_FreeSurface(s);
-  return out;
-}
+std::vector<std::uint8_t> Texture::EncodePng() const { return ludo::EncodePng(pixels(), width_, height_); }
 
 }  // namespace ludo
