@@ -24,11 +24,18 @@ void AddBenchCommands(GameServer& server) {
     std::string why;
     if (room && r.params.GetBool("join") && !r.user->InRoom(*room)) r.server.JoinRoom(*r.user, *room, false, &why);
   };
+  auto who_am_i = [](Request& r) {
+    pr::ParamObject answer;
+    answer.PutBool("status", true);
+    answer.PutUtfString("name", r.user->name);
+    r.Reply(answer);
+  };
   for (const char* zone_name : {"TavloLudoZone", "BasicExamples"}) {
     Zone* zone = server.FindZone(zone_name);
     if (!zone) continue;
     zone->extension->commands.Add("echo", Access::kGuest, echo);
     zone->extension->commands.Add("BenchRoom", Access::kGuest, bench_room);
+    zone->extension->commands.Add("BenchWhoAmI", Access::kMember, who_am_i);
   }
   room_extension->commands.Add("echo", Access::kGuest, echo);
 }

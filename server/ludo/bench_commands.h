@@ -9,6 +9,7 @@ namespace ludo::server::ludo_ext {
 // it also sends a public message "echo" to the room's other members.
 // "BenchRoom" {name, join (bool)}: creates the room (4 players, 4 spectators) when missing and, with join,
 // puts the caller into it; answers {status, roomId}.
+// "BenchWhoAmI" (members only): answers {status, name}.
 void AddBenchCommands(GameServer& server);
 
 }  // namespace ludo::server::ludo_ext

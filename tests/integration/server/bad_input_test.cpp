@@ -1,0 +1,170 @@
+// A table of bad input against the real server: each gets a clear error or closes only that connection.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "protocol/byte_writer.h"
+#include "protocol/message_codec.h"
+#include "tests/integration/server/support/raw_connection.h"
+#include "tests/integration/server/support/server_process.h"
+#include "tests/integration/server/support/test_client.h"
+
+namespace ludo::testing {
+namespace {
+
+namespace pr = protocol;
+using gameclient::EventKind;
+
+// A frame of the given type whose body is written by the caller, so the body can be wrong.
+pr::Bytes Frame(pr::MessageType type, const std::function<void(pr::ByteWriter&)>& body) {
+  pr::Bytes payload;
+  pr::ByteWriter w(payload);
+  w.U8(static_cast<std::uint8_t>(type));
+  body(w);
+  pr::Bytes frame;
+  pr::ByteWriter f(frame);
+  f.U32(static_cast<std::uint32_t>(payload.size()));
+  f.Raw(payload.data(), payload.size());
+  return frame;
+}
+
+// An extension request "echo" whose parameters are the given raw bytes.
+pr::Bytes EchoWithRawParams(const pr::Bytes& params) {
+  return Frame(pr::MessageType::kExtensionRequest, [&](pr::ByteWriter& w) {
+    w.String("echo");
+    w.I32(pr::kNoRoom);
+    w.Raw(params.data(), params.size());
+  });
+}
+
+enum class Setup { kNone, kHandshake, kGuest };
+enum class Outcome { kClosed, kAnswered };
+
+struct BadInput {
+  const char* name;
+  Setup setup;
+  std::function<pr::Bytes()> bytes;
+  Outcome outcome;
+  pr::ErrorCode code;  // of the Disconnect, Error, refusal or errorCode key
+};
+
+// The code the server answered with before closing or in its refusal, read from whatever it sent.
+std::optional<pr::ErrorCode> AnswerCode(RawConnection& c) {
+  while (auto m = c.Read(std::chrono::seconds(15))) {
+    if (auto* d = std::get_if<pr::Disconnect>(&*m)) return d->code;
+    if (auto* e = std::get_if<pr::Error>(&*m)) return e->code;
+    if (auto* j = std::get_if<pr::JoinRoomError>(&*m)) return j->code;
+    if (auto* l = std::get_if<pr::LoginError>(&*m)) return l->code;
+    if (auto* r = std::get_if<pr::ExtensionResponse>(&*m); r && r->params.ContainsKey("errorCode"))
+      return static_cast<pr::ErrorCode>(r->params.GetInt("errorCode"));
+  }
+  return std::nullopt;
+}
+
+const std::vector<BadInput>& Cases() {
+  static const std::vector<BadInput> cases = {
+      {"FrameTooLarge", Setup::kHandshake, [] { return pr::Bytes{0x00, 0x20, 0x00, 0x00, 0x30}; }, Outcome::kClosed,
+       pr::ErrorCode::kFrameTooLarge},
+      {"ZeroLengthFrame", Setup::kHandshake, [] { return pr::Bytes{0, 0, 0, 0}; }, Outcome::kClosed,
+       pr::ErrorCode::kFrameTooLarge},
+      {"TruncatedBody", Setup::kGuest,
+       [] { return EchoWithRawParams({0, 0, 0, 1, 0, 0, 0, 5, 'a', 'b'}); }, Outcome::kClosed,
+       pr::ErrorCode::kMalformedFrame},
+      {"WrongTypeTag", Setup::kGuest,
+       [] { return EchoWithRawParams({0, 0, 0, 1, 0, 0, 0, 1, 'k', 42, 0}); }, Outcome::kClosed,
+       pr::ErrorCode::kMalformedFrame},
+      {"BadUtf8", Setup::kGuest,
+       [] { return EchoWithRawParams({0, 0, 0, 1, 0, 0, 0, 2, 0xFF, 0xFE, 3, 1}); }, Outcome::kClosed,
+       pr::ErrorCode::kMalformedFrame},
+      {"CountPastTheEnd", Setup::kGuest,
+       [] { return EchoWithRawParams({0x7F, 0xFF, 0xFF, 0xFF, 0, 0, 0, 1, 'k', 3, 1}); }, Outcome::kClosed,
+       pr::ErrorCode::kMalformedFrame},
+      {"UnknownMessageType", Setup::kHandshake, [] { return Frame(static_cast<pr::MessageType>(0x7E), [](auto&) {}); },
+       Outcome::kClosed, pr::ErrorCode::kMalformedFrame},
+      {"ServerMessageFromAClient", Setup::kGuest, [] { return pr::EncodeFrame(pr::LoginOk{}); }, Outcome::kClosed,
+       pr::ErrorCode::kUnexpectedMessage},
+      {"FrameBeforeHandshake", Setup::kNone, [] { return pr::EncodeFrame(pr::Login{"TavloLudoZone", "", "", {}}); },
+       Outcome::kClosed, pr::ErrorCode::kUnexpectedMessage},
+      {"OtherProtocolVersion", Setup::kNone, [] { return pr::EncodeFrame(pr::Handshake{99}); }, Outcome::kClosed,
+       pr::ErrorCode::kVersionMismatch},
+      {"ExtensionRequestBeforeLogin", Setup::kHandshake,
+       [] { return pr::EncodeFrame(pr::ExtensionRequest{"echo", pr::kNoRoom, {}}); }, Outcome::kAnswered,
+       pr::ErrorCode::kNotLoggedIn},
+      {"GuestCallsAMemberCommand", Setup::kGuest,
+       [] { return pr::EncodeFrame(pr::ExtensionRequest{"BenchWhoAmI", pr::kNoRoom, {}}); }, Outcome::kAnswered,
+       pr::ErrorCode::kForbidden},
+      {"UserVariableOfAnotherUser", Setup::kGuest,
+       [] { return pr::EncodeFrame(pr::SetUserVariables{987654, {{"color", pr::Value(std::string("red"))}}}); },
+       Outcome::kAnswered, pr::ErrorCode::kForbidden},
+      {"UnknownCommand", Setup::kGuest,
+       [] { return pr::EncodeFrame(pr::ExtensionRequest{"DropTables", pr::kNoRoom, {}}); }, Outcome::kAnswered,
+       pr::ErrorCode::kUnknownCommand},
+      {"RequestForARoomNotJoined", Setup::kGuest,
+       [] { return pr::EncodeFrame(pr::ExtensionRequest{"echo", 424242, {}}); }, Outcome::kAnswered,
+       pr::ErrorCode::kRoomNotFound},
+      {"UnknownZone", Setup::kHandshake, [] { return pr::EncodeFrame(pr::Login{"NoZone", "", "", {}}); },
+       Outcome::kAnswered, pr::ErrorCode::kUnknownZone},
+      {"MessageFlood", Setup::kGuest,
+       [] {
+         pr::Bytes many;
+         for (int i = 0; i < 200; ++i) pr::AppendFrame(many, pr::KeepAlive{});
+         return many;
+       },
+       Outcome::kClosed, pr::ErrorCode::kRateLimited},
+      {"HalfAFrameThenStall", Setup::kGuest, [] { return pr::Bytes{0x00, 0x00, 0x00, 0x20, 0x30, 0x00}; },
+       Outcome::kClosed, pr::ErrorCode::kIdleTimeout},
+  };
+  return cases;
+}
+
+class BadInputTest : public ::testing::TestWithParam<BadInput> {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new ServerProcess({"--max-messages-per-second", "50", "--frame-timeout-seconds", "1"});
+    bystander_ = new TestClient();
+    ASSERT_TRUE(bystander_->Connect(server_->port()));
+    ASSERT_EQ(bystander_->Login("", "").kind, EventKind::kLogin);
+  }
+  static void TearDownTestSuite() {
+    delete bystander_;
+    delete server_;
+  }
+  static ServerProcess* server_;
+  static TestClient* bystander_;
+};
+ServerProcess* BadInputTest::server_ = nullptr;
+TestClient* BadInputTest::bystander_ = nullptr;
+
+TEST_P(BadInputTest, GetsAClearAnswerAndTheServerServesOthers) {
+  const BadInput& c = GetParam();
+  RawConnection conn(server_->port());
+  ASSERT_TRUE(conn.connected());
+  if (c.setup == Setup::kHandshake) {
+    ASSERT_TRUE(conn.Send(pr::Handshake{}));
+    ASSERT_TRUE(conn.ReadUntil<pr::HandshakeOk>());
+  } else if (c.setup == Setup::kGuest) {
+    ASSERT_TRUE(conn.HandshakeAndGuestLogin());
+  }
+  ASSERT_TRUE(conn.Send(c.bytes()));
+  EXPECT_EQ(AnswerCode(conn), c.code);
+  if (c.outcome == Outcome::kClosed) {
+    EXPECT_TRUE(conn.WaitClosed());
+  } else {
+    // The same connection still works: a keep-alive and an extension round trip (after a login if needed).
+    if (c.setup == Setup::kHandshake) {
+      ASSERT_TRUE(conn.Send(pr::Login{"TavloLudoZone", "", "", {}}) && conn.ReadUntil<pr::LoginOk>());
+    }
+    ASSERT_TRUE(conn.Send(pr::ExtensionRequest{"echo", pr::kNoRoom, {}}));
+    EXPECT_TRUE(conn.ReadUntil<pr::ExtensionResponse>());
+  }
+  protocol::ParamObject p;
+  p.PutUtfString("after", c.name);
+  auto echoed = bystander_->Call("echo", p);
+  ASSERT_TRUE(echoed) << "the server stopped serving others after " << c.name;
+  EXPECT_EQ(echoed->params, p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInputTest, ::testing::ValuesIn(Cases()), [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ludo::testing

@@ -1,0 +1,52 @@
+// A plain blocking loopback socket for sending hand-made bytes to the server and reading its frames.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "protocol/frame.h"
+#include "protocol/message_codec.h"
+#include "protocol/messages.h"
+
+namespace ludo::testing {
+
+class RawConnection {
+ public:
+  explicit RawConnection(std::uint16_t port);
+  ~RawConnection();
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  bool connected() const { return fd_ >= 0; }
+  bool Send(const protocol::Bytes& bytes);
+  template <typename M>
+  bool Send(const M& message) {
+    return Send(protocol::EncodeFrame(protocol::Message(message)));
+  }
+  // Handshake and a guest login in the zone; true when both were accepted.
+  bool HandshakeAndGuestLogin();
+  // The next message, or nothing on a time-out or a closed connection.
+  std::optional<protocol::Message> Read(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Reads until a message of type M arrives (others are skipped).
+  template <typename M>
+  std::optional<M> ReadUntil(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      auto m = Read(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+      if (!m) return std::nullopt;
+      if (auto* hit = std::get_if<M>(&*m)) return *hit;
+    }
+    return std::nullopt;
+  }
+  // True when the server closes the connection within the time (messages before it are skipped).
+  bool WaitClosed(std::chrono::milliseconds timeout = std::chrono::seconds(15));
+  bool closed() const { return closed_; }
+
+ private:
+  int fd_ = -1;
+  bool closed_ = false;
+  protocol::FrameBuffer in_{64 * 1024 * 1024};
+};
+
+}  // namespace ludo::testing
