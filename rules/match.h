@@ -50,7 +50,7 @@ class Match {
   [[nodiscard]] std::optional<int> DrawRoll(RandomSource& random);
   // kRolled → kAwaitChoice when some token can play the number; otherwise the turn passes.
   [[nodiscard]] std::optional<RollOutcome> PlayRoll();
-  // kAwaitChoice: plays a token of Legal(), then gives an extra roll, passes or ends the match.
+  // kAwaitChoice: plays a token of legal(), then gives an extra roll, passes or ends the match.
   [[nodiscard]] std::optional<ChoiceOutcome> Choose(int token);
   // The turn clock ran out before a token was chosen: the turn passes, a drawn number is lost.
   // Returns false when the match is over.

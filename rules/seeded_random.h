@@ -13,9 +13,9 @@ class SeededRandom final : public RandomSource {
   explicit SeededRandom(std::uint64_t seed);
 
   int UniformBelow(int bound) override;
-  std::uint64_t Next();
 
  private:
+  std::uint64_t Next();
   std::array<std::uint64_t, 4> state_{};
 };
 
