@@ -1,6 +1,7 @@
 // Picture fetches as routines on the routine host; decoded pictures only are shown and cached.
 #include "client/common/remote_image.h"
 
+#include <SDL.h>
 #include <sodium.h>
 
 #include <filesystem>
@@ -45,6 +46,7 @@ std::shared_ptr<DownloadImage> DownloadImage::ToUIImage(const std::string& addre
 Routine DownloadImage::Fetch(std::shared_ptr<DownloadImage> self, std::string address) {
   auto request = HttpRequest::Get(address);
   co_await ludo::Fetch(request);
+  { Texture probe(1, 1); bool ok = probe.LoadImage(request->text); fprintf(stderr, "DBG ok=%d err=%s first=%02x\n", ok, SDL_GetError(), (unsigned char)request->text[0]); }
   if (!Succeeded(*request) || !self->tex->LoadImage(request->text)) co_return;  // keeps the previous picture
   if (ludo::Image* image = self->uiImg.get()) ShowWhole(image, self->tex);
 }
