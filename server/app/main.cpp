@@ -8,10 +8,13 @@
 #include <iostream>
 
 #include "server/app/health_listener.h"
+#include "server/app/listen_address.h"
 #include "server/app/settings.h"
 #include "server/core/game_server.h"
 #include "server/core/log.h"
 #include "server/ludo/bench_commands.h"
+#include "server/ludo/demo_members.h"
+#include "server/ludo/lobby_commands.h"
 #include "server/ludo/ludo_extension.h"
 #include "server/ludo/secrets.h"
 #include "server/store/sqlite_store.h"
@@ -46,11 +49,19 @@ int Run(const ludo::server::app::Settings& settings) {
   GameServer server(io, settings.core, settings.hash_workers);
   ludo_ext::LudoExtension ludo(server, store, ludo_ext::MakeOtpNotifier(settings.otp_notifier, settings.otp_outbox),
                                settings.accounts);
+  ludo_ext::LobbyCommands lobby(store, settings.lobby);
+  lobby.Register(server);
   if (settings.bench_commands) ludo_ext::AddBenchCommands(server);
+  if (settings.demo) ludo_ext::SeedDemoMembers(store);
 
   const std::uint16_t port = server.Start();
+  app::WarnIfExposed(settings.core.host, "the game listener (plain TCP)");
   std::unique_ptr<app::HealthListener> http;
-  if (settings.http_port) http = std::make_unique<app::HealthListener>(settings.core.host, *settings.http_port);
+  if (settings.http_port) {
+    http = std::make_unique<app::HealthListener>(settings.core.host, *settings.http_port);
+    LogLine("HTTP listener on " + settings.core.host + ":" + std::to_string(http->port()));
+    app::WarnIfExposed(settings.core.host, "the HTTP listener (plain http)");
+  }
   LogLine("ludo-server started; database " + settings.db + (settings.bench_commands ? "; bench commands on" : ""));
   std::printf("listening on %s:%u\n", settings.core.host.c_str(), static_cast<unsigned>(port));
   if (http) std::printf("http listening on %s:%u\n", settings.core.host.c_str(), static_cast<unsigned>(http->port()));

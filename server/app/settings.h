@@ -7,18 +7,21 @@
 
 #include "server/core/core_settings.h"
 #include "server/ludo/account_service.h"
+#include "server/ludo/lobby_commands.h"
 
 namespace ludo::server::app {
 
 struct Settings {
   CoreSettings core;
   ludo_ext::AccountSettings accounts;
+  ludo_ext::LobbySettings lobby;
   std::string db = "ludo.db";
   std::string otp_notifier = "outbox";
   std::string otp_outbox = "ludo-otp-outbox.jsonl";
   unsigned hash_workers = 2;
   std::optional<std::uint16_t> http_port;  // none: no HTTP listener
   bool bench_commands = false;
+  bool demo = false;  // seed the demo members at start
   bool parent_watchdog = false;
   std::string settings_file;
 };

@@ -29,9 +29,13 @@ std::time_t ParseUtc(const std::string& text) {
 }
 }  // namespace
 
-std::string UserDetailJson(const store::MemberRecord& m, std::time_t now) {
+long MinutesSinceReward(const store::MemberRecord& m, std::time_t now) {
   const std::time_t collected = ParseUtc(m.bonus_collect_time);
-  const long minutes = collected < 0 ? 1440 : std::clamp<long>((now - collected) / 60, 0, 1 << 30);
+  return collected < 0 ? kRewardIntervalMinutes : std::clamp<long>((now - collected) / 60, 0, 1 << 30);
+}
+
+std::string UserDetailJson(const store::MemberRecord& m, std::time_t now) {
+  const long minutes = MinutesSinceReward(m, now);
   return nlohmann::json{
       {"username", m.username},
       {"name", m.name},

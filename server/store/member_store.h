@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ludo::server::store {
 
@@ -31,6 +32,20 @@ struct MemberRecord {
 struct NewMember {
   std::string username, name, email, password_hash, device_type, device_id;
   std::int32_t amount = 0;
+};
+
+// A member made by the operator (demo data): verified at once, with a starting balance and game counts.
+struct SeededMember {
+  NewMember member;
+  std::int32_t total_games = 0;
+  std::int32_t game_won = 0;
+};
+
+enum class RewardOutcome {
+  kCredited,
+  kTooEarly,     // the last collection is more recent than the due time
+  kBalanceFull,  // the credit would pass the largest balance a record holds
+  kNoMember,
 };
 
 struct OtpRecord {
@@ -66,6 +81,20 @@ class MemberStore {
   // the balance would go below zero or the member does not exist.
   virtual bool ApplyLedger(std::int64_t member, std::int32_t delta, std::string_view reason,
                            std::string_view reference) = 0;
+
+  // The daily reward: in one transaction, credits `amount` with a ledger row and sets the collection time
+  // to now_text, but only when the last collection is at or before due_text (or there was none). Check and
+  // credit are one conditional UPDATE, so callers racing on other connections or processes credit once.
+  virtual RewardOutcome CollectReward(std::int64_t member, std::int32_t amount, std::string_view now_text,
+                                      std::string_view due_text) = 0;
+  // Verified, active members, highest balance first (ties: more games won, then the older account).
+  virtual std::vector<MemberRecord> TopByBalance(std::int32_t limit) = 0;
+  virtual void AddSupportQuery(std::int64_t member, std::string_view query, std::string_view now_text) = 0;
+  virtual std::int32_t CountSupportQueriesSince(std::int64_t member, std::string_view since_text) = 0;
+  // Creates a seeded member, its balance credited through the ledger, in one transaction; false (and
+  // nothing written) when the user name is taken.
+  virtual bool CreateSeededMember(const SeededMember& seeded, std::string_view now_text, std::int32_t today,
+                                  std::string_view ledger_reason) = 0;
 };
 
 }  // namespace ludo::server::store

@@ -6,7 +6,7 @@
 namespace ludo::server::store {
 
 // Never edit a released migration: add a new one at the end.
-inline constexpr std::array<const char*, 1> kMigrations = {
+inline constexpr std::array<const char*, 2> kMigrations = {
     // 1: members, pending one-time passwords, session tokens, the money ledger.
     R"sql(
 CREATE TABLE members (
@@ -50,6 +50,17 @@ CREATE TABLE ledger (
   created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now'))
 );
 CREATE INDEX ledger_member ON ledger(member_id);
+)sql",
+    // 2: support queries of members; the ranking order of the leaderboard.
+    R"sql(
+CREATE TABLE support_queries (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  member_id INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+  query TEXT NOT NULL,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX support_queries_member ON support_queries(member_id, created_at);
+CREATE INDEX members_ranking ON members(amount DESC, game_won DESC, id);
 )sql",
 };
 

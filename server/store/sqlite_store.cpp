@@ -180,8 +180,70 @@ bool SqliteStore::ApplyLedger(std::int64_t member, std::int32_t delta, std::stri
   if (balance < 0 || balance > INT32_MAX) return false;
   Statement update(db_, "UPDATE members SET amount = ?2 WHERE id = ?1");
   update.Bind(1, member).Bind(2, balance).Step();
+  WriteLedgerRow(member, delta, balance, reason, reference);
+  t.Commit();
+  return true;
+}
+
+void SqliteStore::WriteLedgerRow(std::int64_t member, std::int32_t delta, std::int64_t balance_after,
+                                 std::string_view reason, std::string_view reference) {
   Statement row(db_, "INSERT INTO ledger (member_id, delta, balance_after, reason, reference) VALUES (?1, ?2, ?3, ?4, ?5)");
-  row.Bind(1, member).Bind(2, delta).Bind(3, balance).Bind(4, reason).Bind(5, reference).Step();
+  row.Bind(1, member).Bind(2, delta).Bind(3, balance_after).Bind(4, reason).Bind(5, reference).Step();
+}
+
+RewardOutcome SqliteStore::CollectReward(std::int64_t member, std::int32_t amount, std::string_view now_text,
+                                         std::string_view due_text) {
+  Transaction t(db_);
+  Statement credit(db_,
+                   "UPDATE members SET amount = amount + ?2, bonus_collect_time = ?3 WHERE id = ?1 "
+                   "AND (bonus_collect_time = '' OR bonus_collect_time <= ?4) AND amount <= 2147483647 - ?2");
+  credit.Bind(1, member).Bind(2, amount).Bind(3, now_text).Bind(4, due_text).Step();
+  const bool credited = sqlite3_changes(db_) == 1;
+  Statement read(db_, "SELECT amount, bonus_collect_time = '' OR bonus_collect_time <= ?2 FROM members WHERE id = ?1");
+  read.Bind(1, member).Bind(2, due_text);
+  if (!read.Step()) return RewardOutcome::kNoMember;
+  if (!credited) return read.Int(1) ? RewardOutcome::kBalanceFull : RewardOutcome::kTooEarly;
+  WriteLedgerRow(member, amount, read.Int(0), "daily_reward", now_text);
+  t.Commit();
+  return RewardOutcome::kCredited;
+}
+
+std::vector<MemberRecord> SqliteStore::TopByBalance(std::int32_t limit) {
+  Statement s(db_, (std::string("SELECT ") + kMemberColumns +
+                    " FROM members WHERE otp_verified = 1 AND active_status = 1 ORDER BY amount DESC, game_won DESC, id "
+                    "LIMIT ?1")
+                       .c_str());
+  s.Bind(1, limit);
+  std::vector<MemberRecord> rows;
+  while (s.Step()) rows.push_back(ReadMember(s));
+  return rows;
+}
+
+void SqliteStore::AddSupportQuery(std::int64_t member, std::string_view query, std::string_view now_text) {
+  Statement s(db_, "INSERT INTO support_queries (member_id, query, created_at) VALUES (?1, ?2, ?3)");
+  s.Bind(1, member).Bind(2, query).Bind(3, now_text).Step();
+}
+
+std::int32_t SqliteStore::CountSupportQueriesSince(std::int64_t member, std::string_view since_text) {
+  Statement s(db_, "SELECT count(*) FROM support_queries WHERE member_id = ?1 AND created_at >= ?2");
+  s.Bind(1, member).Bind(2, since_text);
+  return s.Step() ? static_cast<std::int32_t>(s.Int(0)) : 0;
+}
+
+bool SqliteStore::CreateSeededMember(const SeededMember& seeded, std::string_view now_text, std::int32_t today,
+                                     std::string_view ledger_reason) {
+  const NewMember& m = seeded.member;
+  if (m.amount < 0) return false;
+  Transaction t(db_);
+  Statement s(db_,
+              "INSERT INTO members (username, name, email, password_hash, device_type, device_id, sign_up_date_time, "
+              "sign_up_date, amount, total_games, game_won, otp_verified) "
+              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, 1) ON CONFLICT(username) DO NOTHING");
+  s.Bind(1, m.username).Bind(2, m.name).Bind(3, m.email).Bind(4, m.password_hash).Bind(5, m.device_type);
+  s.Bind(6, m.device_id).Bind(7, now_text).Bind(8, today).Bind(9, m.amount).Bind(10, seeded.total_games);
+  s.Bind(11, seeded.game_won).Step();
+  if (sqlite3_changes(db_) == 0) return false;
+  if (m.amount > 0) WriteLedgerRow(sqlite3_last_insert_rowid(db_), m.amount, m.amount, ledger_reason, "");
   t.Commit();
   return true;
 }

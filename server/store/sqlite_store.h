@@ -30,10 +30,20 @@ class SqliteStore final : public MemberStore {
   void AddSession(std::string_view token_hash, std::int64_t member, std::int64_t expires_at) override;
   std::optional<std::int64_t> FindSession(std::string_view token_hash, std::int64_t now) override;
   bool ApplyLedger(std::int64_t member, std::int32_t delta, std::string_view reason, std::string_view reference) override;
+  RewardOutcome CollectReward(std::int64_t member, std::int32_t amount, std::string_view now_text,
+                              std::string_view due_text) override;
+  std::vector<MemberRecord> TopByBalance(std::int32_t limit) override;
+  void AddSupportQuery(std::int64_t member, std::string_view query, std::string_view now_text) override;
+  std::int32_t CountSupportQueriesSince(std::int64_t member, std::string_view since_text) override;
+  bool CreateSeededMember(const SeededMember& seeded, std::string_view now_text, std::int32_t today,
+                          std::string_view ledger_reason) override;
 
  private:
   void Exec(const char* sql);
   void Migrate();
+  // The ledger row of a change already applied to the member's amount (inside the caller's transaction).
+  void WriteLedgerRow(std::int64_t member, std::int32_t delta, std::int64_t balance_after, std::string_view reason,
+                      std::string_view reference);
 
   sqlite3* db_ = nullptr;
 };

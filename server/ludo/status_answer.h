@@ -1,0 +1,17 @@
+// The common answer of a command: "status" with a "message" the client shows.
+#pragma once
+
+#include <string>
+
+#include "protocol/param_object.h"
+
+namespace ludo::server::ludo_ext {
+
+inline protocol::ParamObject StatusAnswer(bool status, std::string message) {
+  protocol::ParamObject o;
+  o.PutBool("status", status);
+  o.PutUtfString("message", std::move(message));
+  return o;
+}
+
+}  // namespace ludo::server::ludo_ext
