@@ -1,26 +1,19 @@
 // Picture fetches as routines on the routine host; decoded pictures only are shown and cached.
 #include "client/common/remote_image.h"
 
-#include <SDL.h>
 #include <sodium.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "client/common/common_mono.h"
-#include "client/platform/http.h"
+#include "client/platform/http_await.h"
 #include "client/platform/log.h"
 #include "client/platform/paths.h"
 #include "client/platform/png_writer.h"
 
 namespace ludo {
 namespace {
-
-// Awaits a request sent through the frame loop's HTTP client.
-Routine Fetch(std::shared_ptr<HttpRequest> request) {
-  HttpClient::Default().Send(request);
-  co_await WaitUntil{[request] { return request->isDone(); }};
-}
 
 bool Succeeded(const HttpRequest& r) { return !r.isNetworkError && !r.isHttpError; }
 
@@ -45,8 +38,7 @@ std::shared_ptr<DownloadImage> DownloadImage::ToUIImage(const std::string& addre
 
 Routine DownloadImage::Fetch(std::shared_ptr<DownloadImage> self, std::string address) {
   auto request = HttpRequest::Get(address);
-  co_await ludo::Fetch(request);
-  { Texture probe(1, 1); bool ok = probe.LoadImage(request->text); fprintf(stderr, "DBG ok=%d err=%s first=%02x\n", ok, SDL_GetError(), (unsigned char)request->text[0]); }
+  co_await Sent(request);
   if (!Succeeded(*request) || !self->tex->LoadImage(request->text)) co_return;  // keeps the previous picture
   if (ludo::Image* image = self->uiImg.get()) ShowWhole(image, self->tex);
 }
@@ -94,7 +86,7 @@ Routine Download::Load(std::shared_ptr<Download> self, bool cache) {
   std::error_code ec;
   bool fromCache = cache && std::filesystem::exists(self->localUrl, ec);
   auto request = HttpRequest::Get(fromCache ? "file://" + self->localUrl : self->webUrl);
-  co_await Fetch(request);
+  co_await Sent(request);
   bool decoded = Succeeded(*request) && self->tex->LoadImage(request->text);
   if (!decoded && fromCache) {
     // A damaged cache file is dropped and the picture fetched again from the web.
@@ -102,7 +94,7 @@ Routine Download::Load(std::shared_ptr<Download> self, bool cache) {
     std::filesystem::remove(self->localUrl, ec);
     fromCache = false;
     request = HttpRequest::Get(self->webUrl);
-    co_await Fetch(request);
+    co_await Sent(request);
     decoded = Succeeded(*request) && self->tex->LoadImage(request->text);
   }
   if (!decoded) {

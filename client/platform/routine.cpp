@@ -17,7 +17,7 @@ struct Routines::Entry {
   Wait wait = Wait::None;
   double until = 0;
   std::uint64_t suspendedFrame = 0;
-  std::function<bool()> condition;
+  WaitUntil condition{[] { return true; }};
   bool stopRequested = false;
   bool dead = false;
 };
@@ -74,11 +74,11 @@ void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const noexcept {
 void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const noexcept {
   Routines::Suspend(h, Routines::Wait::RealSeconds, Time::realtimeSinceStartup() + seconds, nullptr);
 }
-void WaitUntil::await_suspend(std::coroutine_handle<> h) {
-  Routines::Suspend(h, Routines::Wait::Until, 0, std::move(condition));
+void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
+  Routines::Suspend(h, Routines::Wait::Until, 0, this);
 }
 
-void Routines::Suspend(std::coroutine_handle<> h, Wait kind, double until, std::function<bool()> condition) {
+void Routines::Suspend(std::coroutine_handle<> h, Wait kind, double until, const WaitUntil* condition) {
   if (g_running == nullptr) {
     Log("Routine awaited outside the scheduler; it will never resume");
     return;
@@ -87,7 +87,7 @@ void Routines::Suspend(std::coroutine_handle<> h, Wait kind, double until, std::
   g_running->wait = kind;
   g_running->until = until;
   g_running->suspendedFrame = Time::frameCount();
-  g_running->condition = std::move(condition);
+  if (condition != nullptr) g_running->condition = *condition;  // a copy of the bytes: the awaiter may not outlive this
 }
 
 void Routines::Run(Entry& entry) {
@@ -104,7 +104,6 @@ void Routines::Run(Entry& entry) {
 void Routines::Destroy(Entry& entry) {
   if (entry.dead) return;
   entry.dead = true;
-  entry.condition = nullptr;
   if (entry.root) entry.root.destroy();
   entry.root = {};
   if (!g_ticking) std::erase_if(Entries(), [](const auto& e) { return e->dead; });
@@ -194,7 +193,7 @@ void Routines::Tick() {
       case Wait::NextFrame: ready = frame > e.suspendedFrame; break;
       case Wait::FrameSeconds: ready = Time::time() >= e.until; break;
       case Wait::RealSeconds: ready = Time::realtimeSinceStartup() >= e.until; break;
-      case Wait::Until: ready = e.condition && e.condition(); break;
+      case Wait::Until: ready = e.condition.await_ready(); break;
     }
     if (ready) Run(e);
   }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,12 +81,22 @@ struct WaitForSecondsRealtime {
   void await_resume() const noexcept {}
 };
 
-// Waits until a condition holds, checked once per frame (used for HTTP requests and flags).
+// Waits until a condition holds, checked once per frame (HTTP requests, flags set by handlers).
+// The condition must be trivially copyable (capture references or pointers, not owning objects): g++ 12
+// mishandles temporaries with destructors inside a co_await operand, so the awaiter itself stays trivial.
 struct WaitUntil {
-  std::function<bool()> condition;
-  bool await_ready() const { return condition(); }
-  void await_suspend(std::coroutine_handle<> h);
+  template <class F>
+    requires(std::is_trivially_copyable_v<F> && sizeof(F) <= 32 && std::is_invocable_r_v<bool, const F&>)
+  WaitUntil(F condition) {  // NOLINT: implicit, so that co_await WaitUntil{[&] { ... }} reads naturally
+    std::memcpy(storage, &condition, sizeof(F));
+    call = [](const void* p) { return (*static_cast<const F*>(p))(); };
+  }
+  bool await_ready() const { return call(storage); }
+  void await_suspend(std::coroutine_handle<> h) const;
   void await_resume() const noexcept {}
+
+  alignas(std::max_align_t) unsigned char storage[32];
+  bool (*call)(const void*);
 };
 
 using RoutineId = std::uint64_t;
@@ -114,7 +127,7 @@ class Routines {
   friend struct WaitForSecondsRealtime;
   friend struct WaitUntil;
   enum class Wait { None, NextFrame, FrameSeconds, RealSeconds, Until };
-  static void Suspend(std::coroutine_handle<> h, Wait kind, double until, std::function<bool()> condition);
+  static void Suspend(std::coroutine_handle<> h, Wait kind, double until, const WaitUntil* condition);
   static void Run(Entry& entry);
   static void Destroy(Entry& entry);
 };
