@@ -22,6 +22,7 @@ struct HttpField {
 // One transfer. The caller fills the request part, hands it to
 // HttpClient::Send and reads the result part once isDone() is true. The
 // request part is read when the transfer starts; later changes do nothing.
+// A request runs one transfer at a time: send it again only once it is done.
 class HttpRequest {
  public:
   static std::shared_ptr<HttpRequest> Get(std::string url);
