@@ -1,0 +1,38 @@
+// SFSConfig (where the game server and the account web service are) and ZoneManager (zone and room names).
+#pragma once
+
+#include <string>
+
+namespace ludo {
+
+struct SFSConfig {
+  std::string name;
+  std::string serverAddress;
+  int serverPort = 0;
+  // Base address (scheme and host, optional port) of the account web service.
+  std::string databaseAddress;
+
+  SFSConfig() = default;
+  SFSConfig(std::string name, std::string serverAddress, int serverPort, std::string databaseAddress)
+      : name(std::move(name)),
+        serverAddress(std::move(serverAddress)),
+        serverPort(serverPort),
+        databaseAddress(std::move(databaseAddress)) {}
+
+  // The configuration a loopback deployment starts with, before the app applies its settings.
+  static SFSConfig BuiltIn() { return SFSConfig("Config 9", "127.0.0.1", 9933, ""); }
+};
+
+class ZoneManager {
+ public:
+  // The zone every user logs into.
+  static inline std::string gameZone = "TavloLudoZone";
+  // The zone of a match against the computer.
+  static inline const std::string computerZone = "BasicExamples";
+  // The match room to join next: the "gamename" of the last accepted join request.
+  static inline std::string gameRoom;
+
+  static void Reset();
+};
+
+}  // namespace ludo
