@@ -30,38 +30,40 @@ Session::Session(GameServer& server, asio::ip::tcp::socket socket, std::uint64_t
 
 void Session::Start() { WaitReadable(); }
 
-// Waiting for readability instead of reading into a buffer of our own keeps idle connections small:
-// the bytes land in the server's one shared buffer, and only an incomplete frame is copied here.
+// Each connection reads into a small buffer of its own; a larger burst goes on into the server's one
+// shared buffer. A read that comes back short tells asio that the socket is drained, so the next
+// read waits for the next readiness event without an extra system call.
 void Session::WaitReadable() {
-  socket_.async_wait(asio::ip::tcp::socket::wait_read, [self = shared_from_this()](const asio::error_code& ec) {
-    if (ec || self->closed_) return;
-    self->ReadAvailable();
+  socket_.async_read_some(asio::buffer(small_in_), [self = shared_from_this()](const asio::error_code& ec, std::size_t n) {
+    if (self->closed_) return;
+    if (ec) return self->Abort(ec == asio::error::eof ? "closed by the client" : ec.message());
+    self->ReadAvailable(n);
   });
 }
 
-void Session::ReadAvailable() {
+void Session::ReadAvailable(std::size_t n) {
+  last_activity_ = Clock::now();
+  if (state_ != SessionState::kClosing && !ProcessBytes(std::span(small_in_.data(), n))) return;
+  if (closed_) return;
+  if (n == small_in_.size()) return DrainShared();
+  WaitReadable();
+}
+
+void Session::DrainShared() {
   auto& buffer = server_.read_buffer();
-  std::size_t total = 0;
-  for (;;) {
+  for (int round = 0; round < 4; ++round) {
     asio::error_code ec;
     const std::size_t n = socket_.read_some(asio::buffer(buffer), ec);
-    if (ec == asio::error::would_block || ec == asio::error::try_again) break;
+    if (ec == asio::error::would_block || ec == asio::error::try_again) return WaitReadable();
     if (ec) return Abort(ec == asio::error::eof ? "closed by the client" : ec.message());
-    last_activity_ = Clock::now();
     if (state_ != SessionState::kClosing && !ProcessBytes(std::span(buffer.data(), n))) return;
     if (closed_) return;
-    total += n;
-    // A short read emptied the socket; the single io thread re-arms the wait before it polls again.
-    if (n < buffer.size()) break;
-    if (total >= 4 * buffer.size()) {
-      // Let other connections have a turn before reading more from this one.
-      asio::post(socket_.get_executor(), [self = shared_from_this()] {
-        if (!self->closed_) self->ReadAvailable();
-      });
-      return;
-    }
+    if (n < buffer.size()) return WaitReadable();
   }
-  WaitReadable();
+  // Let other connections have a turn before reading more from this one.
+  asio::post(socket_.get_executor(), [self = shared_from_this()] {
+    if (!self->closed_) self->DrainShared();
+  });
 }
 
 bool Session::ProcessBytes(std::span<const std::uint8_t> data) {

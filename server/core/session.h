@@ -3,6 +3,7 @@
 
 #include <asio.hpp>
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -61,7 +62,8 @@ class Session : public std::enable_shared_from_this<Session> {
 
  private:
   void WaitReadable();
-  void ReadAvailable();
+  void ReadAvailable(std::size_t n);
+  void DrainShared();
   bool ProcessBytes(std::span<const std::uint8_t> data);
   void ScheduleFlush();
   void FinishClose(const std::string& reason);
@@ -72,6 +74,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::string peer_;
   SessionState state_ = SessionState::kHandshake;
   std::shared_ptr<User> user_;
+  std::array<std::uint8_t, 512> small_in_{};
   protocol::Bytes pending_in_;  // an incomplete frame carried over to the next read
   protocol::Bytes out_, writing_;
   bool write_in_flight_ = false;

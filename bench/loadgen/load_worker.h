@@ -1,0 +1,68 @@
+// One load-generating thread: its own io_context and a share of the connections, driving the real protocol.
+#pragma once
+
+#include <asio.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "bench/loadgen/options.h"
+#include "protocol/byte_writer.h"
+
+namespace ludo::loadgen {
+
+using Clock = std::chrono::steady_clock;
+
+// What the main thread and the workers share.
+struct Shared {
+  explicit Shared(const Options& o) : options(o) {}
+  const Options& options;
+  std::atomic<int> ready{0};     // connections that reached their steady phase
+  std::atomic<int> failed{0};    // connections that broke
+  std::atomic<bool> measuring{false};
+};
+
+// Counts of one worker for the measuring window.
+struct Tally {
+  std::uint64_t round_trips = 0;
+  std::uint64_t public_messages = 0;
+  std::vector<std::uint32_t> latencies_us;
+};
+
+class Worker {
+ public:
+  Worker(Shared& shared, std::vector<int> connection_indexes);
+  ~Worker();
+  void Start();
+  // Stops the thread; afterwards tally() may be read.
+  void Stop();
+  const Tally& tally() const { return tally_; }
+
+ private:
+  struct Conn;
+  void Connect(Conn& c);
+  void Read(Conn& c);
+  void Send(Conn& c, const protocol::Bytes& frame);
+  void Write(Conn& c);
+  void OnFrame(Conn& c, std::span<const std::uint8_t> payload);
+  void BecomeReady(Conn& c);
+  void SendEcho(Conn& c, Clock::time_point stamp);
+  void Schedule(Conn& c);
+  void Fail(Conn& c);
+  void KeepAlive();
+  void Record(Clock::time_point since);
+
+  Shared& shared_;
+  asio::io_context io_{1};
+  std::vector<std::unique_ptr<Conn>> conns_;
+  asio::steady_timer keepalive_timer_{io_};
+  Tally tally_;
+  std::thread thread_;
+};
+
+}  // namespace ludo::loadgen

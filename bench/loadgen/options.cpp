@@ -1,0 +1,57 @@
+// Parsing of ludo-loadgen's flags.
+#include "bench/loadgen/options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace ludo::loadgen {
+
+const char* Usage() {
+  return "Usage: ludo-loadgen --port P --connections N --seconds S --server-pid PID\n"
+         "                    [--mode echo|idle|login] [--rate R] [--warmup S] [--threads T] [--busy-poll]\n"
+         "Drives a ludo-server started with --bench-commands on 127.0.0.1 and prints 'name: value' lines.\n"
+         "  echo   rooms of 4; each connection sends an echo request and waits for it (closed loop),\n"
+         "         or with --rate sends R a second on a fixed schedule (open loop)\n"
+         "  idle   N logged-in connections that only keep alive; reports the server's memory per connection\n"
+         "  login  signs up one member per connection, then measures password logins per second\n"
+         "  --busy-poll  workers spin instead of sleeping (the server then does not pay for waking them)\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& out, std::string* error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--busy-poll") {
+      out.busy_poll = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      *error = std::string(arg) + " needs a value";
+      return false;
+    }
+    const char* value = argv[++i];
+    if (arg == "--port") out.port = static_cast<std::uint16_t>(std::atoi(value));
+    else if (arg == "--connections") out.connections = std::atoi(value);
+    else if (arg == "--seconds") out.seconds = std::atof(value);
+    else if (arg == "--warmup") out.warmup_seconds = std::atof(value);
+    else if (arg == "--server-pid") out.server_pid = std::atoi(value);
+    else if (arg == "--rate") out.rate = std::atof(value);
+    else if (arg == "--threads") out.threads = std::atoi(value);
+    else if (arg == "--mode") {
+      const std::string_view m = value;
+      if (m == "echo") out.mode = Mode::kEcho;
+      else if (m == "idle") out.mode = Mode::kIdle;
+      else if (m == "login") out.mode = Mode::kLogin;
+      else return *error = "unknown mode " + std::string(m), false;
+    } else {
+      *error = "unknown flag " + std::string(arg);
+      return false;
+    }
+  }
+  if (out.port == 0 || out.connections <= 0 || out.seconds <= 0 || out.server_pid <= 0) {
+    *error = "--port, --connections, --seconds and --server-pid are required";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ludo::loadgen

@@ -1,0 +1,29 @@
+// Command-line options of ludo-loadgen.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+namespace ludo::loadgen {
+
+enum class Mode { kEcho, kIdle, kLogin };
+
+struct Options {
+  std::uint16_t port = 0;
+  int connections = 100;
+  double seconds = 10;       // measuring window
+  double warmup_seconds = 3;
+  pid_t server_pid = 0;
+  Mode mode = Mode::kEcho;
+  double rate = 0;           // requests per second per connection; 0 = closed loop
+  int threads = 0;           // 0: chosen from the machine
+  bool busy_poll = false;    // workers spin instead of sleeping in epoll_wait
+};
+
+// Parses argv; on failure returns false with a message in *error.
+bool ParseOptions(int argc, char** argv, Options& out, std::string* error);
+const char* Usage();
+
+}  // namespace ludo::loadgen
