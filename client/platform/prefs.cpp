@@ -204,8 +204,8 @@ void PreferenceStore::Store(std::string_view key, Value value) {
 bool PreferenceStore::Save() {
   if (keep_file_untouched_) return false;
   nlohmann::json root = nlohmann::json::object();
-  for (const auto& [key, value] : values_)
-    std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
+  for (const auto& entry : values_)
+    std::visit([&root, &entry](const auto& v) { root[entry.first] = v; }, entry.second);
   // Text that is not valid UTF-8 is stored with replacement characters rather than lost.
   std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   std::string error;

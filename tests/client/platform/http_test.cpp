@@ -192,6 +192,16 @@ TEST_F(HttpTest, SlowAnswerNeverHoldsUpAPoll) {
   EXPECT_LT(longest, 200ms);
 }
 
+TEST_F(HttpTest, TotalTimeOutEndsATransferAsANetworkError) {
+  auto request = HttpRequest::Get(Url("/slow"));
+  request->totalTimeout = 100ms;  // the server answers after a whole second
+  client_->Send(request);
+  PollUntilDone(*request);
+  EXPECT_TRUE(request->isNetworkError);
+  EXPECT_TRUE(request->text.empty());
+  EXPECT_NE(request->error.find("timed out"), std::string::npos) << request->error;
+}
+
 TEST_F(HttpTest, AbortAllEndsTransfersWithoutCallingBack) {
   auto request = HttpRequest::Get(Url("/slow"));
   bool called = false;
