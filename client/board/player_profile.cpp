@@ -1,0 +1,140 @@
+// PlayerProfile: the dice press, the local roll with the rule against a third six, the online roll display.
+#include "client/board/player_profile.h"
+
+#include "client/board/board_art.h"
+#include "client/board/board_colors.h"
+#include "client/board/board_events.h"
+#include "client/common/audio_player.h"
+#include "client/board/game_controller.h"
+#include "client/board/player.h"
+#include "client/board/rules_bridge.h"
+#include "client/common/remote_image.h"
+#include "client/core/user_data.h"
+#include "client/platform/frame_animation.h"
+#include "client/platform/random.h"
+#include "client/platform/time.h"
+#include "rules/dice.h"
+
+namespace ludo {
+namespace {
+constexpr int kFacePixels = 160;
+}
+
+void PlayerProfile::OnDiceClick() {
+  if (player == nullptr || !player->isMyturn()) return;
+  for (Node* mark : turnindicator)
+    if (mark->activeSelf()) mark->SetActive(false);
+  AudioPlayer::PlaySFX("diceMove");
+  StartRoutine("DiceAnim", DiceAnim());
+}
+
+void PlayerProfile::OnShiftTurn() { GameController::ShifTurn(); }
+
+void PlayerProfile::url(std::string value) {
+  url_ = std::move(value);
+  if (!url_.empty() && playerImage) DownloadImage::ToUIImage(url_, playerImage);
+}
+
+void PlayerProfile::OnSoundPlayed() { AudioPlayer::PlaySFX("diceMove"); }
+
+void PlayerProfile::OnDiceAnimStart() {
+  if (diceButton == nullptr) return;
+  if (auto* animation = diceButton->node()->GetComponent<FrameAnimation>()) animation->Play();
+  diceButton->interactable(false);
+}
+
+int PlayerProfile::AnimationFace() {
+  faceSeed_ ^= faceSeed_ << 13;
+  faceSeed_ ^= faceSeed_ >> 17;
+  faceSeed_ ^= faceSeed_ << 5;
+  return 1 + static_cast<int>(faceSeed_ % 6);
+}
+
+void PlayerProfile::ShowFace(int number) {
+  if (diceButton == nullptr) return;
+  auto* picture = diceButton->node()->GetComponent<Image>();
+  if (picture == nullptr) return;
+  const Sprite* face = GameController::GetSprite(number);
+  picture->sprite(face ? *face : board_art::DiceFace(number, kFacePixels));
+}
+
+Routine PlayerProfile::ChangingFaces(float seconds) {
+  // A step at once and then one a frame, while the time shown stays below `seconds`.
+  float t = 0;
+  while (true) {
+    t += Time::deltaTime();
+    ShowFace(AnimationFace());
+    if (t >= seconds) co_return;
+    co_await NextFrame{};
+  }
+}
+
+Routine PlayerProfile::DiceAnim() {
+  if (diceButton) diceButton->interactable(false);
+  // The changing faces are only a show, so they do not use the game's random source: the number
+  // that counts is one draw when the faces stop.
+  co_await ChangingFaces(kRollSeconds);
+  RulesRandom random;
+  const int number = rules::RollDie(sixCount, random);
+  ShowFace(number);
+  if (player) BoardEvents::rollSettled.Invoke(*player, number);
+  co_await WaitForSeconds{kRollPauseSeconds};
+  CheckToken(number);
+}
+
+void PlayerProfile::CheckToken(int number) {
+  if (number == 0 || player == nullptr) return;
+  if (LegalFor(*player, number).Empty()) {
+    OnShiftTurn();
+    return;
+  }
+  player->diceNum(number);
+  player->setToken(number);
+}
+
+void PlayerProfile::OnDiceShow() {
+  if (dice_ && !dice_->activeSelf()) dice_->SetActive(true);
+}
+
+void PlayerProfile::ChangeTunImageColor() {
+  if (turnImage && player) turnImage->color(TurnColor(player->color_));
+}
+
+void PlayerProfile::OnGetDiceNumber(int number, OnlineDiceAnswer answer) {
+  StartRoutine("MutiPlayerDiceAnim", MutiPlayerDiceAnim(number, std::move(answer)));
+}
+
+Routine PlayerProfile::MutiPlayerDiceAnim(int number, OnlineDiceAnswer answer) {
+  co_await ChangingFaces(kOnlineRollSeconds);
+  ShowFace(number);
+  if (player == nullptr) co_return;
+  if (!answer.playableToken.empty())
+    for (Tokens* token : player->tokens) token->MakeInteractable(false);
+  const bool mine = player->username() == UserData::username;
+  for (int id : answer.playableToken) {
+    for (Tokens* token : player->tokens) {
+      if (token->tokenValue != id) continue;
+      token->OnPlayerble();
+      if (mine) token->MakeInteractable(true);
+    }
+  }
+  if (!answer.canPlay) OnShiftTurn();
+}
+
+void PlayerProfile::OnOtherDiceAnim(int number) { StartRoutine("OtherDiceAnim", OtherDiceAnim(number)); }
+
+Routine PlayerProfile::OtherDiceAnim(int number) {
+  if (player) player->diceNum(number);
+  co_await ChangingFaces(kOnlineRollSeconds);
+  ShowFace(number);
+}
+
+void PlayerProfile::OnEnable() {
+  if (diceButton) diceBinding_ = diceButton->AddListener([this] { OnDiceClick(); });
+}
+
+void PlayerProfile::OnDisable() {
+  if (diceButton) diceButton->RemoveListener(diceBinding_);
+}
+
+}  // namespace ludo

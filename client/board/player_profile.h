@@ -1,0 +1,79 @@
+// PlayerProfile: a seat's panel beside the board: name, picture, the dice button, the turn picture and marks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "client/platform/button.h"
+#include "client/platform/image.h"
+#include "client/platform/text.h"
+
+namespace ludo {
+
+class Player;
+
+// What the game server answered to a roll, as the panel needs it: the numbers of the tokens that may
+// move and whether the number can be played at all.
+struct OnlineDiceAnswer {
+  std::vector<int> playableToken;
+  bool canPlay = false;
+};
+
+class PlayerProfile : public Component {
+ public:
+  static constexpr float kRollSeconds = 0.5f;        // changing faces of a local roll
+  static constexpr float kRollPauseSeconds = 0.5f;   // the face stays before the number is used
+  static constexpr float kOnlineRollSeconds = 1.0f;  // changing faces of a roll the server made
+
+  Text* usernameText = nullptr;
+  Text* amountText = nullptr;
+  Image* playerImage = nullptr;
+  Button* diceButton = nullptr;
+  Player* player = nullptr;
+  Image* turnImage = nullptr;               // fills up as the turn time runs, in the seat's colour
+  std::vector<Node*> turnindicator;         // "your turn" marks
+  Node* dice_ = nullptr;                    // shown while the seat has the turn
+  Sprite defaultDiceImage;
+  int sixCount = 0;  // sixes since the turn last passed to another seat
+  Node* dice = nullptr;  // shown when the seat is put in play
+  std::string url_;
+
+  // The dice press (also a computer seat's roll): rolls when the seat has the turn.
+  virtual void OnDiceClick();
+  // Passes the turn (to the turn controller).
+  virtual void OnShiftTurn();
+
+  const std::string& url() const { return url_; }
+  void url(std::string value);
+  void OnSoundPlayed();
+  void OnDiceAnimStart();
+  // The local roll: half a second of changing faces, the rule against a third six, then CheckToken.
+  Routine DiceAnim();
+  // Plays the number, or passes the turn when no token can play it.
+  void CheckToken(int number);
+  void OnDiceShow();
+  void ChangeTunImageColor();
+  // Online: shows the server's number for the seat that rolled and offers the tokens it named.
+  void OnGetDiceNumber(int number, OnlineDiceAnswer answer);
+  Routine MutiPlayerDiceAnim(int number, OnlineDiceAnswer answer);
+  void OnOtherDiceAnim(int number);
+  Routine OtherDiceAnim(int number);
+
+  // Stops a roll still running (the turn ended before its number was used).
+  void StopRoll() { StopRoutine("DiceAnim"); }
+  // Shows a face on the dice button.
+  void ShowFace(int number);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  // Random faces, one a frame, for `seconds`.
+  Routine ChangingFaces(float seconds);
+  // A face for the animation only; the game's random source is kept for numbers that count.
+  int AnimationFace();
+  SubscriptionId diceBinding_ = 0;
+  unsigned faceSeed_ = 0x2545F491u;
+};
+
+}  // namespace ludo
