@@ -4,12 +4,14 @@
 namespace ludo {
 
 void RegisterLobbyScene();
+void RegisterMainScene();
 
 void RegisterAllScenes() {
   static bool done = false;
   if (done) return;
   done = true;
   RegisterLobbyScene();
+  RegisterMainScene();
 }
 
 }  // namespace ludo
