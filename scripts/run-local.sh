@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# A local deployment from a build folder: ludo-server on loopback with its data in the user's data folder,
+# demo members, one-time passwords printed in this terminal; then the ludo window against it. The server
+# stops when the window closes or on Ctrl-C.
+# Usage: run-local.sh BUILD_DIR [ludo options...]   Ports: LUDO_PLAY_PORT (9933), LUDO_PLAY_HTTP_PORT (8080).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bin=$1/bin
+shift
+host=127.0.0.1
+port=${LUDO_PLAY_PORT:-9933}
+http_port=${LUDO_PLAY_HTTP_PORT:-8080}
+data=${XDG_DATA_HOME:-$HOME/.local/share}/ludo/server
+
+# True when something on this machine accepts connections on the port.
+listening() { (exec 3<>"/dev/tcp/$host/$1") 2>/dev/null; }
+# True when GET /health answers 200.
+healthy() {
+  (exec 3<>"/dev/tcp/$host/$http_port" && printf 'GET /health HTTP/1.0\r\nHost: %s\r\n\r\n' "$host" >&3 &&
+    head -n 1 <&3 | grep -q ' 200 ') 2>/dev/null
+}
+
+for p in "$port" "$http_port"; do
+  if listening "$p"; then
+    echo "play: something already listens on $host:$p (a ludo-server started earlier?)." >&2
+    echo "play: stop it first, or choose other ports with LUDO_PLAY_PORT and LUDO_PLAY_HTTP_PORT." >&2
+    exit 1
+  fi
+done
+
+umask 077  # the database holds password hashes, the outbox one-time passwords
+mkdir -p "$data"
+chmod 700 "$data"
+"$bin/ludo-server" --host "$host" --port "$port" --http-port "$http_port" --db "$data/ludo.db" \
+  --otp-outbox "$data/otp-outbox.jsonl" --otp-notifier terminal --demo 2>>"$data/server.log" &
+server_pid=$!
+stop_server() {
+  kill -TERM "$server_pid" 2>/dev/null || true  # it may have taken the Ctrl-C itself already
+  wait "$server_pid" 2>/dev/null || true
+  echo "play: ludo-server stopped."
+}
+trap stop_server EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+for _ in $(seq 1 200); do
+  healthy && break
+  if ! kill -0 "$server_pid" 2>/dev/null; then
+    echo "play: ludo-server did not start; the end of $data/server.log:" >&2
+    tail -n 5 "$data/server.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+if ! healthy; then
+  echo "play: ludo-server does not answer on http://$host:$http_port/health; see $data/server.log" >&2
+  exit 1
+fi
+echo "play: ludo-server runs on $host:$port with demo members; data and log in $data."
+echo "play: one-time passwords for new accounts appear in this terminal."
+
+# Client settings whose default is our HTTP listener follow LUDO_PLAY_HTTP_PORT.
+client_args=(--server-host "$host" --server-port "$port")
+if [ "$http_port" != 8080 ]; then
+  while read -r flag address; do
+    client_args+=("$flag" "http://$host:$http_port${address#http://127.0.0.1:8080}")
+  done < <("$bin/ludo" --help | sed -n 's|^  \(--[a-z0-9-]*\) <text>  default: "\(http://127\.0\.0\.1:8080[^"]*\)".*|\1 \2|p')
+fi
+
+code=0
+"$bin/ludo" "${client_args[@]}" "$@" || code=$?
+exit "$code"
