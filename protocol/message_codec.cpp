@@ -51,7 +51,8 @@ bool DecodeAlternative(std::uint8_t type, ByteReader& r, Message& out, bool& kno
     using M = std::variant_alternative_t<I, Message>;
     if (type != static_cast<std::uint8_t>(M::kType)) return DecodeAlternative<I + 1>(type, r, out, known);
     known = true;
-    M& m = out.emplace<I>();
+    // Decoding into a message of the same type reuses its buffers (a receive loop keeps one Message).
+    M& m = out.index() == I ? std::get<I>(out) : out.emplace<I>();
     ReadArchive a(r);
     return fields::Body(a, m);
   } else {

@@ -56,24 +56,42 @@ std::string ValueText(const Value& value) {
   return out;
 }
 
-ParamObject::Entry* ParamObject::FindEntry(std::string_view key) {
+ParamObject::Entry* ParamObject::FindEntry(std::string_view key, std::uint32_t hash) {
+  if ((key_bits_ & KeyBit(hash)) == 0) return nullptr;
   for (Entry& e : entries_) {
-    if (e.key.size() == key.size() && std::string_view(e.key) == key) return &e;
+    if (e.hash == hash && std::string_view(e.key) == key) return &e;
   }
   return nullptr;
 }
 
 const Value* ParamObject::Find(std::string_view key) const {
-  Entry* e = const_cast<ParamObject*>(this)->FindEntry(key);
+  Entry* e = const_cast<ParamObject*>(this)->FindEntry(key, KeyHash(key));
   return e ? &e->value : nullptr;
 }
 
 void ParamObject::Put(std::string_view key, Value value) {
-  if (Entry* e = FindEntry(key)) {
+  const std::uint32_t hash = KeyHash(key);
+  if (Entry* e = FindEntry(key, hash)) {
     e->value = std::move(value);
     return;
   }
-  entries_.push_back(Entry{std::string(key), std::move(value)});
+  key_bits_ |= KeyBit(hash);
+  entries_.push_back(Entry{std::string(key), std::move(value), hash});
+}
+
+void ParamObject::CommitEntry() {
+  Entry& last = entries_.back();
+  last.hash = KeyHash(last.key);
+  if ((key_bits_ & KeyBit(last.hash)) != 0) {
+    for (std::size_t i = 0; i + 1 < entries_.size(); ++i) {
+      if (entries_[i].hash == last.hash && entries_[i].key == last.key) {
+        entries_[i].value = std::move(last.value);
+        entries_.pop_back();
+        return;
+      }
+    }
+  }
+  key_bits_ |= KeyBit(last.hash);
 }
 
 std::optional<ValueType> ParamObject::TypeOfKey(std::string_view key) const {
@@ -85,6 +103,8 @@ bool ParamObject::Remove(std::string_view key) {
   auto it = std::find_if(entries_.begin(), entries_.end(), [key](const Entry& e) { return e.key == key; });
   if (it == entries_.end()) return false;
   entries_.erase(it);
+  key_bits_ = 0;
+  for (const Entry& e : entries_) key_bits_ |= KeyBit(e.hash);
   return true;
 }
 

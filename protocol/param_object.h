@@ -37,8 +37,18 @@ class ParamObject {
   struct Entry {
     std::string key;
     Value value;
+    std::uint32_t hash = 0;  // KeyHash(key), compared before the key itself
     bool operator==(const Entry&) const = default;
   };
+  // A constant-time fingerprint of a key (length, first, middle and last byte), enough to skip most
+  // comparisons; equal keys always have equal fingerprints.
+  static std::uint32_t KeyHash(std::string_view key) {
+    if (key.empty()) return 0;
+    const auto at = [&key](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(key[i])); };
+    const std::uint32_t h = (static_cast<std::uint32_t>(key.size()) << 24) ^ (at(0) << 16) ^ (at(key.size() / 2) << 8) ^
+                            at(key.size() - 1);
+    return h * 0x9E3779B1u;
+  }
 
   ParamObject() = default;
 
@@ -81,26 +91,37 @@ class ParamObject {
   const std::vector<bool>& GetBoolArray(std::string_view key) const;
   const std::vector<double>& GetDoubleArray(std::string_view key) const;
 
+  // For decoders, which fill an entry in place: AppendEntry adds an empty entry at the end; after its key
+  // and value are set, CommitEntry applies the Put rule (a repeated key moves the value to its first place).
+  Entry& AppendEntry() { return entries_.emplace_back(); }
+  void CommitEntry();
+
   std::vector<std::string> Keys() const;
   std::size_t Size() const { return entries_.size(); }
   bool Empty() const { return entries_.empty(); }
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    entries_.clear();
+    key_bits_ = 0;
+  }
   void Reserve(std::size_t n) { entries_.reserve(n); }
   const std::vector<Entry>& Entries() const { return entries_; }
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
 
   // Equal when both hold the same keys in the same order with equal values.
-  bool operator==(const ParamObject&) const = default;
+  bool operator==(const ParamObject& other) const { return entries_ == other.entries_; }
 
  private:
   template <typename T>
   static std::optional<T> Copy(const T* p) {
     return p ? std::optional<T>(*p) : std::nullopt;
   }
-  Entry* FindEntry(std::string_view key);
+  Entry* FindEntry(std::string_view key, std::uint32_t hash);
+  static std::uint64_t KeyBit(std::uint32_t hash) { return std::uint64_t{1} << (hash >> 26); }
 
   std::vector<Entry> entries_;
+  // One bit per key hash: a put of a key whose bit is clear needs no search for a duplicate.
+  std::uint64_t key_bits_ = 0;
 };
 
 }  // namespace ludo::protocol

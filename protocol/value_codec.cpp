@@ -27,26 +27,24 @@ struct IsVector : std::false_type {};
 template <typename T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
+// Decodes in place into the value, without temporaries.
 template <typename T>
 [[nodiscard]] bool DecodeAs(ByteReader& r, Value& out) {
+  T& v = out.emplace<T>();
   if constexpr (IsVector<T>::value) {
     using E = typename T::value_type;
     std::uint32_t n;
     if (!r.Count(n, kMinSize<E>)) return false;
-    T values;
-    values.reserve(n);
+    v.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) {
       E e{};
       if (!Scalar(r, e)) return false;
-      values.push_back(std::move(e));
+      v.push_back(std::move(e));
     }
-    out = std::move(values);
+    return true;
   } else {
-    T v{};
-    if (!Scalar(r, v)) return false;
-    out = std::move(v);
+    return Scalar(r, v);
   }
-  return true;
 }
 }  // namespace
 
@@ -99,11 +97,13 @@ bool DecodeParamObject(ByteReader& r, ParamObject& out) {
   // An entry is at least a 4-byte key length, a tag and a 1-byte bool.
   if (!r.Count(n, 6)) return false;
   out.Reserve(n);
-  std::string key;
-  Value value;
   for (std::uint32_t i = 0; i < n; ++i) {
-    if (!r.String(key) || !DecodeTaggedValue(r, value)) return false;
-    out.Put(key, std::move(value));
+    auto& entry = out.AppendEntry();
+    if (!r.String(entry.key) || !DecodeTaggedValue(r, entry.value)) {
+      out.Clear();
+      return false;
+    }
+    out.CommitEntry();
   }
   return true;
 }
