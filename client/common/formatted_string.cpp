@@ -1,4 +1,8 @@
 // Number formatting with locale grouping and exact one-decimal rounding; sentence case by regular expression.
+// libstdc++ 12's <regex> sets off a false -Wmaybe-uninitialized inside std::function when built with the
+// sanitizers; the headers are read with that warning off.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "client/common/formatted_string.h"
 
 #include <algorithm>
@@ -8,6 +12,7 @@
 #include <cstdio>
 #include <regex>
 #include <stdexcept>
+#pragma GCC diagnostic pop
 
 namespace ludo {
 namespace {
