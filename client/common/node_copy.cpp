@@ -4,25 +4,11 @@
 #include <memory>
 
 #include "client/platform/button.h"
-#include "client/platform/canvas.h"
 #include "client/platform/image.h"
 #include "client/platform/text.h"
 
 namespace ludo {
 namespace {
-
-// Image shows its corner radius only in what it draws, so the copy reads it from one draw call.
-int CornerRadiusOf(const Image& image) {
-  struct Probe : Canvas {
-    int radius = 0;
-    void DrawImage(const ImageDraw& d) override { radius = d.radius; }
-    void DrawText(const TextDraw&) override {}
-    void PushClip(Rect) override {}
-    void PopClip() override {}
-  } probe;
-  const_cast<Image&>(image).Draw(probe);  // drawing reads the image and changes nothing
-  return probe.radius;
-}
 
 void CopyGraphic(const Graphic& from, Graphic& to) {
   to.color(from.color());
@@ -34,7 +20,7 @@ void CopyImage(const Image& from, Node& to) {
   auto* image = to.AddComponent<Image>();
   CopyGraphic(from, *image);
   image->sprite(from.sprite());
-  image->shape(from.shape(), CornerRadiusOf(from));
+  image->shape(from.shape(), from.radius());
   image->fillMethod(from.fillMethod());
   image->fillAmount(from.fillAmount());
   image->preserveAspect(from.preserveAspect());

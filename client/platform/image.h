@@ -16,6 +16,7 @@ class Image : public Graphic {
   const Sprite& sprite() const { return sprite_; }
   void sprite(Sprite s) { sprite_ = std::move(s); }
   paint::Shape shape() const { return shape_; }
+  int radius() const { return radius_; }
   void shape(paint::Shape s, int radius = 0) { shape_ = s, radius_ = radius; }
 
   FillMethod fillMethod() const { return fillMethod_; }
