@@ -65,6 +65,11 @@ void GameClient::OnConnected() {
 
 void GameClient::Disconnect() {
   if (state_ == State::kDisconnected) return;
+  // Requests accepted before the close leave first, as far as the socket takes them without waiting
+  // (a Logout sent just before Disconnect must not be dropped with the queue).
+  if (io_.stopped()) io_.restart();
+  io_.poll();
+  if (state_ == State::kDisconnected) return;  // the connection was found gone and reported as lost
   const bool was_connecting = state_ != State::kConnected;
   CloseSocket();
   ++generation_;
