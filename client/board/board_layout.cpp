@@ -73,6 +73,7 @@ Tokens* BuildToken(Node* yard, Node* spot, TokenColor color, int number) {
   token->tokenValue = number;
   token->startPoition = spot;
   token->tokenButton = n->AddComponent<Button>();
+  token->tokenButton->targetGraphic(nullptr);  // a token that cannot be pressed keeps its colours
   Node* halo = CentredNode(n, "Indicator", {0, 0, 0}, kTokenSize * 1.35f, kTokenSize * 1.35f);
   Picture(halo, board_art::TokenHalo(static_cast<int>(kTokenSize * 1.35f) * kArtScale));
   halo->SetActive(false);
@@ -163,6 +164,7 @@ PlayerProfile* BuildPanel(Node* parent, Rect at, Player* seat, bool onLeft) {
   profile->defaultDiceImage = board_art::DefaultDiceFace(160);
   Picture(face, profile->defaultDiceImage, true);
   profile->diceButton = face->AddComponent<Button>();
+  profile->diceButton->targetGraphic(nullptr);  // the rolling faces stay bright
   profile->diceButton->interactable(false);
   Node* tag = AddNode(panelNode, "YourTurn", diceX - 6, 4, 104, 22);
   Shape(tag, kGold, paint::Shape::RoundedRect, 11);
