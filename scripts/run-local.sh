@@ -21,6 +21,12 @@ healthy() {
     head -n 1 <&3 | grep -q ' 200 ') 2>/dev/null
 }
 
+for program in ludo-server ludo; do
+  if [ ! -x "$bin/$program" ]; then
+    echo "play: $bin/$program is missing; build first (./scripts/play.sh builds it)." >&2
+    exit 1
+  fi
+done
 for p in "$port" "$http_port"; do
   if listening "$p"; then
     echo "play: something already listens on $host:$p (a ludo-server started earlier?)." >&2
