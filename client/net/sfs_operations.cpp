@@ -46,8 +46,10 @@ void SFS::Login(const std::string& userName, const std::string& password, const 
     sfs().Login(userName, password, zone);
     return;
   }
-  if (userName == loggedInUsername() && zone == currentZone()) return CallIfGiven(success);
-  if (userName == loggedInUsername()) return CallIfGiven(failure, std::string("already logged in in different zone"));
+  // The empty name asks for a guest, which the connection already is when its login was a guest's.
+  const bool sameUser = userName == loggedInUsername() || (userName.empty() && guestLogin_);
+  if (sameUser && zone == currentZone()) return CallIfGiven(success);
+  if (sameUser) return CallIfGiven(failure, std::string("already logged in in different zone"));
   CallIfGiven(failure, std::string("already logged in with different user"));
 }
 

@@ -83,7 +83,9 @@ TEST_F(ConnectionManagerTest, LoginWhileLoggedInAnswersByUserAndZoneWithoutSendi
   };
   const Case cases[] = {
       {me, "TavloLudoZone", ""},
+      {"", "TavloLudoZone", ""},  // the guest asks for a guest again
       {me, "BasicExamples", "already logged in in different zone"},
+      {"", "BasicExamples", "already logged in in different zone"},
       {"someone", "TavloLudoZone", "already logged in with different user"},
   };
   for (const Case& c : cases) {
