@@ -1,0 +1,162 @@
+// Whole computer matches through the real scene to the result screen, the way back to the lobby and the keep-alive.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "client/board/on_winner.h"
+#include "client/board/server_link.h"
+#include "client/platform/log.h"
+#include "main_scene_fixture.h"
+#include "rules/seeded_random.h"
+
+namespace ludo::testing {
+namespace {
+
+using TC = TokenColor;
+
+// Deterministic dice and choices for a whole match.
+class SeededSource final : public RandomSource {
+ public:
+  explicit SeededSource(std::uint64_t seed) : random_(seed) {}
+  int Range(int exclusiveUpper) override { return exclusiveUpper <= 1 ? 0 : random_.UniformBelow(exclusiveUpper); }
+
+ private:
+  rules::SeededRandom random_;
+};
+
+class ResultScreenTest : public MainSceneTest {
+ protected:
+  OnWinner& result() { return *Find("Result")->GetComponent<OnWinner>(); }
+  bool PopupShown() { return Find("WinPopup") != nullptr; }
+  // The result lines below the list's first child (its heading), in order.
+  std::vector<WinnerItemList*> Lines() {
+    std::vector<WinnerItemList*> lines;
+    Node* list = result().parent;
+    for (std::size_t i = 1; i < list->childCount(); ++i) lines.push_back(list->child(i)->GetComponent<WinnerItemList>());
+    return lines;
+  }
+};
+
+class WholeMatchTest : public ResultScreenTest, public ::testing::WithParamInterface<TotalPlayer> {};
+
+TEST_P(WholeMatchTest, ComputerSeatsPlayToTheResultAndTheMenuButtonLeadsToTheLobby) {
+  SeededSource seeded(20240601 + static_cast<int>(GetParam()));
+  SetRandomSource(seeded);
+  UserData::totalPlayer = GetParam();
+  UserData::localSeatTypes.assign(4, PlayerType::COM);
+  UserData::locaPlayerNames = {"Ann", "Bob", "Cy", "Di"};
+  ASSERT_TRUE(engine().LoadSceneNow("Main"));
+  const int seats = SeatCount(GetParam());
+  double limit = 20000;  // seconds of match time; a stuck match fails below
+  while (!PopupShown() && Time::time() < limit) Frame();
+  ASSERT_TRUE(PopupShown()) << "no result after " << limit << " s";
+  EXPECT_FALSE(OnWinner::isGameRunning);
+  EXPECT_TRUE(controller().isGameOver);
+
+  const std::vector<WinnerItemList*> lines = Lines();
+  ASSERT_EQ(static_cast<int>(lines.size()), seats - 1);
+  std::vector<Player*> finishers;
+  for (Player* s : controller().fourplayers)
+    if (s->isWinner()) finishers.push_back(s);  // seat order, as the lines are
+  ASSERT_EQ(finishers.size(), lines.size());
+  std::vector<int> places;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i]->username(), finishers[i]->nickName());
+    EXPECT_EQ(lines[i]->usernameText->text(), finishers[i]->nickName());
+    EXPECT_EQ(lines[i]->winPlaceText->text(), std::to_string(finishers[i]->rank));
+    EXPECT_EQ(lines[i]->tokenColor(), finishers[i]->color_);
+    EXPECT_EQ(finishers[i]->totalHomeCount, 4);
+    places.push_back(finishers[i]->rank);
+  }
+  std::sort(places.begin(), places.end());
+  for (int p = 1; p < seats; ++p) EXPECT_EQ(places[p - 1], p);
+
+  // The match stays over: no turn is given any more.
+  Player* last = TurnSeat();
+  RunFor(30);
+  EXPECT_EQ(TurnSeat(), last);
+
+  Click("MenuButton");  // no connection, no room: straight to the lobby
+  Frame();
+  EXPECT_EQ(engine().activeScene(), "Lobby");
+  ResetRandomSource();
+}
+
+INSTANTIATE_TEST_SUITE_P(SeatCounts, WholeMatchTest,
+                         ::testing::Values(TotalPlayer::TWO, TotalPlayer::THREE, TotalPlayer::FOUR),
+                         [](const auto& info) { return std::to_string(SeatCount(info.param)) + "Seats"; });
+
+TEST_F(ResultScreenTest, AFailedLeaveWhileStillInARoomStaysAndLogs) {
+  StartMatch({});
+  ServerLink::inRoom = [] { return true; };
+  ServerLink::leaveRoom = [](std::function<void()>, ServerLink::Failure failure) { failure("the server refused"); };
+  LogCapture log;
+  result().OnGameWinnerDeclare();
+  Click("MenuButton");
+  Frame();
+  EXPECT_EQ(engine().activeScene(), "Main");
+  EXPECT_TRUE(log.Contains("the server refused"));
+}
+
+TEST_F(ResultScreenTest, ALeaveThatFailsBecauseNoRoomWasJoinedStillReachesTheLobby) {
+  StartMatch({});
+  ServerLink::inRoom = [] { return false; };
+  ServerLink::leaveRoom = [](std::function<void()>, ServerLink::Failure failure) { failure("not in a room"); };
+  result().OnGameWinnerDeclare();
+  Click("MenuButton");
+  Frame();
+  EXPECT_EQ(engine().activeScene(), "Lobby");
+}
+
+TEST_F(ResultScreenTest, LeavingDuringAMatchWaitsTwoSecondsAfterTheResultAtOnce) {
+  StartMatch({});
+  controller().LoadLobby();
+  RunFor(1.9);
+  EXPECT_EQ(engine().activeScene(), "Main");
+  RunFor(0.2);
+  EXPECT_EQ(engine().activeScene(), "Lobby");
+
+  StartMatch({});
+  result().OnGameWinnerDeclare();
+  controller().LoadLobby();
+  Frame();
+  EXPECT_EQ(engine().activeScene(), "Lobby");
+}
+
+TEST_F(ResultScreenTest, TheLeaveButtonAsksFirst) {
+  StartMatch({});
+  Click("LeaveButton");
+  ASSERT_TRUE(Shown("LeaveDialog"));
+  Click("StayButton");
+  EXPECT_FALSE(Shown("LeaveDialog"));
+  EXPECT_EQ(engine().activeScene(), "Main");
+  Click("LeaveButton");
+  Click("LeaveConfirmButton");
+  Frame();
+  EXPECT_EQ(engine().activeScene(), "Lobby");
+}
+
+TEST_F(ResultScreenTest, APingEveryFourSecondsOnlyWhileConnected) {
+  int pings = 0;
+  bool connected = true;
+  ServerLink::connected = [&] { return connected; };
+  ServerLink::send = [&](const std::string& command) { pings += command == "ping" ? 1 : 0; };
+  StartMatch({});
+  EXPECT_EQ(pings, 1);
+  RunFor(8.1);
+  EXPECT_EQ(pings, 3);
+  connected = false;
+  RunFor(8);
+  EXPECT_EQ(pings, 3);
+}
+
+TEST_F(ResultScreenTest, NoConnectionNoPing) {
+  int pings = 0;
+  ServerLink::send = [&](const std::string&) { ++pings; };
+  StartMatch({});
+  RunFor(10);
+  EXPECT_EQ(pings, 0);
+}
+
+}  // namespace
+}  // namespace ludo::testing
