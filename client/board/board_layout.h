@@ -29,6 +29,6 @@ struct BoardPlacement {
 BoardLayout BuildBoard(Node* parent, const BoardPlacement& placement = {});
 
 // The name shown on a panel is cut with an ellipsis at this width, whatever its length.
-inline constexpr float kPanelNameWidth = 120;
+inline constexpr float kPanelNameWidth = 116;
 
 }  // namespace ludo

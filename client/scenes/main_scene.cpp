@@ -3,7 +3,9 @@
 #include "client/board/board_layout.h"
 #include "client/board/game_controller.h"
 #include "client/board/result_layout.h"
+#include "client/board/server_link.h"
 #include "client/common/audio_player.h"
+#include "client/net/sfs.h"
 #include "client/platform/engine.h"
 #include "client/scenes/ui_kit.h"
 
@@ -12,10 +14,8 @@ namespace {
 
 constexpr int kDiceFacePixels = 176;
 
-// "Leave the match?" over the board: staying closes it, leaving goes straight back to the lobby.
-void BuildLeaveDialog(Node* parent, GameController* controller) {
-  Button* leave = ui::RoundButton(parent, "LeaveButton", 24, 36, 150, 72, "LEAVE", ui::colors::kPanelEdge,
-                                  ui::colors::kText, 28);
+// "Leave the match?" over everything: staying closes it, leaving goes straight back to the lobby.
+void BuildLeaveDialog(Node* parent, Button* leave, GameController* controller) {
   Node* dialog = AddNode(parent, "LeaveDialog", 0, 0, kCanvasWidth, kCanvasHeight);
   dialog->AddComponent<Image>(Color{0.02f, 0.03f, 0.1f, 0.72f});
   dialog->SetActive(false);
@@ -29,14 +29,27 @@ void BuildLeaveDialog(Node* parent, GameController* controller) {
   leave->AddListener([dialog] { dialog->SetActive(true); });
 }
 
+// The board reaches the game-server connection manager through ServerLink.
+void WireServerLink() {
+  ServerLink::connected = [] { return SFS::connectedToServer(); };
+  ServerLink::send = [](const std::string& command) { SFS::SendExtensionRequest(command, protocol::ParamObject{}); };
+  ServerLink::inRoom = [] { return SFS::currentRoom() != nullptr; };
+  ServerLink::leaveRoom = [](std::function<void()> success, ServerLink::Failure failure) {
+    SFS::LeaveRoom(SFS::currentRoom(), std::move(success), std::move(failure));
+  };
+}
+
 }  // namespace
 
 void RegisterMainScene() {
+  WireServerLink();
   Engine::RegisterScene("Main", [](Node& root) {
     ui::Background(root);
     // Built hidden and shown once wired, so that every component's first show sees the whole screen.
     Node* match = AddNode(&root, "Match", 0, 0, kCanvasWidth, kCanvasHeight);
     match->SetActive(false);
+    Button* leave = ui::RoundButton(match, "LeaveButton", 24, 36, 150, 72, "LEAVE", ui::colors::kPanelEdge,
+                                    ui::colors::kText, 28);
     ui::Label(match, "Title", 190, 36, 340, 72, "LOCAL MATCH", 40, ui::colors::kGold, HAlign::Center, true);
     const BoardLayout board = BuildBoard(match);
     ui::Label(match, "Hint", 40, 1196, 640, 44, "Tap your dice to roll, then tap a glowing token", 26,
@@ -49,9 +62,7 @@ void RegisterMainScene() {
 
     match->AddChild("Audio")->AddComponent<AudioPlayer>();
     BuildResultPopup(match, board.seats);
-    BuildLeaveDialog(match, controller);
-    // The game-server connection manager is not part of the build yet: with none wired in, the board
-    // sends no pings and the result's menu button goes straight to "Lobby".
+    BuildLeaveDialog(match, leave, controller);
     match->SetActive(true);
   });
 }
