@@ -12,7 +12,7 @@ struct CoreSettings {
   std::uint32_t max_frame_bytes = 1024 * 1024;
   std::uint32_t max_connections = 20000;
   std::uint32_t max_messages_per_second = 100;
-  std::uint32_t idle_timeout_seconds = 60;
+  std::uint32_t idle_timeout_seconds = 120;
   // A handshake, or a frame once begun, must arrive completely within this time.
   std::uint32_t frame_timeout_seconds = 10;
   std::uint32_t shutdown_grace_seconds = 5;

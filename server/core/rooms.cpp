@@ -74,6 +74,7 @@ void GameServer::RemoveFromRoom(User& user, Room& room) {
   pr::AppendFrame(fanout_, pr::UserLeftRoom{room.id, user.id});
   for (const auto& m : room.members)
     if (m.user->session) m.user->session->SendEncoded(fanout_);
+  // The member entry may hold the last reference to the user; keep it alive until the hooks ran.
   auto keep_user = room.FindMember(user) ? room.FindMember(user)->user : nullptr;
   std::erase_if(room.members, [&user](const Room::Member& m) { return m.user.get() == &user; });
   std::erase(user.rooms, &room);
