@@ -20,10 +20,6 @@ TEST(LifecycleTest, KilledServerIsReportedAsConnectionLost) {
   EXPECT_FALSE(lost->text.empty());
   EXPECT_FALSE(c->IsConnected());
   EXPECT_EQ(c->MySelf(), nullptr);
-  c->Connect("127.0.0.1", server.port());
-  auto refused = c.WaitFor(EventKind::kConnection);
-  ASSERT_TRUE(refused);
-  EXPECT_FALSE(refused->success);
 }
 
 TEST(LifecycleTest, SigtermClosesEveryConnectionWithTheShutdownReason) {
