@@ -385,6 +385,24 @@ TEST_F(ConnectionManagerTest, DestroyedObjectKeepsTheConnectionAndNotificationsR
   EXPECT_EQ(peer.connectionsAccepted(), 1);
 }
 
+TEST_F(ConnectionManagerTest, AConnectedClientSendsAKeepAliveEveryTwentySecondsOfRealTime) {
+  bool connected = false;
+  SFS::Connect([&] { connected = true; });
+  ASSERT_TRUE(PumpUntil([&] { return connected; }));
+  AdvanceRealTime(19.9);
+  Frame(0);
+  ClientBarrier();
+  EXPECT_EQ(peer.keepAlives(), 0);
+  AdvanceRealTime(0.2);
+  Frame(0);
+  ClientBarrier();
+  EXPECT_EQ(peer.keepAlives(), 1);
+  AdvanceRealTime(20.1);
+  Frame(0);
+  ClientBarrier();
+  EXPECT_EQ(peer.keepAlives(), 2);
+}
+
 TEST_F(ConnectionManagerTest, TheSceneObjectSurvivesSceneLoads) {
   Engine::RegisterScene("NetTestEmpty", [](Node&) {});
   SFS::Connect();

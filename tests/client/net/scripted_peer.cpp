@@ -54,7 +54,10 @@ void ScriptedPeer::Read() {
     while (in_.Next(payload) == pr::FrameStatus::kFrame) {
       pr::Message message;
       if (!pr::DecodeMessage(payload, message)) continue;
-      if (std::holds_alternative<pr::KeepAlive>(message)) continue;
+      if (std::holds_alternative<pr::KeepAlive>(message)) {
+        ++keepAlives_;
+        continue;
+      }
       received_.push_back(message);
       if (!silent.contains(pr::TypeOf(message))) Answer(message);
     }

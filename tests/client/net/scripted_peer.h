@@ -31,6 +31,7 @@ class ScriptedPeer {
 
   bool clientConnected() const { return socket_.is_open(); }
   int connectionsAccepted() const { return accepted_; }
+  int keepAlives() const { return keepAlives_; }  // counted apart: they are not kept in received()
   const std::vector<protocol::Message>& received() const { return received_; }
   template <class M>
   std::vector<M> ReceivedOf() const {
@@ -60,6 +61,7 @@ class ScriptedPeer {
   asio::ip::tcp::socket socket_{io_};
   std::uint16_t port_ = 0;
   int accepted_ = 0;
+  int keepAlives_ = 0;
   protocol::FrameBuffer in_;
   std::array<std::uint8_t, 16 * 1024> buffer_{};
   std::vector<protocol::Message> received_;
