@@ -17,9 +17,10 @@ class NetFixture : public EngineFixture {
   NetFixture() { SFS::Configure(SFSConfig("test", "127.0.0.1", peer.port(), "")); }
 
   // Runs frames that advance neither clock, letting the peer answer between them, until `done` holds.
-  // The bound only stops a broken test from hanging; loopback answers arrive within a few rounds.
-  bool PumpUntil(const std::function<bool()>& done, int rounds = 5000) {
-    for (int i = 0; i < rounds; ++i) {
+  // The wall-clock limit only stops a broken test from hanging; loopback answers take microseconds.
+  bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
       peer.Poll();
       Frame(0);
       if (done()) return true;
