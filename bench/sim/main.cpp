@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "bench/sim/pure_runner.h"
+#include "bench/sim/scene_runner.h"
 #include "bench/sim/sim_options.h"
 #include "bench/sim/sim_stats.h"
 
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
 
   SimStats stats;
   const auto start = std::chrono::steady_clock::now();
-  const auto violation = RunPureMatches(options, stats);
+  const auto violation = options.through_scene ? RunSceneMatches(options, stats) : RunPureMatches(options, stats);
   stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   PrintStats(std::cout, options, stats);
   if (violation) {

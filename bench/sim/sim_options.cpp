@@ -33,13 +33,15 @@ std::optional<std::vector<rules::PlayerKind>> ParsePlayers(std::string_view text
 }  // namespace
 
 std::string_view SimUsage() {
-  return "usage: ludo-sim [--matches N] [--seats 2|3|4] [--players KIND[,KIND...]] [--seed S]\n"
+  return "usage: ludo-sim [--matches N] [--seats 2|3|4] [--players KIND[,KIND...]] [--seed S] [--through-scene]\n"
          "  Plays whole computer matches with the board rules, checks every move and prints figures.\n"
          "  --matches N   matches to play, N >= 1 (default 10000)\n"
          "  --seats K     seats in play: 2, 3 or 4 (default 2)\n"
          "  --players L   random or strong, one for every seat or one per seat in seat order\n"
          "                (default random)\n"
-         "  --seed S      unsigned 64-bit seed; without it a fresh seed is drawn and printed\n";
+         "  --seed S      unsigned 64-bit seed; without it a fresh seed is drawn and printed\n"
+         "  --through-scene  play through the real Main scene on the frame loop (1/30 s steps);\n"
+         "                every seat then plays the same kind\n";
 }
 
 ParseResult ParseSimOptions(const std::vector<std::string_view>& args) {
@@ -48,6 +50,10 @@ ParseResult ParseSimOptions(const std::vector<std::string_view>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view flag = args[i];
     if (flag == "--help" || flag == "-h") return HelpRequested{};
+    if (flag == "--through-scene") {
+      options.through_scene = true;
+      continue;
+    }
     if (flag != "--matches" && flag != "--seats" && flag != "--players" && flag != "--seed") {
       return UsageError{"unknown argument '" + std::string(flag) + "'"};
     }

@@ -18,6 +18,8 @@ struct SimOptions {
   std::vector<rules::PlayerKind> players{rules::PlayerKind::kRandom, rules::PlayerKind::kRandom};
   std::uint64_t seed = 0;
   bool seed_given = false;
+  // Play through the real "Main" scene and turn controller instead of the rules alone (scene_runner.h).
+  bool through_scene = false;
 };
 
 struct HelpRequested {};

@@ -30,6 +30,7 @@ void PrintStats(std::ostream& out, const SimOptions& options, const SimStats& st
   out << "turns_per_match: " << PerMatch(stats.turns, stats.matches) << '\n';
   out << "rolls_per_match: " << PerMatch(stats.rolls, stats.matches) << '\n';
   out << "captures_per_match: " << PerMatch(stats.captures, stats.matches) << '\n';
+  if (options.through_scene) out << "frames_per_match: " << PerMatch(stats.frames, stats.matches) << '\n';
   out << std::setprecision(4);
   out << "first_mover_win_rate: " << PerMatch(stats.first_mover_wins, stats.matches) << '\n';
   for (const rules::PlayerKind kind : {rules::PlayerKind::kRandom, rules::PlayerKind::kStrong}) {
