@@ -2,6 +2,7 @@
 #include "client/app/app_settings.h"
 
 #include "client/core/user_data.h"
+#include "client/lobby/store_links.h"
 
 namespace ludo {
 
@@ -11,6 +12,7 @@ void DeclareClientSettings(Settings& s) {
   s.DeclareText("account-base-address", "http://127.0.0.1:8080", "base address of the account web service");
   s.DeclareText("result-base-address", "http://127.0.0.1:8080", "base address of the game-result service");
   s.DeclareText("api-key", "", "API key sent to the account web service in the SecretKey header", true);
+  s.DeclareText(StoreLinks::kSettingName, StoreLinks::kDefaultStoreAddress, "the store's web address (app page and upgrade link)");
   s.DeclareBool("strong-computer", false, "computer seats of a local match play the stronger strategy");
   s.DeclareText("font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "regular font file");
   s.DeclareText("bold-font", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "bold font file");
@@ -21,6 +23,7 @@ void DeclareClientSettings(Settings& s) {
 void ApplyClientSettings(const Settings& s) {
   UserData::secretKey(s.Text("api-key"));
   UserData::strongComputer = s.Bool("strong-computer");
+  StoreLinks::storeAddress(s.Text(StoreLinks::kSettingName));
 }
 
 }  // namespace ludo

@@ -4,6 +4,8 @@
 namespace ludo {
 
 void RegisterLobbyScene();
+void RegisterSplashScene();
+void RegisterLoginScene();
 void RegisterMainScene();
 
 void RegisterAllScenes() {
@@ -11,6 +13,8 @@ void RegisterAllScenes() {
   if (done) return;
   done = true;
   RegisterLobbyScene();
+  RegisterSplashScene();
+  RegisterLoginScene();
   RegisterMainScene();
 }
 

@@ -3,7 +3,7 @@
 
 namespace ludo {
 
-inline constexpr const char* kFirstScene = "Lobby";
+inline constexpr const char* kFirstScene = "Splash";
 
 // Registers every scene of the client with the engine (once per process).
 void RegisterAllScenes();

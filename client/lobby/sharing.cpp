@@ -1,0 +1,48 @@
+// Share texts, the share sheet (absent on the desktop) and the rating link.
+#include "client/lobby/sharing.h"
+
+#include "client/lobby/message_manager.h"
+#include "client/lobby/store_links.h"
+#include "client/platform/device.h"
+
+namespace ludo {
+
+std::string Sharing::InvitationText() {
+  return "I challenge you in Ludo game. Get the Ludo app from the link below. \nCheers\n\n" + StoreLinks::AppPage();
+}
+
+std::string Sharing::PrivateTableText(const std::string& code) {
+  return "I challenge you in Ludo game. This is the private table code" + code;
+}
+
+void Sharing::Share(const std::string& subject, const std::string& text) {
+  std::string reason;
+  if (!Device::Default().Share(subject, text, reason)) MessageManager::Show(kNoShareSheetNotice);
+}
+
+void Sharing::OnSharing() { Share("Ludo", InvitationText()); }
+
+void Sharing::PrivateTableSharing() { Share("Sorva", PrivateTableText(privateTableCode ? privateTableCode() : "")); }
+
+void Sharing::OnRating() {
+  Device& device = Device::Default();
+  if (device.deviceClass() == "Handheld") {
+    device.OpenURL(StoreLinks::MarketPage());
+    return;
+  }
+  MessageManager::Show(device.OpenURL(StoreLinks::AppPage()) ? kStoreOpeningNotice : kStoreFailedNotice);
+}
+
+void Sharing::OnEnable() {
+  if (shareButton) shareBinding_ = shareButton->AddListener([this] { OnSharing(); });
+  if (privateTableShareButton) privateBinding_ = privateTableShareButton->AddListener([this] { PrivateTableSharing(); });
+  if (rateApp) rateBinding_ = rateApp->AddListener([this] { OnRating(); });
+}
+
+void Sharing::OnDisable() {
+  if (shareButton) shareButton->RemoveListener(shareBinding_);
+  if (privateTableShareButton) privateTableShareButton->RemoveListener(privateBinding_);
+  if (rateApp) rateApp->RemoveListener(rateBinding_);
+}
+
+}  // namespace ludo

@@ -1,0 +1,32 @@
+// Sending the support query, and the server's answer to it shown as a notice.
+#include "client/lobby/support.h"
+
+#include "client/lobby/message_manager.h"
+#include "client/net/sfs.h"
+#include "client/net/sfs_ext.h"
+
+namespace ludo {
+
+void Support::SendQuery() {
+  if (query == nullptr || query->text().empty()) return;
+  protocol::ParamObject parameters;
+  parameters.PutUtfString("query", query->text());
+  SFS::SendExtensionRequest("Support", parameters);
+}
+
+void Support::OnEnable() {
+  if (sendButton) sendBinding_ = sendButton->AddListener([this] { SendQuery(); });
+  // The answer tells whether the query was stored ("status") and what to tell the member ("message").
+  responseBinding_ = SFS::ExtensionResponseReceived.Subscribe(
+      [](const std::string& command, const protocol::ParamObject& data, const RoomPtr&) {
+        if (command != "Support") return;
+        if (std::string message = SFSExt::GetString(data, "message"); !message.empty()) MessageManager::Show(message);
+      });
+}
+
+void Support::OnDisable() {
+  if (sendButton) sendButton->RemoveListener(sendBinding_);
+  SFS::ExtensionResponseReceived.Unsubscribe(responseBinding_);
+}
+
+}  // namespace ludo

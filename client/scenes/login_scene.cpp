@@ -1,0 +1,126 @@
+// The "Login" scene: the card with the login and sign-up forms, the terms toggle, the OTP and upgrade panels.
+#include <string>
+
+#include "client/lobby/login_manager.h"
+#include "client/lobby/login_tabs.h"
+#include "client/lobby/root_check.h"
+#include "client/platform/device.h"
+#include "client/platform/engine.h"
+#include "client/scenes/brand.h"
+#include "client/scenes/overlay.h"
+#include "client/scenes/ui_kit.h"
+
+namespace ludo {
+namespace {
+
+constexpr Color kDim{0.02f, 0.03f, 0.09f, 0.78f};
+
+// A caption above a text field; returns the field.
+InputField* CaptionedField(Node* form, const std::string& name, float y, const std::string& caption,
+                           const std::string& placeholder, bool password = false) {
+  ui::Label(form, name + "Caption", 40, y, 560, 36, caption, 26, ui::colors::kMuted);
+  return ui::TextField(form, name, 40, y + 40, 560, 88, placeholder, password);
+}
+
+LoginTabs::Tab TabButton(Node* track, const char* name, float x, const char* label) {
+  Button* button = ui::RoundButton(track, name, x, 6, 287, 72, label, ui::colors::kPanelEdge, ui::colors::kText, 30);
+  return {button, nullptr, button->node()->GetComponent<Image>(),
+          button->node()->FindChild("Label")->GetComponent<Text>()};
+}
+
+void BuildForms(Node* card, LoginManager* screen) {
+  Node* track = AddNode(card, "Tabs", 24, 24, 592, 84);
+  track->AddComponent<Image>(ui::colors::kField, paint::Shape::RoundedRect, 30);
+  auto* tabs = card->AddComponent<LoginTabs>();
+  tabs->chosenFace = ui::colors::kGold;
+  tabs->idleFace = ui::colors::kField;
+  tabs->chosenLabel = ui::colors::kDarkText;
+  tabs->idleLabel = ui::colors::kMuted;
+  tabs->login = TabButton(track, "LoginTab", 6, "Log in");
+  tabs->signUp = TabButton(track, "SignUpTab", 299, "Sign up");
+
+  Node* login = AddNode(card, "LoginForm", 0, 136, 640, 540);
+  screen->playernameText = CaptionedField(login, "UserNameField", 0, "User name", "Your user name");
+  screen->passwordText = CaptionedField(login, "PasswordField", 150, "Password", "Your password", true);
+  screen->loginButton = ui::RoundButton(login, "LoginButton", 40, 330, 560, 96, "LOG IN", ui::colors::kGold,
+                                        ui::colors::kDarkText, 36);
+  Text* hint = ui::Label(login, "NewHereHint", 40, 452, 560, 72, "New here? Open Sign up to create your account.", 26,
+                         ui::colors::kMuted, HAlign::Center);
+  hint->overflow(TextOverflow::Wrap);
+  tabs->login.form = login;
+
+  Node* signUp = AddNode(card, "SignUpForm", 0, 136, 640, 540);
+  screen->newUserName = CaptionedField(signUp, "NewUserNameField", 0, "User name", "Choose a user name");
+  screen->newPassword = CaptionedField(signUp, "NewPasswordField", 144, "Password", "Choose a password", true);
+  screen->newEmailId = CaptionedField(signUp, "EmailField", 288, "E-mail", "you@example.com");
+  screen->signUpButton = ui::RoundButton(signUp, "SignUpButton", 40, 440, 560, 96, "CREATE ACCOUNT",
+                                         ui::colors::kGreen, ui::colors::kText, 34);
+  tabs->signUp.form = signUp;
+
+  screen->tick = ui::CheckBox(card, "TermsToggle", 40, 700, 56);
+  ui::Label(card, "TermsLabel", 116, 700, 484, 56, "I accept the Terms and Conditions", 26, ui::colors::kText);
+}
+
+// A dimmed full-screen panel with a centred card; returns the card.
+Node* ModalCard(Node* screen, const std::string& name, float y, float h) {
+  Node* panel = AddNode(screen, name, 0, 0, kCanvasWidth, kCanvasHeight);
+  panel->SetActive(false);
+  AddNode(panel, name + "Backdrop", 0, 0, kCanvasWidth, kCanvasHeight)->AddComponent<Image>(kDim);
+  return ui::Panel(panel, name + "Card", 60, y, 600, h);
+}
+
+void BuildOtpPanel(Node* screen, LoginManager* manager) {
+  Node* card = ModalCard(screen, "VerifyOtpPanel", 330, 600);
+  manager->verifyOtpPanel = card->parent();
+  ui::BrandMark(card, 250, 36, 100);
+  ui::Label(card, "OtpTitle", 40, 156, 520, 56, "Verify your account", 40, ui::colors::kText, HAlign::Center, true);
+  Text* hint = ui::Label(card, "OtpHint", 40, 216, 520, 72, "Enter the one-time password we sent you.", 28,
+                         ui::colors::kMuted, HAlign::Center);
+  hint->overflow(TextOverflow::Wrap);
+  manager->otpText = ui::TextField(card, "OtpField", 60, 300, 480, 96, "One-time password");
+  manager->verifyButton = ui::RoundButton(card, "VerifyButton", 60, 418, 480, 90, "VERIFY", ui::colors::kGold,
+                                          ui::colors::kDarkText, 36);
+  manager->otpBackButton = ui::RoundButton(card, "OtpBack", 160, 522, 280, 60, "Back", ui::colors::kPanelEdge,
+                                           ui::colors::kText, 28);
+}
+
+void BuildUpgradePanel(Node* screen, LoginManager* manager) {
+  Node* card = ModalCard(screen, "UpgradePanel", 380, 500);
+  manager->upgradeGame = card->parent();
+  Node* badge = AddNode(card, "UpgradeBadge", 250, 40, 100, 100);
+  badge->AddComponent<Image>(ui::colors::kGreen, paint::Shape::Circle)->raycastTarget(false);
+  ui::Label(badge, "Arrow", 0, 0, 100, 100, "\xE2\x86\x91", 60, ui::colors::kText, HAlign::Center, true);
+  ui::Label(card, "UpgradeTitle", 40, 160, 520, 56, "Update required", 40, ui::colors::kText, HAlign::Center, true);
+  Text* text = ui::Label(card, "UpgradeText", 40, 226, 520, 110,
+                         "This version of Ludo is too old to play online. Get the new version from the store.", 28,
+                         ui::colors::kMuted, HAlign::Center);
+  text->overflow(TextOverflow::Wrap);
+  manager->upgradeButton = ui::RoundButton(card, "UpgradeButton", 60, 370, 480, 90, "UPDATE NOW",
+                                           ui::colors::kGreen, ui::colors::kText, 34);
+}
+
+}  // namespace
+
+void RegisterLoginScene() {
+  Engine::RegisterScene("Login", [](Node& root) {
+    ui::Background(root);
+    Node* screen = AddNode(&root, "LoginScreen", 0, 0, kCanvasWidth, kCanvasHeight);
+    // Built hidden and shown once wired, so the screen's first show sees every reference set.
+    screen->SetActive(false);
+    screen->AddComponent<Root>();
+    ui::BrandMark(screen, 295, 60, 130);
+    ui::Label(screen, "Title", 60, 200, 600, 90, "LUDO", 80, ui::colors::kGold, HAlign::Center, true);
+    ui::Label(screen, "Subtitle", 60, 290, 600, 44, "Sign in to play online", 28, ui::colors::kMuted,
+              HAlign::Center);
+    auto* manager = screen->AddComponent<LoginManager>();
+    BuildForms(ui::Panel(screen, "LoginCard", 40, 360, 640, 790), manager);
+    ui::Label(screen, "VersionText", 60, 1180, 600, 40, "Version " + std::string(Device::Default().appVersion()), 24,
+              ui::colors::kMuted, HAlign::Center);
+    BuildOtpPanel(screen, manager);
+    BuildUpgradePanel(screen, manager);
+    BuildOverlay(root);
+    screen->SetActive(true);
+  });
+}
+
+}  // namespace ludo
