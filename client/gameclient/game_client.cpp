@@ -25,10 +25,7 @@ GameClient::GameClient(std::uint32_t max_frame_bytes) : max_frame_bytes_(max_fra
 GameClient::~GameClient() { CloseSocket(); }
 
 void GameClient::Connect(const std::string& host, std::uint16_t port) {
-  if (state_ != State::kDisconnected) {
-    queue_.emplace_back(MakeEvent(EventKind::kConnection, "already connected or connecting"));
-    return;
-  }
+  if (state_ != State::kDisconnected) return;  // the running attempt or connection reports for itself
   ++generation_;
   state_ = State::kConnecting;
   server_reason_.reset();

@@ -31,6 +31,7 @@ class GameClient {
   GameClient& operator=(const GameClient&) = delete;
 
   // Starts connecting (TCP, then the version handshake); the outcome arrives as a kConnection event.
+  // Ignored while connecting or connected.
   void Connect(const std::string& host, std::uint16_t port);
   // Closes the connection; a kConnectionLost event with reason "manual" follows. No-op when not connected.
   void Disconnect();

@@ -53,7 +53,12 @@ void GameServer::Accept() {
         session->Start();
       }
     } else {
+      // Out of descriptors or a similar pressure: try again shortly instead of spinning.
       LogLine("accept failed: " + ec.message());
+      After(std::chrono::milliseconds(100), [this] {
+        if (!shutting_down_) Accept();
+      });
+      return;
     }
     Accept();
   });
