@@ -22,6 +22,25 @@ TEST(LifecycleTest, KilledServerIsReportedAsConnectionLost) {
   EXPECT_EQ(c->MySelf(), nullptr);
 }
 
+TEST(LifecycleTest, AfterARestartTheMemberLogsBackInWithItsToken) {
+  ServerProcess server;
+  TestClient c;
+  ASSERT_TRUE(c.Connect(server.port()));
+  ASSERT_EQ(c.Login("", "").kind, EventKind::kLogin);
+  const std::string token = SignUpAndRelogin(c, server, "rita", "rita-password");
+  const std::uint16_t port = server.port();
+  server.Kill();
+  ASSERT_TRUE(c.WaitFor(EventKind::kConnectionLost));
+  ASSERT_TRUE(server.Restart());
+  ASSERT_EQ(server.port(), port);
+  // The reconnection recipe: connect, then the zone login under the remembered name with the token.
+  ASSERT_TRUE(c.Connect(server.port()));
+  const auto again = c.Login("rita", token);
+  ASSERT_EQ(again.kind, EventKind::kLogin);
+  EXPECT_EQ(again.user->name, "rita");
+  EXPECT_EQ(c.Call("BenchWhoAmI")->params.GetUtfString("name"), "rita");
+}
+
 TEST(LifecycleTest, SigtermClosesEveryConnectionWithTheShutdownReason) {
   ServerProcess server;
   TestClient a, b;

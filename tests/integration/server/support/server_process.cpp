@@ -18,23 +18,29 @@
 
 namespace ludo::testing {
 
-ServerProcess::ServerProcess(std::vector<std::string> extra_flags) {
+ServerProcess::ServerProcess(std::vector<std::string> extra_flags) : extra_flags_(std::move(extra_flags)) {
   char tmpl[] = "/tmp/ludo-server-test-XXXXXX";
   dir_ = mkdtemp(tmpl);
-  std::vector<std::string> args = {std::string(LUDO_BIN_DIR) + "/ludo-server", "--port", "0", "--db", dir_ + "/ludo.db",
+  if (!Launch("0")) ADD_FAILURE() << "ludo-server did not start:\n" << ReadLog();
+}
+
+bool ServerProcess::Restart() {
+  if (pid_ > 0) return false;
+  return Launch(std::to_string(port_));
+}
+
+bool ServerProcess::Launch(const std::string& port) {
+  std::vector<std::string> args = {std::string(LUDO_BIN_DIR) + "/ludo-server", "--port", port, "--db", dir_ + "/ludo.db",
                                    "--otp-outbox", outbox_path(), "--parent-watchdog", "--bench-commands"};
-  args.insert(args.end(), extra_flags.begin(), extra_flags.end());
+  args.insert(args.end(), extra_flags_.begin(), extra_flags_.end());
   int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) {
-    ADD_FAILURE() << "pipe failed";
-    return;
-  }
+  if (pipe2(out, O_CLOEXEC) != 0) return false;
   const std::string log = log_path();
   pid_ = fork();
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
     dup2(out[1], STDOUT_FILENO);
-    const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     dup2(err, STDERR_FILENO);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -43,6 +49,7 @@ ServerProcess::ServerProcess(std::vector<std::string> extra_flags) {
     _exit(127);
   }
   close(out[1]);
+  port_ = 0;
   std::string text;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
@@ -59,7 +66,7 @@ ServerProcess::ServerProcess(std::vector<std::string> extra_flags) {
     }
   }
   close(out[0]);
-  if (port_ == 0) ADD_FAILURE() << "ludo-server did not start:\n" << ReadLog();
+  return port_ != 0;
 }
 
 ServerProcess::~ServerProcess() {

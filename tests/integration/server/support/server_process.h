@@ -31,10 +31,14 @@ class ServerProcess {
   int Stop();
   // SIGKILL and wait.
   void Kill();
+  // Starts the stopped server again with the same flags, database and port (as a restarted deployment).
+  bool Restart();
   bool Running() const { return pid_ > 0; }
 
  private:
   int WaitExit(int timeout_ms);
+  bool Launch(const std::string& port);
+  std::vector<std::string> extra_flags_;
   std::string dir_;
   pid_t pid_ = -1;
   std::uint16_t port_ = 0;
