@@ -3,6 +3,7 @@
 
 #include "client/core/user_data.h"
 #include "client/lobby/store_links.h"
+#include "client/net/net_settings.h"
 
 namespace ludo {
 
@@ -18,12 +19,15 @@ void DeclareClientSettings(Settings& s) {
   s.DeclareText("bold-font", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "bold font file");
   s.DeclareInt("window-width", 450, "initial window width in pixels (the portrait picture is letterboxed)");
   s.DeclareInt("window-height", 800, "initial window height in pixels");
+  DeclareNetSettings(s);
 }
 
-void ApplyClientSettings(const Settings& s) {
+std::string ApplyClientSettings(const Settings& s) {
+  if (std::string error = ApplyNetSettings(s); !error.empty()) return error;
   UserData::secretKey(s.Text("api-key"));
   UserData::strongComputer = s.Bool("strong-computer");
   StoreLinks::storeAddress(s.Text(StoreLinks::kSettingName));
+  return {};
 }
 
 }  // namespace ludo

@@ -31,7 +31,10 @@ int main(int argc, char** argv) {
                 settings.HelpText().c_str());
     return 0;
   }
-  ApplyClientSettings(settings);
+  if (std::string error = ApplyClientSettings(settings); !error.empty()) {
+    std::fprintf(stderr, "ludo: %s\n", error.c_str());
+    return 2;
+  }
   RegisterAllScenes();
 
   RendererOptions options;
