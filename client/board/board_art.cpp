@@ -177,8 +177,10 @@ Sprite Token(TokenColor color, int pixels) {
 Sprite TokenHalo(int pixels) {
   return Cached({2, 0, pixels}, pixels, pixels, [&](Texture& t) {
     const float s = static_cast<float>(pixels);
-    paint::StrokeCircle(t, {s / 2, s / 2}, s * 0.44f, s * 0.08f, Color{1, 1, 1, 0.95f});
-    paint::StrokeCircle(t, {s / 2, s / 2}, s * 0.36f, s * 0.04f, Color{1, 1, 1, 0.45f});
+    // Gold shows on the white squares and on the coloured ones alike.
+    paint::StrokeCircle(t, {s / 2, s / 2}, s * 0.45f, s * 0.1f, Darker(kGold, 0.25f));
+    paint::StrokeCircle(t, {s / 2, s / 2}, s * 0.44f, s * 0.07f, kGold);
+    paint::StrokeCircle(t, {s / 2, s / 2}, s * 0.37f, s * 0.03f, Color{1, 1, 1, 0.8f});
   });
 }
 

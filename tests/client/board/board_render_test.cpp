@@ -74,6 +74,20 @@ TEST_F(BoardRenderTest, TheStartAMidMatchCaptureAndTheResultLookLikeAGame) {
   const Vec3 redToken = token(TC::RED, 0).node()->position();
   EXPECT_TRUE(Reddish(Rgb(redToken.x, redToken.y))) << std::hex << Rgb(redToken.x, redToken.y);
 
+  // A six: the four tokens glow, bigger, waiting for a press.
+  Roll(TC::RED, 6);
+  Frames(5);
+  Shoot("board-offered");
+  for (Tokens* t : seat(TC::RED).tokens) {
+    EXPECT_TRUE(t->tokenIndicator->activeInHierarchy());
+    EXPECT_FLOAT_EQ(t->node()->localScale().x, 1.3f);
+  }
+  const Rect halo = token(TC::RED, 0).tokenIndicator->worldRect();
+  const std::uint32_t ring = Rgb(halo.x + halo.w / 2, halo.y + halo.h * 0.06f);
+  EXPECT_TRUE(((ring >> 16) & 0xFF) > 200 && (ring & 0xFF) < 120) << "no gold halo above the token: " << std::hex << ring;
+  Click("RedToken3");
+  RunFor(0.5);
+
   // Mid-match: tokens out everywhere, red lands on blue and green and sends both back.
   PlaceTokens(TC::RED, {18, 40, 57, 0});
   PlaceTokens(TC::BLUE, {8, 30, 0, 0});
