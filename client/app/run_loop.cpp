@@ -31,7 +31,7 @@ int RunWindow(const RendererOptions& options, const std::string& scene) {
   AddPlatformHooks(engine);
   engine.LoadSceneNow(scene);
   double last = Time::realtimeSinceStartup();
-  while (renderer->PumpEvents(engine)) {
+  while (!engine.quitRequested() && renderer->PumpEvents(engine)) {
     double now = Time::realtimeSinceStartup();
     // A long stall (window dragged, machine asleep) counts as one short frame rather than a jump.
     float dt = static_cast<float>(std::min(now - last, 0.1));

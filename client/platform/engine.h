@@ -51,6 +51,10 @@ class Engine {
 
   Input& input() { return input_; }
 
+  // Asks the program to end its frame loop after the current frame (a screen's quit control).
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
   // Destroyed nodes wait here until the end of the frame.
   void Bury(std::unique_ptr<Node> node) { graveyard_.push_back(std::move(node)); }
 
@@ -76,6 +80,7 @@ class Engine {
   std::vector<std::unique_ptr<Node>> graveyard_;
   Input input_;
   Engine* previous_ = nullptr;
+  bool quitRequested_ = false;
 };
 
 // Lays a node out on its parent: `x`, `y` are the top-left corner in the parent's rectangle, y downwards.
