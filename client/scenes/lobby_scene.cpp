@@ -1,17 +1,216 @@
-// The "Lobby" scene: for now the local-match setup panel under the app's title.
+// The "Lobby" scene: the member's header and statistics, the daily reward, the modes, the ways out, the ranking,
+// the local-match setup over the lobby and the retry panel of a lost connection.
+#include "client/common/audio_player.h"
+#include "client/lobby/color_tween.h"
+#include "client/lobby/lobby_manager.h"
+#include "client/lobby/message_manager.h"
+#include "client/lobby/rewards.h"
 #include "client/platform/engine.h"
 #include "client/scenes/local_setup_panel.h"
+#include "client/scenes/overlay.h"
+#include "client/scenes/support_panel.h"
+#include "client/scenes/lobby_icons.h"
+#include "client/scenes/lobby_leaderboard_panel.h"
+#include "client/scenes/lobby_widgets.h"
 #include "client/scenes/ui_kit.h"
 
 namespace ludo {
+namespace {
+
+namespace colors = ui::colors;
+
+constexpr const char* kOnlineSoon = "Online tables are coming soon. Try a local match!";
+constexpr const char* kPrivateSoon = "Private tables are coming soon.";
+constexpr const char* kTournamentsSoon = "Tournaments are coming soon.";
+
+// A round switch with its "on" and "off" pictures; the lobby shows one of them.
+Button* SoundSwitch(Node* parent, std::string name, float x, Sprite on, Sprite off, Weak<Node>& onIcon,
+                    Weak<Node>& offIcon) {
+  Button* b = lobby_ui::IconButton(parent, name, x, 52, 76, on, colors::kPanelEdge, "");
+  b->node()->FindChild("Icon")->name(name + "On");
+  onIcon = b->node()->FindChild(name + "On");
+  offIcon = lobby_ui::Icon(b->node(), name + "Off", 20, 20, 36, 36, std::move(off))->node();
+  return b;
+}
+
+void BuildHeader(Node* screen, Lobby* lobby) {
+  Node* notch = AddNode(screen, "NotchBar", 0, 0, kCanvasWidth, 36);
+  notch->AddComponent<Image>(Color{0, 0, 0, 0.6f});
+  lobby->notchObjects.emplace_back(notch);
+
+  Node* ring = AddNode(screen, "AvatarRing", 28, 40, 108, 108);
+  ring->AddComponent<Image>(colors::kGold, paint::Shape::Circle);
+  lobby_ui::Icon(ring, "Avatar", 6, 6, 96, 96, lobby_icons::Avatar());
+  lobby->playerName.emplace_back(
+      ui::Label(screen, "PlayerName", 156, 46, 340, 52, "", 38, colors::kText, HAlign::Left, true));
+  Node* wallet = ui::Panel(screen, "Wallet", 156, 102, 250, 48, colors::kField);
+  lobby_ui::Icon(wallet, "Coin", 8, 6, 36, 36, lobby_icons::Coin());
+  lobby->playeramount.emplace_back(
+      ui::Label(wallet, "PlayerAmount", 52, 0, 186, 48, "0", 30, colors::kGold, HAlign::Left, true));
+
+  SoundSwitch(screen, "MusicButton", 520, lobby_icons::Music(true), lobby_icons::Music(false), lobby->musicOn,
+              lobby->musicOff)
+      ->AddListener([lobby] { lobby->OnMusicClick(); });
+  SoundSwitch(screen, "SoundButton", 612, lobby_icons::Speaker(true), lobby_icons::Speaker(false), lobby->soundOn,
+              lobby->soundOff)
+      ->AddListener([lobby] { lobby->OnSoundClick(); });
+}
+
+void BuildStatistics(Node* screen, Lobby* lobby) {
+  Node* stats = ui::Panel(screen, "Statistics", 28, 176, 664, 150);
+  const char* captions[] = {"Played", "Won", "Win rate"};
+  const char* names[] = {"TotalText", "WonText", "PercentText"};
+  Weak<Text>* fields[] = {&lobby->totalText, &lobby->wonText, &lobby->percetText};
+  for (int i = 0; i < 3; ++i) {
+    const float x = 8 + i * 216.f;
+    *fields[i] = ui::Label(stats, names[i], x, 22, 216, 64, "0", 44, i == 2 ? colors::kGold : colors::kText,
+                           HAlign::Center, true);
+    ui::Label(stats, std::string(names[i]) + "Caption", x, 90, 216, 36, captions[i], 24, colors::kMuted,
+              HAlign::Center);
+    if (i > 0) AddNode(stats, "Divider", x, 30, 2, 90)->AddComponent<Image>(colors::kPanelEdge);
+  }
+}
+
+void BuildRewards(Node* screen) {
+  Node* card = ui::Panel(screen, "RewardsPanel", 28, 346, 664, 140);
+  card->SetActive(false);
+  // A soft halo that breathes behind the gift.
+  Node* halo = AddNode(card, "Halo", 14, 10, 120, 120);
+  halo->SetActive(false);
+  halo->AddComponent<Image>(colors::kGold, paint::Shape::Circle)->raycastTarget(false);
+  auto* glow = halo->AddComponent<ColorTween>();
+  glow->keyColors = {Color{1, 1, 1, 0.15f}, Color{1, 1, 1, 0.55f}, Color{1, 1, 1, 0.15f}};
+  glow->alphaOnly = true;
+  glow->duration = 2.4f;
+  glow->loop = true;
+  halo->SetActive(true);
+  lobby_ui::Icon(card, "Gift", 30, 26, 88, 88, lobby_icons::Gift());
+  ui::Label(card, "RewardsTitle", 148, 28, 270, 46, "Daily reward", 32, colors::kText, HAlign::Left, true);
+  ui::Label(card, "RewardsHint", 148, 74, 270, 40, "Free coins every day", 23, colors::kMuted);
+
+  auto* rewards = card->AddComponent<Rewards>();
+  Button* collect = ui::RoundButton(card, "CollectButton", 420, 34, 220, 72, "", colors::kGreen, colors::kText, 32);
+  collect->targetGraphic(collect->node()->GetComponent<Image>());
+  collect->interactable(false);  // until the first member record says whether the reward is due
+  Text* time = collect->node()->FindChild("Label")->GetComponent<Text>();
+  time->node()->name("TimeText");
+  time->text("--:--:--");
+  rewards->rewardsButton = collect;
+  rewards->timeText = time;
+  card->SetActive(true);
+}
+
+// The modes and the account area; returns the leaderboard's open button.
+Button* BuildModes(Node* screen, Lobby* lobby, Node* setupOverlay) {
+  // Online screens are not built yet: each mode says so in a notice.
+  auto soon = [lobby](const char* text) {
+    return [lobby, text] {
+      lobby->OnGameClick(false);
+      MessageManager::Show(text);
+    };
+  };
+  lobby_ui::ModeCard(screen, "OnlineButton", 28, 508, 324, 200, colors::kBlue, lobby_icons::Globe(), "Play Online",
+                     "2 or 4 players")
+      ->AddListener(soon(kOnlineSoon));
+  lobby_ui::ModeCard(screen, "LocalButton", 368, 508, 324, 200, Color::Rgb(0x2E9E50), lobby_icons::Tokens(),
+                     "Local Match", "Pass and play")
+      ->AddListener([lobby, setupOverlay] {
+        lobby->OnGameClick(true);
+        setupOverlay->SetActive(true);
+      });
+  lobby_ui::ModeCard(screen, "PrivateButton", 28, 724, 324, 200, Color::Rgb(0x7E57C2), lobby_icons::Lock(),
+                     "Private Table", "Play with friends")
+      ->AddListener(soon(kPrivateSoon));
+  lobby_ui::ModeCard(screen, "TournamentButton", 368, 724, 324, 200, Color::Rgb(0xE8590C), lobby_icons::Trophy(),
+                     "Tournaments", "Timed events")
+      ->AddListener(soon(kTournamentsSoon));
+  Button* leaderboard = lobby_ui::ModeStrip(screen, "LeaderboardButton", 28, 940, 324, 92, Color::Rgb(0x00897B),
+                                            lobby_icons::Podium(), "Leaderboard");
+  lobby_ui::ModeStrip(screen, "AccountButton", 368, 940, 324, 92, colors::kPanelEdge, lobby_icons::Person(), "Account")
+      ->AddListener([lobby] { lobby->GoToMenu(); });
+  return leaderboard;
+}
+
+// The support query card over the lobby, opened from the bottom bar.
+Node* BuildSupportOverlay(Node& root) {
+  Node* layer = lobby_ui::DimLayer(root, "SupportOverlay");
+  Node* card = BuildSupportPanel(layer, 40, 440);
+  ui::RoundButton(card, "CloseSupportButton", 556, 24, 60, 60, "\xE2\x9C\x95", colors::kPanelEdge, colors::kText, 28)
+      ->AddListener([layer] { layer->SetActive(false); });
+  return layer;
+}
+
+void BuildBottomBar(Node* screen, Lobby* lobby, Node* supportOverlay) {
+  struct Exit {
+    const char* name;
+    Sprite icon;
+    const char* caption;
+    void (Lobby::*action)();
+  };
+  const Exit exits[] = {{"RateButton", lobby_icons::Star(), "Rate us", &Lobby::rateUs},
+                        {"LogoutButton", lobby_icons::Logout(), "Log out", &Lobby::Logout},
+                        {"QuitButton", lobby_icons::Power(), "Quit", &Lobby::Quit}};
+  constexpr float kSize = 88, kStep = 164, kTop = 1064;
+  lobby_ui::IconButton(screen, "SupportButton", 70, kTop, kSize, lobby_icons::Help(), colors::kPanelEdge, "Support")
+      ->AddListener([supportOverlay] { supportOverlay->SetActive(true); });
+  float x = 70 + kStep;
+  for (const Exit& exit : exits) {
+    lobby_ui::IconButton(screen, exit.name, x, kTop, kSize, exit.icon, colors::kPanelEdge, exit.caption)
+        ->AddListener([lobby, action = exit.action] { (lobby->*action)(); });
+    x += kStep;
+  }
+  lobby->versionText =
+      ui::Label(screen, "VersionText", 0, 1222, kCanvasWidth, 34, "", 22, colors::kMuted, HAlign::Center);
+}
+
+// The setup panel as its own full screen over the lobby, with a way back.
+Node* BuildSetupOverlay(Node& root) {
+  Node* overlay = AddNode(&root, "LocalSetupOverlay", 0, 0, kCanvasWidth, kCanvasHeight);
+  overlay->SetActive(false);
+  ui::Background(*overlay);
+  ui::Label(overlay, "SetupTitle", 40, 96, 520, 80, "LOCAL MATCH", 52, colors::kGold, HAlign::Left, true);
+  ui::RoundButton(overlay, "CloseSetupButton", 600, 96, 80, 80, "\xE2\x9C\x95", colors::kPanelEdge, colors::kText, 36)
+      ->AddListener([overlay] { overlay->SetActive(false); });
+  BuildLocalSetupPanel(overlay);
+  return overlay;
+}
+
+void BuildRetryPopUp(Node& root, Lobby* lobby) {
+  Node* modal = lobby_ui::Modal(root, "RetryPopUp", 70, 400, 580, 460, "Connection lost");
+  Node* panel = modal->FindChild("Panel");
+  lobby_ui::Icon(panel, "NoSignal", 230, 110, 120, 120, lobby_icons::NoSignal(), colors::kMuted);
+  Text* body = ui::Label(panel, "RetryText", 40, 238, 500, 90, "The game server cannot be reached. Check your "
+                         "connection and try again.", 28, colors::kMuted, HAlign::Center);
+  body->overflow(TextOverflow::Wrap);
+  ui::RoundButton(panel, "RetryButton", 40, 350, 240, 84, "RETRY", colors::kGreen, colors::kText, 34)
+      ->AddListener([lobby] { lobby->OnRetry(); });
+  // The way out while the server stays away.
+  ui::RoundButton(panel, "RetryLogoutButton", 300, 350, 240, 84, "LOG OUT", colors::kPanelEdge, colors::kText, 34)
+      ->AddListener([lobby] { lobby->Logout(); });
+  lobby->retryPopUp = modal;
+}
+
+}  // namespace
 
 void RegisterLobbyScene() {
   Engine::RegisterScene("Lobby", [](Node& root) {
     ui::Background(root);
-    ui::Label(&root, "Title", 40, 60, 640, 70, "LUDO", 64, ui::colors::kGold, HAlign::Center, true);
-    ui::Label(&root, "Subtitle", 40, 130, 640, 44, "Local match \xC2\xB7 pass and play", 30, ui::colors::kMuted,
-              HAlign::Center);
-    BuildLocalSetupPanel(&root);
+    // The scene's sounds, ready before the lobby reads their switches.
+    root.AddChild("Audio")->AddComponent<AudioPlayer>();
+    // Built hidden and shown once wired, so that every component's first show sees the whole screen.
+    Node* screen = AddNode(&root, "LobbyScreen", 0, 0, kCanvasWidth, kCanvasHeight);
+    screen->SetActive(false);
+    auto* lobby = screen->AddComponent<Lobby>();
+    BuildHeader(screen, lobby);
+    BuildStatistics(screen, lobby);
+    BuildRewards(screen);
+    Node* setupOverlay = BuildSetupOverlay(root);
+    Button* leaderboard = BuildModes(screen, lobby, setupOverlay);
+    BuildBottomBar(screen, lobby, BuildSupportOverlay(root));
+    BuildLeaderboardPanel(root, screen, {leaderboard});
+    BuildRetryPopUp(root, lobby);
+    BuildOverlay(root);
+    screen->SetActive(true);
   });
 }
 

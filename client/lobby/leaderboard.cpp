@@ -1,0 +1,64 @@
+// The leaderboard: the open buttons, the request with its spinner, and the rows rebuilt from each answer.
+#include "client/lobby/leaderboard.h"
+
+#include "client/lobby/leader_board_item_list.h"
+#include "client/lobby/loader.h"
+#include "client/lobby/lobby_records.h"
+#include "client/platform/log.h"
+
+namespace ludo {
+
+void LeaderBoard::OnEnable() {
+  responses_ = SFS::ExtensionResponseReceived.Subscribe(
+      [this](const std::string& command, const protocol::ParamObject& data, const RoomPtr&) {
+        OnExtensionResponse(command, data);
+      });
+  for (const Weak<Button>& button : leaderboardButton)
+    if (Button* b = button.get()) bound_.emplace_back(button, b->AddListener([this] { GetLeaderboard(); }));
+}
+
+void LeaderBoard::OnDisable() {
+  SFS::ExtensionResponseReceived.Unsubscribe(responses_);
+  responses_ = 0;
+  for (const auto& [button, listener] : bound_)
+    if (Button* b = button.get()) b->RemoveListener(listener);
+  bound_.clear();
+}
+
+void LeaderBoard::GetLeaderboard() {
+  Loader::Show();
+  SFS::SendExtensionRequest(lobby_commands::kLeaderBoard, protocol::ParamObject{});
+}
+
+void LeaderBoard::OnExtensionResponse(const std::string& command, const protocol::ParamObject& data) {
+  if (command == lobby_commands::kLeaderBoard) ShowRows(data.GetUtfStringArray("user"));
+}
+
+void LeaderBoard::ShowRows(const std::vector<std::string>& rows) {
+  if (Node* panel = obj.get()) panel->SetActive(true);
+  Loader::Hide();
+  Node* container = parent.get();
+  // Destroying a node takes it out of its parent's children at once.
+  while (container != nullptr && container->childCount() > 1) container->child(container->childCount() - 1)->Destroy();
+  int position = 0;
+  for (const std::string& text : rows) {
+    ++position;
+    if (container == nullptr || !rowTemplate) continue;
+    LeaderBoardLoadData record;
+    if (!FromJsonText(text, record, "leaderboard row")) continue;
+    Node* row = rowTemplate(container);
+    auto* item = row ? row->GetComponentInChildren<LeaderBoardItemList>() : nullptr;
+    if (item == nullptr) {
+      if (row) row->Destroy();
+      Log("leaderboard: the row template has no LeaderBoardItemList; row skipped");
+      continue;
+    }
+    item->name(record.name);
+    item->amount(record.amount);
+    item->index(position);
+    item->url(record.profile);
+    row->SetActive(true);
+  }
+}
+
+}  // namespace ludo

@@ -1,0 +1,94 @@
+// Builders of the lobby's modal panels, icons and buttons, in the look of ui_kit.
+#include "client/scenes/lobby_widgets.h"
+
+#include "client/platform/engine.h"
+#include "client/scenes/ui_kit.h"
+
+namespace ludo::lobby_ui {
+
+namespace colors = ui::colors;
+
+Node* DimLayer(Node& root, std::string name) {
+  Node* layer = AddNode(&root, std::move(name), 0, 0, kCanvasWidth, kCanvasHeight);
+  layer->AddComponent<Image>(Color{0.02f, 0.03f, 0.1f, 0.8f});
+  layer->SetActive(false);
+  return layer;
+}
+
+Node* Modal(Node& root, std::string name, float x, float y, float w, float h, std::string title) {
+  Node* layer = DimLayer(root, std::move(name));
+  Node* panel = ui::Panel(layer, "Panel", x, y, w, h);
+  Node* edge = AddNode(panel, "Edge", 0, 0, w, h);
+  edge->AddComponent<Image>(colors::kPanelEdge, paint::Shape::RoundedRect, 28)->raycastTarget(false);
+  Node* face = ui::Panel(edge, "Face", 3, 3, w - 6, h - 6);
+  face->GetComponent<Image>()->raycastTarget(false);
+  ui::Label(panel, "Title", 40, 26, w - 150, 64, std::move(title), 44, colors::kText, HAlign::Left, true);
+  return layer;
+}
+
+Button* CloseButton(Node* modal, std::string name) {
+  Node* panel = modal->FindChild("Panel");
+  const float w = panel->size().x;
+  Button* close = ui::RoundButton(panel, std::move(name), w - 100, 22, 72, 72, "\xE2\x9C\x95", colors::kPanelEdge,
+                                  colors::kText, 34);
+  close->AddListener([modal] { modal->SetActive(false); });
+  return close;
+}
+
+Image* Icon(Node* parent, std::string name, float x, float y, float w, float h, Sprite sprite, Color color) {
+  Node* n = AddNode(parent, std::move(name), x, y, w, h);
+  auto* image = n->AddComponent<Image>(color);
+  image->sprite(std::move(sprite));
+  image->preserveAspect(true);
+  image->raycastTarget(false);
+  return image;
+}
+
+Button* IconButton(Node* parent, std::string name, float x, float y, float size, Sprite icon, Color fill,
+                   std::string caption) {
+  Node* n = AddNode(parent, std::move(name), x, y, size, size);
+  n->AddComponent<Image>(fill, paint::Shape::Circle);
+  auto* button = n->AddComponent<Button>();
+  const float inset = size * 0.26f;
+  Icon(n, "Icon", inset, inset, size - 2 * inset, size - 2 * inset, std::move(icon));
+  if (!caption.empty())
+    ui::Label(n, "Caption", -30, size + 6, size + 60, 34, std::move(caption), 24, colors::kMuted, HAlign::Center);
+  return button;
+}
+
+namespace {
+// The rounded face of a mode button with a soft gloss along its top.
+Button* ModeFace(Node* parent, std::string name, float x, float y, float w, float h, Color fill) {
+  Node* n = AddNode(parent, std::move(name), x, y, w, h);
+  n->AddComponent<Image>(fill, paint::Shape::RoundedRect, 28);
+  auto* button = n->AddComponent<Button>();
+  Node* gloss = AddNode(n, "Gloss", 10, 6, w - 20, std::min(h * 0.3f, 40.f));
+  gloss->AddComponent<Image>(Color{1, 1, 1, 0.06f}, paint::Shape::RoundedRect, 18)->raycastTarget(false);
+  return button;
+}
+}  // namespace
+
+Button* ModeCard(Node* parent, std::string name, float x, float y, float w, float h, Color fill, Sprite icon,
+                 std::string title, std::string subtitle) {
+  Button* button = ModeFace(parent, std::move(name), x, y, w, h, fill);
+  Node* n = button->node();
+  const float iconSize = h * 0.4f;
+  Icon(n, "Icon", (w - iconSize) / 2, h * 0.1f, iconSize, iconSize, std::move(icon));
+  ui::Label(n, "Label", 12, h * 0.54f, w - 24, 48, std::move(title), 32, colors::kText, HAlign::Center, true);
+  ui::Label(n, "Subtitle", 12, h * 0.54f + 46, w - 24, 34, std::move(subtitle), 23, Color{1, 1, 1, 0.78f},
+            HAlign::Center);
+  return button;
+}
+
+Button* ModeStrip(Node* parent, std::string name, float x, float y, float w, float h, Color fill, Sprite icon,
+                  std::string title) {
+  Button* button = ModeFace(parent, std::move(name), x, y, w, h, fill);
+  Node* n = button->node();
+  const float iconSize = h * 0.56f;
+  Icon(n, "Icon", 28, (h - iconSize) / 2, iconSize, iconSize, std::move(icon));
+  ui::Label(n, "Label", 44 + iconSize, 0, w - 56 - iconSize, h, std::move(title), 30, colors::kText, HAlign::Left,
+            true);
+  return button;
+}
+
+}  // namespace ludo::lobby_ui
