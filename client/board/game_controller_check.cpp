@@ -3,7 +3,7 @@
 
 #include "client/board/board_colors.h"
 #include "client/board/board_events.h"
-#include "client/board/board_nodes.h"
+#include "client/board/token_nodes.h"
 #include "client/common/audio_player.h"
 #include "client/board/game_controller.h"
 #include "client/board/player_profile.h"
@@ -76,7 +76,7 @@ void GameController::ContinueTurn(Player& mover, bool again) {
 
 Routine GameController::Anim(std::vector<Node*> points, Tokens* token, Player* turnPlayer_) {
   co_await NextFrame{};
-  ReparentInPlace(token->node(), moveParent);
+  LiftToken(token->node(), moveParent);
   for (std::size_t i = points.size(); i-- > 0;) {
     posAnim.emplace(token->node(), token->node()->position(), points[i]->position(), kSendBackSeconds, false);
     AudioPlayer::PlaySFX("cut");

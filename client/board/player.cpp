@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "client/board/board_nodes.h"
+#include "client/board/token_nodes.h"
 #include "client/common/audio_player.h"
 #include "client/board/game_controller.h"
 #include "client/board/ludo_ai.h"
@@ -36,7 +36,7 @@ void Player::OnEnable() {
 
 void Player::UpdateTokenValue(int, int, const std::string&) {}
 
-void Player::SetMoveParent(Tokens* token_) { ReparentInPlace(token_->node(), GameController::getMoveParent()); }
+void Player::SetMoveParent(Tokens* token_) { LiftToken(token_->node(), GameController::getMoveParent()); }
 
 void Player::CheckPlayerPoint(bool isIn) {
   GameController::CheckPlayerOnSamePoint(this, playableToken ? playableToken->currentWaypointNum : 0, isIn);
@@ -171,7 +171,7 @@ Routine Player::AnimToken(Tokens* token_) {
     co_await WaitForSeconds{GameController::kStepSeconds};
   }
   if (token_->isSafe) AudioPlayer::PlaySFX("safe");
-  ReparentCentred(token_->node(), playbleTokenPlace->node());
+  SetTokenOn(token_->node(), playbleTokenPlace->node());
   CheckPlayerPoint(token_->home);
 }
 
@@ -189,7 +189,7 @@ Waypoint* Player::OpenOntoStart(Tokens* token_) {
   Weak<Node> moving(token_->node()), square(target);
   Delayed::Function(
       [moving, square] {
-        if (moving && square) ReparentCentred(moving.get(), square.get());
+        if (moving && square) SetTokenOn(moving.get(), square.get());
       },
       GameController::kOpeningSeconds);
   return start;
@@ -233,7 +233,7 @@ void Player::tokenData(Data value) {
       token->currentWaypointNum = square->place;
       token->isOpen = true;
       token->wayPoints.erase(token->wayPoints.begin(), token->wayPoints.begin() + count);
-      ReparentCentred(token->node(), square->node());
+      SetTokenOn(token->node(), square->node());
     }
   }
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "client/board/board_events.h"
-#include "client/board/board_nodes.h"
+#include "client/board/token_nodes.h"
 #include "client/board/match_mode.h"
 #include "client/board/player.h"
 #include "client/board/server_link.h"
@@ -65,7 +65,7 @@ void Tokens::ResetToken() {
   wayPoints = player->wayPoints;
   reversePoints.clear();
   reversePoints.push_back(startPoition);
-  ReparentInPlace(node(), player->tokensParent);
+  LiftToken(node(), player->tokensParent);
   if (!player->wayPoints.empty()) currentWaypointNum = player->wayPoints.front()->place;
   isSafe = false;
   isOpen = MatchMode::isTournament;

@@ -89,10 +89,10 @@ TEST_F(BoardRenderTest, TheStartAMidMatchCaptureAndTheResultLookLikeAGame) {
   RunFor(0.5);
 
   // Mid-match: tokens out everywhere, red lands on blue and green and sends both back.
-  PlaceTokens(TC::RED, {18, 40, 57, 0});
+  PlaceTokens(TC::RED, {18, 40, 57, 57});
   PlaceTokens(TC::BLUE, {8, 30, 0, 0});
   PlaceTokens(TC::GREEN, {47, 3, 53, 0});
-  PlaceTokens(TC::YELLOW, {12, 1, 0, 0});
+  PlaceTokens(TC::YELLOW, {12, 1, 1, 0});  // two yellow tokens share their start square
   Roll(TC::RED, 3);
   Click("RedToken0");
   RunFor(0.6 + 1.0);  // the walk, then a second of the send-back

@@ -1,4 +1,6 @@
 // Captures by several seats at once, the miss marks for any count, and token positions restored from outside data.
+#include <cmath>
+
 #include "client/platform/log.h"
 #include "main_scene_fixture.h"
 
@@ -86,6 +88,32 @@ TEST_F(SeatDataTest, ARestoreToZeroPutsTheTokenBackInItsYard) {
   EXPECT_EQ(moved.node()->parent(), seat(TC::RED).tokensParent);
   EXPECT_NEAR(moved.node()->position().x, moved.startPoition->position().x, 0.01f);
   EXPECT_EQ(moved.currentWaypointNum, seat(TC::RED).wayPoints.front()->place);
+}
+
+}  // namespace
+}  // namespace ludo::testing
+
+namespace ludo::testing {
+namespace {
+
+using StackTest = MainSceneTest;
+
+TEST_F(StackTest, TokensSharingASquareSpreadSoEachCanBePressed) {
+  StartMatch({});
+  PlaceTokens(TokenColor::RED, {10, 10, 0, 0});
+  Node* square = seat(TokenColor::RED).wayPoints[9]->node();
+  Node* first = token(TokenColor::RED, 0).node();
+  Node* second = token(TokenColor::RED, 1).node();
+  ASSERT_EQ(first->parent(), square);
+  ASSERT_EQ(second->parent(), square);
+  EXPECT_GT(std::abs(first->position().x - second->position().x), 10.f);
+  Roll(TokenColor::RED, 3);
+  EXPECT_EQ(Offered(TokenColor::RED), (std::vector<int>{0, 1}));
+  Click("RedToken0");  // the one drawn below is reachable too
+  RunFor(0.6 + kStep);
+  EXPECT_EQ(IndexOf(TokenColor::RED, 0), 13);
+  EXPECT_EQ(IndexOf(TokenColor::RED, 1), 10);
+  EXPECT_NEAR(second->position().x, square->position().x, 0.01f);  // alone again, centred
 }
 
 }  // namespace
