@@ -44,9 +44,8 @@ void BuildForms(Node* card, LoginManager* screen) {
   screen->passwordText = CaptionedField(login, "PasswordField", 150, "Password", "Your password", true);
   screen->loginButton = ui::RoundButton(login, "LoginButton", 40, 330, 560, 96, "LOG IN", ui::colors::kGold,
                                         ui::colors::kDarkText, 36);
-  Text* hint = ui::Label(login, "NewHereHint", 40, 452, 560, 72, "New here? Open Sign up to create your account.", 26,
-                         ui::colors::kMuted, HAlign::Center);
-  hint->overflow(TextOverflow::Wrap);
+  ui::Label(login, "NewHereHint", 40, 452, 560, 44, "New here? Sign up to create an account.", 26, ui::colors::kMuted,
+            HAlign::Center);
   tabs->login.form = login;
 
   Node* signUp = AddNode(card, "SignUpForm", 0, 136, 640, 540);
@@ -74,9 +73,8 @@ void BuildOtpPanel(Node* screen, LoginManager* manager) {
   manager->verifyOtpPanel = card->parent();
   ui::BrandMark(card, 250, 36, 100);
   ui::Label(card, "OtpTitle", 40, 156, 520, 56, "Verify your account", 40, ui::colors::kText, HAlign::Center, true);
-  Text* hint = ui::Label(card, "OtpHint", 40, 216, 520, 72, "Enter the one-time password we sent you.", 28,
-                         ui::colors::kMuted, HAlign::Center);
-  hint->overflow(TextOverflow::Wrap);
+  ui::Label(card, "OtpHint", 40, 214, 520, 36, "Enter the one-time password", 28, ui::colors::kMuted, HAlign::Center);
+  ui::Label(card, "OtpHint2", 40, 250, 520, 36, "we sent you.", 28, ui::colors::kMuted, HAlign::Center);
   manager->otpText = ui::TextField(card, "OtpField", 60, 300, 480, 96, "One-time password");
   manager->verifyButton = ui::RoundButton(card, "VerifyButton", 60, 418, 480, 90, "VERIFY", ui::colors::kGold,
                                           ui::colors::kDarkText, 36);

@@ -24,7 +24,7 @@ void Backdrop(Node* parent, const char* name) {
 Node* NoticeTemplate(Node* parent) {
   Node* notice = AddNode(parent, "Notice", 0, 0, parent->size().x, parent->size().y);
   notice->SetActive(false);
-  auto* face = notice->AddComponent<Image>(Color::Rgb(0x222C63, 0.97f), paint::Shape::RoundedRect, 30);
+  auto* face = notice->AddComponent<Image>(Color::Rgb(0x222C63), paint::Shape::RoundedRect, 30);
   face->raycastTarget(false);
   Text* text = ui::Label(notice, "NoticeText", 84, 8, parent->size().x - 112, parent->size().y - 16, "", 28,
                          ui::colors::kText, HAlign::Left);
@@ -40,8 +40,8 @@ ShowErrorMessage* BuildWarningDialog(Node* overlay) {
   dialog->SetActive(false);
   Backdrop(dialog, "WarningBackdrop");
   Node* card = ui::Panel(dialog, "WarningCard", 70, 400, 580, 440);
-  Node* band = AddNode(card, "WarningBand", 0, 0, 580, 12);
-  band->AddComponent<Image>(ui::colors::kGold, paint::Shape::RoundedRect, 6)->raycastTarget(false);
+  Node* band = AddNode(card, "WarningBand", 60, 0, 460, 8);
+  band->AddComponent<Image>(ui::colors::kGold, paint::Shape::RoundedRect, 4)->raycastTarget(false);
   Node* icon = AddNode(card, "WarningIcon", 40, 44, 64, 64);
   icon->AddComponent<Image>(ui::colors::kGold, paint::Shape::Circle)->raycastTarget(false);
   ui::Label(icon, "Mark", 0, 0, 64, 64, "!", 40, ui::colors::kDarkText, HAlign::Center, true);

@@ -1,4 +1,4 @@
-// EntryFixture: the scripted-peer fixture with the app's scenes, private user folders and helpers for the entry screens.
+// EntryFixture: the entry screens against the scripted loopback peer, with helpers to read and answer requests.
 #pragma once
 
 #include <chrono>
@@ -6,48 +6,14 @@
 #include <thread>
 #include <vector>
 
-#include "client/core/user_data.h"
+#include "client/lobby/entry_screens.h"
 #include "client/net/net_fixture.h"
-#include "client/platform/device.h"
-#include "client/platform/input_field.h"
-#include "client/platform/paths.h"
-#include "client/platform/prefs.h"
-#include "client/platform/temp_folder.h"
-#include "client/scenes/all_scenes.h"
 #include "protocol/messages.h"
 
 namespace ludo::testing {
 
-class EntryFixture : public NetFixture {
+class EntryFixture : public EntryScreens<NetFixture> {
  protected:
-  EntryFixture() {
-    SetUserFoldersRoot(folder_.path());
-    PreferenceStore::ResetDefault();
-    Device::ResetDefault();
-    Device::Default().SetLauncher([this](const std::vector<std::string>& argv) {
-      opened.push_back(argv.back());
-      return std::string();
-    });
-    RegisterAllScenes();
-    UserData::Reset();  // also links its reset into StaticState, which nothing else here would do
-  }
-  ~EntryFixture() override {
-    Device::ResetDefault();
-    PreferenceStore::ResetDefault();
-    SetUserFoldersRoot({});
-  }
-
-  void ShowLogin() {
-    engine().LoadSceneNow("Login");
-    Frame();
-  }
-
-  // Focuses the field by pressing it and types `text` into it.
-  void Fill(const std::string& field, const std::string& text) {
-    Click(field);
-    if (!text.empty()) Type(text);
-  }
-
   // Gives the peer and the client a few rounds to exchange anything still under way (to show that nothing comes).
   void Settle(int rounds = 30) {
     for (int i = 0; i < rounds; ++i) {
@@ -55,23 +21,6 @@ class EntryFixture : public NetFixture {
       Frame(0);
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-  }
-
-  std::string FieldText(const std::string& field) {
-    Node* n = Find(field);
-    return n ? n->GetComponent<InputField>()->text() : "<missing " + field + ">";
-  }
-
-  bool WarningShown() { return Shown("WarningDialog"); }
-  std::string Warning() { return WarningShown() ? TextOf("WarningMessage") : "<no warning>"; }
-  bool SpinnerShown() { return Shown("Spinner"); }
-  // The text of the newest notice on screen.
-  std::string Notice() {
-    Node* layer = Find("NoticeLayer");
-    if (layer == nullptr) return "<no notice layer>";
-    for (std::size_t i = layer->childCount(); i-- > 0;)
-      if (layer->child(i)->activeSelf()) return layer->child(i)->GetComponentInChildren<Text>()->text();
-    return "<no notice>";
   }
 
   std::vector<protocol::ExtensionRequest> Requests(const std::string& command) {
@@ -110,28 +59,6 @@ class EntryFixture : public NetFixture {
            R"("email":")" + username + R"(@example.org","amount":)" + std::to_string(amount) +
            R"(,"otpVerified":)" + (verified ? "true" : "false") + "}";
   }
-
-  // Fills the login form (terms accepted unless told otherwise) and presses LOG IN.
-  void PressLogin(const std::string& user, const std::string& password, bool acceptTerms = true) {
-    if (acceptTerms) Click("TermsToggle");
-    Fill("UserNameField", user);
-    Fill("PasswordField", password);
-    Click("LoginButton");
-  }
-  void PressSignUp(const std::string& user, const std::string& password, const std::string& email,
-                   bool acceptTerms = true) {
-    Click("SignUpTab");
-    if (acceptTerms) Click("TermsToggle");
-    Fill("NewUserNameField", user);
-    Fill("NewPasswordField", password);
-    Fill("EmailField", email);
-    Click("SignUpButton");
-  }
-
-  std::vector<std::string> opened;  // addresses handed to the system browser
-
- private:
-  TempFolder folder_;
 };
 
 }  // namespace ludo::testing
