@@ -16,6 +16,8 @@ struct CoreSettings {
   // A handshake, or a frame once begun, must arrive completely within this time.
   std::uint32_t frame_timeout_seconds = 10;
   std::uint32_t shutdown_grace_seconds = 5;
+  // Output waiting for a client that does not read; past it the connection is closed.
+  std::uint32_t max_pending_output_bytes = 8 * 1024 * 1024;
 };
 
 }  // namespace ludo::server

@@ -112,8 +112,23 @@ int Session::CountFrame(std::uint32_t per_second) {
 }
 
 void Session::SendEncoded(const pr::Bytes& frames) {
-  if (closed_) return;
+  if (closed_ || overflowed_) return;
   out_.insert(out_.end(), frames.begin(), frames.end());
+  AfterAppend();
+}
+
+void Session::AfterAppend() {
+  const std::size_t waiting = out_.size() + writing_.size();
+  if (waiting > server_.settings().max_pending_output_bytes) {
+    // Closed without a goodbye, since the client is not reading; later, because the sender may be in
+    // the middle of a loop over the room's members.
+    overflowed_ = true;
+    out_.clear();
+    asio::post(socket_.get_executor(), [self = shared_from_this(), waiting] {
+      self->Abort("the client does not read its messages (" + std::to_string(waiting) + " bytes waiting)");
+    });
+    return;
+  }
   ScheduleFlush();
 }
 

@@ -35,9 +35,9 @@ class Session : public std::enable_shared_from_this<Session> {
   // Appends one frame to the output; everything appended in one turn of the io loop goes out in one write.
   template <typename M>
   void Send(const M& message) {
-    if (closed_) return;
+    if (closed_ || overflowed_) return;
     protocol::AppendFrame(out_, message);
-    ScheduleFlush();
+    AfterAppend();
   }
   // Appends frames encoded once for several receivers.
   void SendEncoded(const protocol::Bytes& frames);
@@ -67,6 +67,8 @@ class Session : public std::enable_shared_from_this<Session> {
   void DrainShared();
   bool ProcessBytes(std::span<const std::uint8_t> data);
   void ScheduleFlush();
+  // Schedules the write, or drops a client whose unread output passed the limit.
+  void AfterAppend();
   void FinishClose(const std::string& reason);
 
   GameServer& server_;
@@ -81,6 +83,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool write_in_flight_ = false;
   bool flush_scheduled_ = false;
   bool closed_ = false;
+  bool overflowed_ = false;  // unread output passed the limit; the connection is being dropped
   std::string close_reason_;
   Clock::time_point opened_at_ = Clock::now();
   Clock::time_point last_activity_ = opened_at_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "protocol/byte_writer.h"
 #include "protocol/message_codec.h"
@@ -165,6 +166,36 @@ TEST_P(BadInputTest, GetsAClearAnswerAndTheServerServesOthers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadInputTest, ::testing::ValuesIn(Cases()), [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ludo::testing
+
+namespace ludo::testing {
+namespace {
+
+TEST(SlowReaderTest, AClientThatNeverReadsIsDroppedAndOthersAreServed) {
+  ServerProcess server({"--max-messages-per-second", "0", "--max-pending-output-bytes", "65536"});
+  RawConnection silent(server.port());
+  ASSERT_TRUE(silent.HandshakeAndGuestLogin());
+  pr::ParamObject big;
+  big.PutUtfString("blob", std::string(64 * 1024, 'x'));
+  pr::Bytes requests;
+  for (int i = 0; i < 300; ++i) pr::AppendFrame(requests, pr::ExtensionRequest{"echo", pr::kNoRoom, big});
+  // ~20 MB of answers: more than the socket buffers hold, so they pile up in the server until the limit.
+  // The server may drop the connection before all requests are written, so the send may fail.
+  silent.Send(requests);
+  TestClient bystander;
+  ASSERT_TRUE(bystander.Connect(server.port()));
+  ASSERT_EQ(bystander.Login("", "").kind, EventKind::kLogin);
+  EXPECT_TRUE(bystander.Call("echo"));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (server.ReadLog().find("does not read its messages") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_NE(server.ReadLog().find("does not read its messages"), std::string::npos);
+  EXPECT_TRUE(silent.WaitClosed(std::chrono::seconds(30)));
+  EXPECT_TRUE(bystander.Call("echo"));
+}
 
 }  // namespace
 }  // namespace ludo::testing
