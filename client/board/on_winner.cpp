@@ -73,8 +73,7 @@ void OnWinner::OnSFSWin(const WinData& data) {
   bool won = false;
   for (std::size_t i = 0; i < data.username.size(); ++i) {
     const int place = i < data.winnerCount.size() ? data.winnerCount[i] : 0;
-    const int colour = i < data.colorIndex.size() ? data.colorIndex[i] : 0;
-    AddLine(data.username[i], place, TokenColorAt(colour));
+    AddLine(data.username[i], place, i < data.color.size() ? data.color[i] : TokenColor::RED);
     if (place == 1 && data.username[i] == UserData::username) won = true;
   }
   if (youWinTextImage) youWinTextImage->sprite(won ? youWin : youLoose);

@@ -34,11 +34,12 @@ class WinnerItemList : public Component {
   void tokenColor(TokenColor value);
 };
 
-// The online match's result as the server sends it: names, places and colour indices, entry by entry.
+// The online match's result, entry by entry: names, places and colours (the online screen maps the
+// server's colour indices to colours with the lobby's colour table before it hands them over).
 struct WinData {
   std::vector<std::string> username;
   std::vector<int> winnerCount;
-  std::vector<int> colorIndex;
+  std::vector<TokenColor> color;
 };
 
 class OnWinner : public Component {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "client/board/board_colors.h"
 #include "client/board/on_winner.h"
 #include "client/board/server_link.h"
 #include "client/platform/log.h"
@@ -85,6 +86,30 @@ TEST_P(WholeMatchTest, ComputerSeatsPlayToTheResultAndTheMenuButtonLeadsToTheLob
 INSTANTIATE_TEST_SUITE_P(SeatCounts, WholeMatchTest,
                          ::testing::Values(TotalPlayer::TWO, TotalPlayer::THREE, TotalPlayer::FOUR),
                          [](const auto& info) { return std::to_string(SeatCount(info.param)) + "Seats"; });
+
+TEST_F(ResultScreenTest, AnOnlineResultNamesTheTitleAndReplacesEarlierLines) {
+  StartMatch({});
+  UserData::username = "me";
+  OnWinner& screen = result();
+  const struct {
+    int myPlace;
+    bool won;
+  } kCases[] = {{2, false}, {1, true}};
+  for (const auto& c : kCases) {
+    WinData data;
+    data.username = {"other", "me"};
+    data.winnerCount = {c.myPlace == 1 ? 2 : 1, c.myPlace};
+    data.color = {TC::BLUE, TC::YELLOW};
+    screen.OnSFSWin(data);
+    EXPECT_EQ(screen.youWinTextImage->sprite().texture, c.won ? screen.youWin.texture : screen.youLoose.texture);
+    const std::vector<WinnerItemList*> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);  // the heading is kept, the earlier result's lines are gone
+    EXPECT_EQ(lines[1]->username(), "me");
+    EXPECT_EQ(lines[1]->winPlaceText->text(), std::to_string(c.myPlace));
+    EXPECT_EQ(lines[1]->tokenColorImage->color(), SeatColor(TC::YELLOW));
+  }
+  EXPECT_TRUE(PopupShown());
+}
 
 TEST_F(ResultScreenTest, AFailedLeaveWhileStillInARoomStaysAndLogs) {
   StartMatch({});
