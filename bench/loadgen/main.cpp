@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "bench/loadgen/load_worker.h"
+#include "bench/loadgen/loopback_floor.h"
 #include "bench/loadgen/options.h"
 #include "bench/loadgen/proc_stats.h"
 
@@ -104,5 +105,9 @@ int main(int argc, char** argv) {
   Print("server_rss_mb", rss);
   Print("loadgen_cpu_seconds", own_cpu);
   Print("loadgen_cpu_cores_used", own_cpu / window);
+  // What the kernel alone charges per round trip (one receive and one send), for judging the figures.
+  const double floor_us = LoopbackSendReceiveMicros();
+  Print("loopback_send_receive_us", floor_us);
+  Print("round_trips_per_cpu_second_ceiling", floor_us > 0 ? 1e6 / floor_us : 0);
   return shared.failed.load() == 0 ? 0 : 1;
 }
