@@ -27,7 +27,7 @@ Sprite Drawn(const Painter& paint) {
 
 // An arc of a circle as short line pieces; angles in degrees, 0 to the right, growing clockwise (y down).
 void Arc(Texture& t, Vec2 centre, float radius, float from, float to, float width, Color c) {
-  constexpr int kPieces = 24;
+  constexpr int kPieces = 64;
   auto at = [&](float degrees) {
     const float r = degrees * std::numbers::pi_v<float> / 180;
     return Vec2{centre.x + radius * std::cos(r), centre.y + radius * std::sin(r)};

@@ -45,7 +45,7 @@ LeaderBoard* BuildLeaderboardPanel(Node& root, Node* host, const std::vector<But
   Node* modal = lobby_ui::Modal(root, "LeaderboardPanel", 24, 110, 672, 1080, "Leaderboard");
   lobby_ui::CloseButton(modal, "CloseLeaderboardButton");
   Node* panel = modal->FindChild("Panel");
-  lobby_ui::Icon(panel, "Trophy", 312, 24, 64, 64, lobby_icons::Trophy());
+  lobby_ui::Icon(panel, "Trophy", 366, 26, 60, 60, lobby_icons::Trophy());
 
   Node* viewport = AddNode(panel, "LeaderboardView", 24, 112, kListWidth, 944);
   viewport->AddComponent<Image>(Color{0, 0, 0, 0});  // takes the drags that scroll the list

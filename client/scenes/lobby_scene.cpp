@@ -57,22 +57,25 @@ void BuildHeader(Node* screen, Lobby* lobby) {
 }
 
 void BuildStatistics(Node* screen, Lobby* lobby) {
-  Node* stats = ui::Panel(screen, "Statistics", 28, 176, 664, 150);
-  const char* captions[] = {"Played", "Won", "Win rate"};
-  const char* names[] = {"TotalText", "WonText", "PercentText"};
-  Weak<Text>* fields[] = {&lobby->totalText, &lobby->wonText, &lobby->percetText};
-  for (int i = 0; i < 3; ++i) {
-    const float x = 8 + i * 216.f;
-    *fields[i] = ui::Label(stats, names[i], x, 22, 216, 64, "0", 44, i == 2 ? colors::kGold : colors::kText,
-                           HAlign::Center, true);
-    ui::Label(stats, std::string(names[i]) + "Caption", x, 90, 216, 36, captions[i], 24, colors::kMuted,
+  Node* stats = ui::Panel(screen, "Statistics", 28, 176, 664, 178);
+  const char* captions[] = {"Played", "Won"};
+  const char* names[] = {"TotalText", "WonText"};
+  Weak<Text>* fields[] = {&lobby->totalText, &lobby->wonText};
+  for (int i = 0; i < 2; ++i) {
+    const float x = 16 + i * 316.f;
+    *fields[i] = ui::Label(stats, names[i], x, 14, 316, 58, "0", 44, colors::kText, HAlign::Center, true);
+    ui::Label(stats, std::string(names[i]) + "Caption", x, 70, 316, 32, captions[i], 24, colors::kMuted,
               HAlign::Center);
-    if (i > 0) AddNode(stats, "Divider", x, 30, 2, 90)->AddComponent<Image>(colors::kPanelEdge);
   }
+  AddNode(stats, "Divider", 331, 24, 2, 72)->AddComponent<Image>(colors::kPanelEdge);
+  AddNode(stats, "Rule", 24, 114, 616, 2)->AddComponent<Image>(colors::kPanelEdge);
+  // A whole row, since the percentage may carry up to 15 significant digits.
+  ui::Label(stats, "PercentCaption", 32, 120, 180, 52, "Win rate", 26, colors::kMuted);
+  lobby->percetText = ui::Label(stats, "PercentText", 180, 120, 452, 52, "0%", 36, colors::kGold, HAlign::Right, true);
 }
 
 void BuildRewards(Node* screen) {
-  Node* card = ui::Panel(screen, "RewardsPanel", 28, 346, 664, 140);
+  Node* card = ui::Panel(screen, "RewardsPanel", 28, 372, 664, 140);
   card->SetActive(false);
   // A soft halo that breathes behind the gift.
   Node* halo = AddNode(card, "Halo", 14, 10, 120, 120);
@@ -109,24 +112,24 @@ Button* BuildModes(Node* screen, Lobby* lobby, Node* setupOverlay) {
       MessageManager::Show(text);
     };
   };
-  lobby_ui::ModeCard(screen, "OnlineButton", 28, 508, 324, 200, colors::kBlue, lobby_icons::Globe(), "Play Online",
+  lobby_ui::ModeCard(screen, "OnlineButton", 28, 532, 324, 190, colors::kBlue, lobby_icons::Globe(), "Play Online",
                      "2 or 4 players")
       ->AddListener(soon(kOnlineSoon));
-  lobby_ui::ModeCard(screen, "LocalButton", 368, 508, 324, 200, Color::Rgb(0x2E9E50), lobby_icons::Tokens(),
+  lobby_ui::ModeCard(screen, "LocalButton", 368, 532, 324, 190, Color::Rgb(0x2E9E50), lobby_icons::Tokens(),
                      "Local Match", "Pass and play")
       ->AddListener([lobby, setupOverlay] {
         lobby->OnGameClick(true);
         setupOverlay->SetActive(true);
       });
-  lobby_ui::ModeCard(screen, "PrivateButton", 28, 724, 324, 200, Color::Rgb(0x7E57C2), lobby_icons::Lock(),
+  lobby_ui::ModeCard(screen, "PrivateButton", 28, 736, 324, 190, Color::Rgb(0x7E57C2), lobby_icons::Lock(),
                      "Private Table", "Play with friends")
       ->AddListener(soon(kPrivateSoon));
-  lobby_ui::ModeCard(screen, "TournamentButton", 368, 724, 324, 200, Color::Rgb(0xE8590C), lobby_icons::Trophy(),
+  lobby_ui::ModeCard(screen, "TournamentButton", 368, 736, 324, 190, Color::Rgb(0xE8590C), lobby_icons::Trophy(),
                      "Tournaments", "Timed events")
       ->AddListener(soon(kTournamentsSoon));
-  Button* leaderboard = lobby_ui::ModeStrip(screen, "LeaderboardButton", 28, 940, 324, 92, Color::Rgb(0x00897B),
+  Button* leaderboard = lobby_ui::ModeStrip(screen, "LeaderboardButton", 28, 940, 324, 90, Color::Rgb(0x00897B),
                                             lobby_icons::Podium(), "Leaderboard");
-  lobby_ui::ModeStrip(screen, "AccountButton", 368, 940, 324, 92, colors::kPanelEdge, lobby_icons::Person(), "Account")
+  lobby_ui::ModeStrip(screen, "AccountButton", 368, 940, 324, 90, colors::kPanelEdge, lobby_icons::Person(), "Account")
       ->AddListener([lobby] { lobby->GoToMenu(); });
   return leaderboard;
 }
@@ -150,7 +153,7 @@ void BuildBottomBar(Node* screen, Lobby* lobby, Node* supportOverlay) {
   const Exit exits[] = {{"RateButton", lobby_icons::Star(), "Rate us", &Lobby::rateUs},
                         {"LogoutButton", lobby_icons::Logout(), "Log out", &Lobby::Logout},
                         {"QuitButton", lobby_icons::Power(), "Quit", &Lobby::Quit}};
-  constexpr float kSize = 88, kStep = 164, kTop = 1064;
+  constexpr float kSize = 88, kStep = 164, kTop = 1056;
   lobby_ui::IconButton(screen, "SupportButton", 70, kTop, kSize, lobby_icons::Help(), colors::kPanelEdge, "Support")
       ->AddListener([supportOverlay] { supportOverlay->SetActive(true); });
   float x = 70 + kStep;
@@ -176,16 +179,16 @@ Node* BuildSetupOverlay(Node& root) {
 }
 
 void BuildRetryPopUp(Node& root, Lobby* lobby) {
-  Node* modal = lobby_ui::Modal(root, "RetryPopUp", 70, 400, 580, 460, "Connection lost");
+  Node* modal = lobby_ui::Modal(root, "RetryPopUp", 70, 380, 580, 520, "Connection lost");
   Node* panel = modal->FindChild("Panel");
-  lobby_ui::Icon(panel, "NoSignal", 230, 110, 120, 120, lobby_icons::NoSignal(), colors::kMuted);
-  Text* body = ui::Label(panel, "RetryText", 40, 238, 500, 90, "The game server cannot be reached. Check your "
+  lobby_ui::Icon(panel, "NoSignal", 220, 104, 140, 140, lobby_icons::NoSignal(), colors::kMuted);
+  Text* body = ui::Label(panel, "RetryText", 40, 262, 500, 110, "The game server cannot be reached. Check your "
                          "connection and try again.", 28, colors::kMuted, HAlign::Center);
   body->overflow(TextOverflow::Wrap);
-  ui::RoundButton(panel, "RetryButton", 40, 350, 240, 84, "RETRY", colors::kGreen, colors::kText, 34)
+  ui::RoundButton(panel, "RetryButton", 40, 398, 240, 84, "RETRY", colors::kGreen, colors::kText, 34)
       ->AddListener([lobby] { lobby->OnRetry(); });
   // The way out while the server stays away.
-  ui::RoundButton(panel, "RetryLogoutButton", 300, 350, 240, 84, "LOG OUT", colors::kPanelEdge, colors::kText, 34)
+  ui::RoundButton(panel, "RetryLogoutButton", 300, 398, 240, 84, "LOG OUT", colors::kPanelEdge, colors::kText, 34)
       ->AddListener([lobby] { lobby->Logout(); });
   lobby->retryPopUp = modal;
 }

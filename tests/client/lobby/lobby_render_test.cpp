@@ -1,0 +1,92 @@
+// Draws the lobby and its panels offscreen with a member's data and checks that each panel draws on top;
+// with LUDO_SCREENSHOT_DIR set the pictures are written there to look at.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "client/platform/renderer.h"
+#include "lobby_fixture.h"
+
+namespace ludo::testing {
+namespace {
+
+constexpr std::uint32_t kGreen = 0x2EBD59, kRowFace = 0x222C5E;
+
+class LobbyRenderTest : public LobbyFixture {
+ protected:
+  static void SetUpTestSuite() { SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software"); }
+  void SetUp() override {
+    std::string error;
+    renderer_ = Renderer::CreateOffscreen(RendererOptions{}, error);
+    ASSERT_TRUE(renderer_) << error;
+    EnterLobby();
+    AnswerDetail(12500, 140, 81, 1440);
+  }
+
+  void Render(const std::string& name) {
+    Frame();
+    renderer_->Render(engine());
+    if (const char* dir = std::getenv("LUDO_SCREENSHOT_DIR")) {
+      std::string error;
+      EXPECT_TRUE(renderer_->SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) << error;
+    }
+  }
+  // The colour just inside the left edge of a node, half way down (clear of centred labels).
+  std::uint32_t EdgeColour(const std::string& node) {
+    Node* n = Find(node);
+    if (n == nullptr) return 0xDEAD;
+    Rect r = n->worldRect();
+    return renderer_->PixelAt(static_cast<int>(r.x + 14), static_cast<int>(r.y + r.h / 2)) & 0xFFFFFF;
+  }
+
+  std::unique_ptr<Renderer> renderer_;
+};
+
+TEST_F(LobbyRenderTest, CollectButtonIsLitOnlyWhileTheRewardIsDue) {
+  Render("lobby");
+  EXPECT_EQ(EdgeColour("CollectButton"), kGreen);
+  AnswerReward(1000);
+  Render("lobby-countdown");
+  EXPECT_NE(EdgeColour("CollectButton"), kGreen) << "a disabled button is drawn dimmed";
+}
+
+TEST_F(LobbyRenderTest, PanelsDrawAboveTheLobby) {
+  const std::uint32_t lobbyCorner = EdgeColour("OnlineButton");
+  Click("LeaderboardButton");
+  protocol::ParamObject board = Status(true);
+  board.PutUtfStringArray("user", {R"({"name":"Asha","amount":12500})", R"({"name":"Ravi","amount":9800})",
+                                   R"({"name":"Meera","amount":7200})", R"({"name":"Alice","amount":4100})"});
+  Answer("LeaderBoard", board);
+  Render("leaderboard");
+  EXPECT_EQ(EdgeColour("LeaderboardRow"), kRowFace);
+  EXPECT_NE(EdgeColour("OnlineButton"), lobbyCorner) << "the lobby behind the panel is dimmed";
+  Click("CloseLeaderboardButton");
+
+  const struct {
+    const char* name;
+    const char* open;
+    const char* control;
+    std::uint32_t colour;
+    const char* close;
+  } panels[] = {{"setup", "LocalButton", "StartButton", 0xF9B233, "CloseSetupButton"},
+                {"support", "SupportButton", "SupportSend", kGreen, "CloseSupportButton"}};
+  for (const auto& p : panels) {
+    SCOPED_TRACE(p.name);
+    Click(p.open);
+    Render(p.name);
+    EXPECT_EQ(EdgeColour(p.control), p.colour);
+    Click(p.close);
+  }
+}
+
+TEST_F(LobbyRenderTest, RetryPanelDrawsAboveTheLobby) {
+  peer.Drop();
+  ASSERT_TRUE(PumpUntil([&] { return Shown("RetryPopUp"); }));
+  Render("retry");
+  EXPECT_EQ(EdgeColour("RetryButton"), kGreen);
+}
+
+}  // namespace
+}  // namespace ludo::testing
