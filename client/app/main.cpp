@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
   int code = 0;
   if (cl.mode == CommandLine::Mode::Screenshot) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // a picture needs no sound device (the environment still wins)
     code = RunScreenshot(options, cl.scene, cl.screenshotFile, cl.frames);
   } else {
     std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
