@@ -7,6 +7,11 @@ namespace ludo::server {
 
 namespace pr = protocol;
 
+namespace {
+// Variables one user may hold, so that a client cannot grow the server's memory through them.
+constexpr std::size_t kMaxUserVariables = 128;
+}  // namespace
+
 std::shared_ptr<Room> GameServer::CreateRoom(Zone& zone, RoomOptions options) {
   if (options.name.empty() || zone.rooms.count(options.name)) return nullptr;
   auto room = std::make_shared<Room>();
@@ -197,8 +202,13 @@ void GameServer::OnSetUserVariables(Session& session, pr::SetUserVariables& m) {
   User& user = *session.user();
   if (m.user != user.id)
     return session.Send(pr::Error{pr::ErrorCode::kForbidden, "user variables can be set only by their own user"});
-  if (std::any_of(m.variables.begin(), m.variables.end(), [](const auto& v) { return v.name.empty(); }))
-    return session.Send(pr::Error{pr::ErrorCode::kInvalidRequest, "a user variable needs a name"});
+  if (std::any_of(m.variables.begin(), m.variables.end(), [](const auto& v) { return v.name.empty() || v.name.size() > 64; }))
+    return session.Send(pr::Error{pr::ErrorCode::kInvalidRequest, "a user variable needs a name of 1 to 64 bytes"});
+  std::size_t added = 0;
+  for (const auto& v : m.variables) added += user.GetVariable(v.name) ? 0 : 1;
+  if (user.variables.size() + added > kMaxUserVariables)
+    return session.Send(pr::Error{pr::ErrorCode::kInvalidRequest,
+                                  "a user may hold at most " + std::to_string(kMaxUserVariables) + " variables"});
   SetUserVariables(user, std::move(m.variables));
 }
 

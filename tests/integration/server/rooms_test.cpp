@@ -86,6 +86,20 @@ TEST_F(RoomsTest, UserVariablesReachTheOtherMember) {
   EXPECT_EQ(own->user, alice_->MySelf());
 }
 
+TEST_F(RoomsTest, UserVariablesAreCappedPerUser) {
+  std::vector<protocol::UserVariable> many;
+  for (int i = 0; i < 129; ++i) many.push_back({"v" + std::to_string(i), protocol::Value(std::int32_t{i})});
+  alice_->SetUserVariables(many);
+  auto refused = alice_.WaitFor(EventKind::kError);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->code, protocol::ErrorCode::kInvalidRequest);
+  many.pop_back();
+  alice_->SetUserVariables(many);  // 128 fit
+  auto update = alice_.WaitFor(EventKind::kUserVariablesUpdate);
+  ASSERT_TRUE(update);
+  EXPECT_EQ(update->changed_variables.size(), 128u);
+}
+
 TEST_F(RoomsTest, PublicMessagesNameTheSenderTheServerKnows) {
   auto room = Join(alice_, "T1");
   ASSERT_TRUE(room);
