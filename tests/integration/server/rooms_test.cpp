@@ -88,7 +88,7 @@ TEST_F(RoomsTest, UserVariablesReachTheOtherMember) {
 
 TEST_F(RoomsTest, UserVariablesAreCappedPerUser) {
   std::vector<protocol::UserVariable> many;
-  for (int i = 0; i < 129; ++i) many.push_back({"v" + std::to_string(i), protocol::Value(std::int32_t{i})});
+  for (int i = 0; i < 129; ++i) many.push_back({std::string("v").append(std::to_string(i)), protocol::Value(std::int32_t{i})});
   alice_->SetUserVariables(many);
   auto refused = alice_.WaitFor(EventKind::kError);
   ASSERT_TRUE(refused);
