@@ -1,6 +1,7 @@
 // Captures by several seats at once, the miss marks for any count, and token positions restored from outside data.
 #include <cmath>
 
+#include "client/board/match_mode.h"
 #include "client/platform/log.h"
 #include "main_scene_fixture.h"
 
@@ -114,6 +115,43 @@ TEST_F(StackTest, TokensSharingASquareSpreadSoEachCanBePressed) {
   EXPECT_EQ(IndexOf(TokenColor::RED, 0), 13);
   EXPECT_EQ(IndexOf(TokenColor::RED, 1), 10);
   EXPECT_NEAR(second->position().x, square->position().x, 0.01f);  // alone again, centred
+}
+
+}  // namespace
+}  // namespace ludo::testing
+
+namespace ludo::testing {
+namespace {
+
+using TokenTest = MainSceneTest;
+
+TEST_F(TokenTest, APressOnATokenThatCannotPlayChangesNothing) {
+  StartMatch({});
+  PlaceTokens(TokenColor::RED, {10, 0, 0, 0});
+  Click("RedToken0");  // no roll yet
+  Click("RedToken1");
+  RunFor(1);
+  EXPECT_EQ(IndexOf(TokenColor::RED, 0), 10);
+  EXPECT_EQ(IndexOf(TokenColor::RED, 1), 0);
+  EXPECT_EQ(TurnSeat(), &seat(TokenColor::RED));
+}
+
+TEST_F(TokenTest, BackInTheYardATokenIsOpenOnlyInATournament) {
+  StartMatch({});
+  for (const bool tournament : {false, true}) {
+    MatchMode::isTournament = tournament;
+    PlaceTokens(TokenColor::RED, {20, 0, 0, 0});
+    Tokens& t = token(TokenColor::RED, 0);
+    t.node()->position(t.startPoition->position());
+    t.ResetToken();
+    EXPECT_EQ(t.wayPoints.size(), 57u);
+    ASSERT_EQ(t.reversePoints.size(), 1u);
+    EXPECT_EQ(t.reversePoints[0], t.startPoition);
+    EXPECT_EQ(t.isOpen, tournament);
+    EXPECT_EQ(seat(TokenColor::RED).open(), tournament);
+    EXPECT_EQ(t.node()->parent(), seat(TokenColor::RED).tokensParent);
+    t.currentIndex = 0;
+  }
 }
 
 }  // namespace
