@@ -1,15 +1,9 @@
 // UserData start-up values and their reset for test fixtures.
 #include "client/core/user_data.h"
 
-#include "client/platform/static_state.h"
-
 namespace ludo {
-namespace {
-const bool g_registered = StaticState::Register([] { UserData::Reset(); });
-}
 
 void UserData::Reset() {
-  (void)g_registered;
   userId.reset();
   name.reset();
   username.clear();

@@ -7,6 +7,7 @@
 
 #include "client/core/enums.h"
 #include "client/core/user_detail.h"
+#include "client/platform/static_state.h"
 #include "client/platform/texture.h"
 
 namespace ludo {
@@ -51,5 +52,8 @@ class UserData {
   static inline std::string secretKey_;
   static inline std::string token_;
 };
+
+// Registered from the header: every program that uses the user state also resets it between tests.
+inline const bool kUserDataResetRegistered = StaticState::Register([] { UserData::Reset(); });
 
 }  // namespace ludo
