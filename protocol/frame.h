@@ -26,7 +26,6 @@ class FrameBuffer {
   // The next complete frame; its payload stays valid until the next Append or Next.
   FrameStatus Next(std::span<const std::uint8_t>& payload);
   bool Empty() const { return read_ == bytes_.size(); }
-  void SetMaxPayload(std::uint32_t max_payload) { max_payload_ = max_payload; }
 
  private:
   std::uint32_t max_payload_;

@@ -66,7 +66,6 @@ class GameServer {
   void Kick(User& user, protocol::ErrorCode code, const std::string& reason);
   // Runs fn on the io thread after the delay; the returned timer can be cancelled.
   std::shared_ptr<asio::steady_timer> After(std::chrono::milliseconds delay, std::function<void()> fn);
-  std::size_t ConnectionCount() const { return sessions_.size(); }
 
   // ---- Used by sessions ----
   std::vector<std::uint8_t>& read_buffer() { return read_buffer_; }
