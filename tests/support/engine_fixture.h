@@ -1,6 +1,7 @@
 // Test fixture: a fresh engine driven with a fixed step and a fake real-time clock, plus scene helpers.
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +20,7 @@ class EngineFixture : public ::testing::Test {
   static constexpr float kStep = 1.f / 30.f;
 
   EngineFixture() {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // scenes with sound never wait on a real device in tests
     Time::Reset();
     Time::SetRealTimeSource([this] { return realTime_; });
     StaticState::ResetAll();

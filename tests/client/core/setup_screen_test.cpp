@@ -15,7 +15,9 @@ class SetupScreenTest : public testing::EngineFixture {
   SetupScreenTest() {
     RegisterAllScenes();
     engine().LoadSceneNow("Lobby");
-    Frame();  // the first frame announces the defaults to every selector
+    Frame();
+    Click("LocalButton");  // the lobby opens the setup panel over itself
+    Frame();  // the first frame after showing announces the defaults to every selector
   }
   bool Marked(const std::string& button) {
     Node* n = Find(button);
