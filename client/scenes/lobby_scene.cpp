@@ -6,12 +6,12 @@
 #include "client/lobby/message_manager.h"
 #include "client/lobby/rewards.h"
 #include "client/platform/engine.h"
-#include "client/scenes/local_setup_panel.h"
-#include "client/scenes/overlay.h"
-#include "client/scenes/support_panel.h"
 #include "client/scenes/lobby_icons.h"
 #include "client/scenes/lobby_leaderboard_panel.h"
 #include "client/scenes/lobby_widgets.h"
+#include "client/scenes/local_setup_panel.h"
+#include "client/scenes/overlay.h"
+#include "client/scenes/support_panel.h"
 #include "client/scenes/ui_kit.h"
 
 namespace ludo {
