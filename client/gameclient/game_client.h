@@ -20,6 +20,8 @@ namespace ludo::gameclient {
 // arrive and handed to the listeners only inside ProcessEvents, in arrival order. The client's view of
 // users and rooms is updated when a notification is delivered, so a listener always sees the state
 // that matches the notification it is handling.
+// A listener must not destroy the GameClient that is calling it (ProcessEvents goes on using it
+// after the listener returns): keep a discarded client alive until the next frame.
 class GameClient {
  public:
   using Handler = std::function<void(const Event&)>;
