@@ -2,6 +2,7 @@
 // reconnection's outcome (back in the zone as the member, or the panel again).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "client/lobby/connectivity_probe.h"

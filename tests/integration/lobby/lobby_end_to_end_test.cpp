@@ -3,6 +3,8 @@
 // retry panel after the server died and was restarted on the same port and database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/core/user_data.h"
 #include "client/lobby/leader_board_item_list.h"
 #include "client/platform/toggle.h"
