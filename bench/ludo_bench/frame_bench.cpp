@@ -56,6 +56,7 @@ void BM_SetupFrame_TweenAndRoutine(benchmark::State& state) {
   RegisterAllScenes();
   Engine engine;
   engine.LoadSceneNow("Lobby");
+  engine.sceneRoot().FindChild("LocalSetupOverlay")->SetActive(true);  // as the Local Match button does
   Node* start = engine.Find("StartButton");
   Node* title = engine.Find("Title");
   Routines::Start(nullptr, "sway", Sway(title));
