@@ -1,6 +1,8 @@
 // Test fixture: the real "Main" scene on the fixed-step engine with scripted dice, plus board set-up helpers.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -29,7 +31,9 @@ class MainSceneTest : public EngineFixture {
 
   MainSceneTest() {
     // Preferences (the sound switches) come from an empty folder of the test's own.
-    SetUserFoldersRoot(std::filesystem::path(::testing::TempDir()) / "board_tests_home");
+    // One folder per process: CTest runs these cases in parallel.
+    SetUserFoldersRoot(std::filesystem::path(::testing::TempDir()) /
+                       ("board_tests_home_" + std::to_string(::getpid())));
     PreferenceStore::ResetDefault();
     SetRandomSource(random_);
   }

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "client/lobby/connectivity_probe.h"
 #include "client/net/sfs.h"
@@ -31,7 +34,10 @@ class LobbyRetryTest : public LobbyFixture {
     return RunUntil([&] { return !SpinnerShown(); });
   }
 
-  const std::string probeFile_ = ::testing::TempDir() + "/lobby-probe.txt";
+  // One file per test process: CTest runs the cases of this suite in parallel, and each removes its own.
+  const std::string probeFile_ =
+      ::testing::TempDir() + "/lobby-probe-" + std::to_string(::getpid()) + "-" +
+      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
 };
 
 TEST_F(LobbyRetryTest, LostConnectionShowsTheRetryPanel) {

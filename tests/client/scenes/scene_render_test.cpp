@@ -4,6 +4,9 @@
 #include <SDL.h>
 
 #include <set>
+#include <string>
+
+#include <unistd.h>
 
 #include "client/platform/renderer.h"
 #include "client/platform/texture.h"
@@ -46,7 +49,7 @@ TEST_F(SceneRenderTest, ScreenshotIsAPngOfThePortraitCanvas) {
   engine().LoadSceneNow(kFirstScene);
   Frames(3);
   renderer->Render(engine());
-  std::string path = ::testing::TempDir() + "/scene.png";
+  std::string path = ::testing::TempDir() + "/scene-" + std::to_string(::getpid()) + ".png";
   ASSERT_TRUE(renderer->SaveScreenshot(path, error)) << error;
   Texture t(1, 1);
   FILE* f = std::fopen(path.c_str(), "rb");
