@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "client/platform/json_mapper.h"
+#include "client/core/user_detail.h"
 
 namespace ludo {
 
@@ -14,38 +14,8 @@ inline constexpr const char* kLeaderBoard = "LeaderBoard";      // answer: "user
 inline constexpr const char* kJoinTournament = "JoinTournament";  // the lobby reads "s" and "m"
 }  // namespace lobby_commands
 
-// One row of the "LeaderBoard" answer; the field names are the JSON keys. The ranking shows name, amount
-// and profile; the server leaves the other members' private fields empty.
-struct LeaderBoardLoadData {
-  std::string username;
-  std::string name;
-  std::string profile;
-  std::string email;
-  std::string deviceType;
-  std::string deviceId;
-  std::string lastLoginTime;
-  std::string signUpDateTime;
-  int signUpDate = 0;
-  int amount = 0;
-  int totalGames = 0;
-  int gameWon = 0;
-  bool activeStatus = false;
-
-  void Map(JsonFields& f) {
-    f("username", username);
-    f("name", name);
-    f("profile", profile);
-    f("email", email);
-    f("deviceType", deviceType);
-    f("deviceId", deviceId);
-    f("lastLoginTime", lastLoginTime);
-    f("signUpDateTime", signUpDateTime);
-    f("signUpDate", signUpDate);
-    f("amount", amount);
-    f("totalGames", totalGames);
-    f("gameWon", gameWon);
-    f("activeStatus", activeStatus);
-  }
-};
+// One row of the "LeaderBoard" answer: the member record, of which the ranking shows name, amount and
+// profile (the server leaves the other members' private fields empty and sends no reward state).
+using LeaderBoardLoadData = UserDetail;
 
 }  // namespace ludo

@@ -8,7 +8,7 @@
 #include "client/lobby/loader.h"
 #include "client/lobby/message_manager.h"
 #include "client/lobby/show_error_message.h"
-#include "client/platform/renderer.h"
+#include "support/offscreen_pictures.h"
 #include "entry_fixture.h"
 
 namespace ludo::testing {
@@ -16,36 +16,15 @@ namespace {
 
 constexpr std::uint32_t kGold = 0xF9B233, kGreen = 0x2EBD59;
 
-class EntryRenderTest : public EntryFixture {
+class EntryRenderTest : public WithOffscreenPictures<EntryFixture> {
  protected:
-  static void SetUpTestSuite() { SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software"); }
   void SetUp() override {
-    std::string error;
-    renderer_ = Renderer::CreateOffscreen(RendererOptions{}, error);
-    ASSERT_TRUE(renderer_) << error;
+    OpenRenderer();
+    if (HasFatalFailure()) return;
     ShowLogin();
   }
 
-  // Renders the frame; with LUDO_SCREENSHOT_DIR set, also writes it there as <name>.png to look at.
-  void Render(const std::string& name) {
-    Frame();
-    renderer_->Render(engine());
-    if (const char* dir = std::getenv("LUDO_SCREENSHOT_DIR")) {
-      std::string error;
-      EXPECT_TRUE(renderer_->SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) << error;
-    }
-  }
-  // The colour just inside the left edge of a node, half way down (clear of centred labels).
-  std::uint32_t EdgeColour(const std::string& node) {
-    Node* n = Find(node);
-    if (n == nullptr) return 0xDEAD;
-    Rect r = n->worldRect();
-    return renderer_->PixelAt(static_cast<int>(r.x + 14), static_cast<int>(r.y + r.h / 2)) & 0xFFFFFF;
-  }
-  std::uint32_t PixelAt(int x, int y) { return renderer_->PixelAt(x, y) & 0xFFFFFF; }
   static int Brightness(std::uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); }
-
-  std::unique_ptr<Renderer> renderer_;
 };
 
 TEST_F(EntryRenderTest, FormsShowTheirButtons) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "client/platform/renderer.h"
+#include "support/offscreen_pictures.h"
 #include "lobby_fixture.h"
 
 namespace ludo::testing {
@@ -14,34 +14,14 @@ namespace {
 
 constexpr std::uint32_t kGreen = 0x2EBD59, kRowFace = 0x222C5E;
 
-class LobbyRenderTest : public LobbyFixture {
+class LobbyRenderTest : public WithOffscreenPictures<LobbyFixture> {
  protected:
-  static void SetUpTestSuite() { SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software"); }
   void SetUp() override {
-    std::string error;
-    renderer_ = Renderer::CreateOffscreen(RendererOptions{}, error);
-    ASSERT_TRUE(renderer_) << error;
+    OpenRenderer();
+    if (HasFatalFailure()) return;
     EnterLobby();
     AnswerDetail(12500, 140, 81, 1440);
   }
-
-  void Render(const std::string& name) {
-    Frame();
-    renderer_->Render(engine());
-    if (const char* dir = std::getenv("LUDO_SCREENSHOT_DIR")) {
-      std::string error;
-      EXPECT_TRUE(renderer_->SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) << error;
-    }
-  }
-  // The colour just inside the left edge of a node, half way down (clear of centred labels).
-  std::uint32_t EdgeColour(const std::string& node) {
-    Node* n = Find(node);
-    if (n == nullptr) return 0xDEAD;
-    Rect r = n->worldRect();
-    return renderer_->PixelAt(static_cast<int>(r.x + 14), static_cast<int>(r.y + r.h / 2)) & 0xFFFFFF;
-  }
-
-  std::unique_ptr<Renderer> renderer_;
 };
 
 TEST_F(LobbyRenderTest, CollectButtonIsLitOnlyWhileTheRewardIsDue) {
