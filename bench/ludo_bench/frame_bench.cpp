@@ -1,7 +1,9 @@
 // Frame-step benchmarks of the client: an idle scene and the setup screen with a tween and a routine running.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "bench/ludo_bench/alloc_counter.h"
+#include "client/common/interpolate.h"
 #include "client/platform/engine.h"
 #include "client/platform/log.h"
 #include "client/platform/routine.h"
@@ -12,6 +14,13 @@ namespace ludo {
 namespace {
 
 constexpr float kStep = 1.f / 60.f;
+
+// Benchmarks run quiet: no log lines, and scenes with sound use the dummy driver instead of a device.
+void QuietSetup() {
+  SetLogSilenced(true);
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  RegisterAllScenes();
+}
 
 // Steps `engine` once per iteration and reports the heap allocations of each frame.
 void StepFrames(benchmark::State& state, Engine& engine) {
@@ -27,23 +36,14 @@ void StepFrames(benchmark::State& state, Engine& engine) {
 }
 
 void BM_IdleFrame_Lobby(benchmark::State& state) {
-  SetLogSilenced(true);
-  RegisterAllScenes();
+  QuietSetup();
   Engine engine;
   engine.LoadSceneNow("Lobby");
   StepFrames(state, engine);
 }
 BENCHMARK(BM_IdleFrame_Lobby);
 
-// A routine that moves a node back and forth, as a position tween does, waiting one frame per step.
-Routine Sway(Node* node) {
-  for (;;) {
-    float phase = static_cast<float>(Time::time());
-    node->localPosition({100 * (phase - static_cast<int>(phase)), 0, 0});
-    co_await NextFrame{};
-  }
-}
-
+// A routine that pulses a node every quarter second, as the screens' timed effects do.
 Routine Pulse(Node* node) {
   for (;;) {
     co_await WaitForSeconds{0.25f};
@@ -51,17 +51,23 @@ Routine Pulse(Node* node) {
   }
 }
 
+// The setup screen open over the lobby, with a long position tween on its title and a routine on its button.
 void BM_SetupFrame_TweenAndRoutine(benchmark::State& state) {
-  SetLogSilenced(true);
-  RegisterAllScenes();
+  QuietSetup();
   Engine engine;
   engine.LoadSceneNow("Lobby");
   engine.sceneRoot().FindChild("LocalSetupOverlay")->SetActive(true);  // as the Local Match button does
   Node* start = engine.Find("StartButton");
-  Node* title = engine.Find("Title");
-  Routines::Start(nullptr, "sway", Sway(title));
+  Node* title = engine.Find("SetupTitle");
+  if (start == nullptr || title == nullptr) {
+    state.SkipWithError("the setup screen has no StartButton or SetupTitle");
+    return;
+  }
+  Vec3 at = title->localPosition();
+  Interpolate::Position slide(title, at, at + Vec3{40, 0, 0}, 1e6f, true);
   Routines::Start(nullptr, "pulse", Pulse(start));
   StepFrames(state, engine);
+  slide.Stop();
   Routines::Reset();
 }
 BENCHMARK(BM_SetupFrame_TweenAndRoutine);
