@@ -27,12 +27,18 @@ class Track {
   // its end so that it never clicks. `overtone` adds that much third harmonic.
   void Tone(double start, double length, double from, double to, double amp, double decay,
             double overtone = 0.0, double attack = 0.004) {
-    double phase = 0;
-    ForEach(start, length, [&](double t) {
-      double freq = from * std::pow(to / from, t / length);
-      phase += kTwoPi * freq / rate_;
-      double wave = std::sin(phase) + overtone * std::sin(3 * phase);
-      return amp * wave * Envelope(t, length, attack, decay);
+    // Per-sample recurrences instead of pow/exp/sin calls: a clip set is synthesised at every start-up.
+    const double glide = std::pow(to / from, 1.0 / (length * rate_));
+    double freq = from;
+    double phase = 0, phase3 = 0;  // the fundamental's and the third harmonic's
+    Envelope envelope(rate_, length, attack, decay);
+    ForEach(start, length, [&](double) {
+      const double step = kTwoPi * freq / rate_;
+      phase = Wrap(phase + step);
+      phase3 = Wrap(phase3 + 3 * step);
+      freq *= glide;
+      double wave = FastSin(phase) + overtone * FastSin(phase3);
+      return amp * wave * envelope.Next();
     });
   }
 
@@ -40,13 +46,14 @@ class Track {
   void Noise(double start, double length, double amp, double decay, double brightness,
              std::uint32_t seed) {
     double smooth = 0;
-    ForEach(start, length, [&](double t) {
+    Envelope envelope(rate_, length, 0.001, decay);
+    ForEach(start, length, [&](double) {
       seed ^= seed << 13;
       seed ^= seed >> 17;
       seed ^= seed << 5;
       double white = seed / 2147483648.0 - 1.0;
       smooth += brightness * (white - smooth);
-      return amp * smooth * Envelope(t, length, 0.001, decay);
+      return amp * smooth * envelope.Next();
     });
   }
 
@@ -72,11 +79,44 @@ class Track {
   }
 
  private:
-  static double Envelope(double t, double length, double attack, double decay) {
-    double rise = std::min(1.0, t / attack);
-    double end_fade = std::clamp((length - t) / 0.005, 0.0, 1.0);
-    return rise * std::exp(-t / decay) * end_fade;
+  // A short linear attack, an exponential decay (time constant `decay`) and a 5 ms fade at the end,
+  // advanced one sample at a time.
+  class Envelope {
+   public:
+    Envelope(int rate, double length, double attack, double decay)
+        : step_(1.0 / rate), length_(length), attack_(attack), fall_(std::exp(-step_ / decay)) {}
+    double Next() {
+      double rise = std::min(1.0, t_ / attack_);
+      double end_fade = std::clamp((length_ - t_) / 0.005, 0.0, 1.0);
+      double value = rise * level_ * end_fade;
+      t_ += step_;
+      level_ *= fall_;
+      return value;
+    }
+
+   private:
+    double step_, length_, attack_, fall_;
+    double t_ = 0, level_ = 1;
+  };
+
+  static double Wrap(double phase) {
+    while (phase >= kTwoPi) phase -= kTwoPi;
+    return phase;
   }
+
+  // sin() from a table with linear interpolation; `phase` in [0, 2 pi).
+  static double FastSin(double phase) {
+    static const std::vector<double> table = [] {
+      std::vector<double> t(kSineSteps + 1);
+      for (int i = 0; i <= kSineSteps; ++i) t[static_cast<size_t>(i)] = std::sin(kTwoPi * i / kSineSteps);
+      return t;
+    }();
+    double x = phase / kTwoPi * kSineSteps;
+    int i = std::clamp(static_cast<int>(x), 0, kSineSteps - 1);
+    double f = x - i;
+    return table[static_cast<size_t>(i)] * (1 - f) + table[static_cast<size_t>(i) + 1] * f;
+  }
+  static constexpr int kSineSteps = 4096;
 
   size_t Index(double seconds) const { return static_cast<size_t>(seconds * rate_ + 0.5); }
 

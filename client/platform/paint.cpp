@@ -101,10 +101,18 @@ void FillPolygon(Texture& t, const std::vector<Vec2>& pts, Color c) {
 }
 
 void Line(Texture& t, Vec2 a, Vec2 b, float width, Color c) {
-  float len = std::hypot(b.x - a.x, b.y - a.y);
-  if (len <= 0) return;
-  float nx = -(b.y - a.y) / len * width / 2, ny = (b.x - a.x) / len * width / 2;
-  FillPolygon(t, {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}}, c);
+  const float dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+  if (len2 <= 0) return;
+  const float half = width / 2;
+  Rect box{std::min(a.x, b.x) - half, std::min(a.y, b.y) - half, std::fabs(dx) + width, std::fabs(dy) + width};
+  // Coverage from the distance to the segment, with flat ends: one square root a pixel, no supersampling.
+  const float len = std::sqrt(len2);
+  Cover(t, box, c, [&](float px, float py) {
+    float along = ((px - a.x) * dx + (py - a.y) * dy) / len;
+    float across = std::fabs((px - a.x) * dy - (py - a.y) * dx) / len;
+    float outside = std::max(across - half, std::max(-along, along - len));
+    return Edge(outside);
+  });
 }
 
 void FillStar(Texture& t, Vec2 o, float outer, float inner, Color c) {
