@@ -22,4 +22,11 @@ function(ludo_add_test)
   target_compile_definitions(${T_NAME} PRIVATE LUDO_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
                                                LUDO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${T_NAME} PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60)
+  # `unit_tests` builds just the unit test programs (the sanitizer run needs nothing else).
+  if(T_LABEL STREQUAL "unit")
+    if(NOT TARGET unit_tests)
+      add_custom_target(unit_tests)
+    endif()
+    add_dependencies(unit_tests ${T_NAME})
+  endif()
 endfunction()

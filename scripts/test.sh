@@ -12,7 +12,7 @@ echo "== Release build"
 ./scripts/build.sh build Release
 
 echo "== Sanitizer build (ASan + UBSan) and unit tests"
-./scripts/build.sh build-asan Debug -DLUDO_SANITIZE=ON
+BUILD_TARGET=unit_tests ./scripts/build.sh build-asan Debug -DLUDO_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest -L unit --output-on-failure -j "$jobs")
 
 if [ -x scripts/run-fuzz.sh ]; then
