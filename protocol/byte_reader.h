@@ -3,9 +3,12 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "protocol/short_copy.h"
 #include "protocol/utf8.h"
 
 namespace ludo::protocol {
@@ -19,18 +22,8 @@ class ByteReader {
     out = *p_++;
     return true;
   }
-  [[nodiscard]] bool U16(std::uint16_t& out) {
-    if (!Need(2)) return false;
-    out = static_cast<std::uint16_t>((p_[0] << 8) | p_[1]);
-    p_ += 2;
-    return true;
-  }
-  [[nodiscard]] bool U32(std::uint32_t& out) {
-    if (!Need(4)) return false;
-    out = (std::uint32_t{p_[0]} << 24) | (std::uint32_t{p_[1]} << 16) | (std::uint32_t{p_[2]} << 8) | p_[3];
-    p_ += 4;
-    return true;
-  }
+  [[nodiscard]] bool U16(std::uint16_t& out) { return Load(out); }
+  [[nodiscard]] bool U32(std::uint32_t& out) { return Load(out); }
   [[nodiscard]] bool I32(std::int32_t& out) {
     std::uint32_t u;
     if (!U32(u)) return false;
@@ -46,20 +39,30 @@ class ByteReader {
     return true;
   }
   [[nodiscard]] bool F64(double& out) {
-    std::uint32_t hi, lo;
-    if (!U32(hi) || !U32(lo)) return false;
-    out = std::bit_cast<double>((std::uint64_t{hi} << 32) | lo);
+    std::uint64_t bits;
+    if (!Load(bits)) return false;
+    out = std::bit_cast<double>(bits);
     return true;
   }
-  // u32 byte length then that many bytes of valid UTF-8.
-  [[nodiscard]] bool String(std::string& out) {
+  // u32 byte length then that many bytes of valid UTF-8; out views the frame's bytes.
+  [[nodiscard]] bool Text(std::string_view& out) {
     std::uint32_t n;
     if (!U32(n) || !Need(n)) return false;
-    const auto* begin = reinterpret_cast<const char*>(p_);
-    if (!IsValidUtf8(std::string_view(begin, n))) return Fail();
-    out.assign(begin, n);
+    out = std::string_view(reinterpret_cast<const char*>(p_), n);
+    if (!IsValidUtf8(out)) return Fail();
     p_ += n;
     return true;
+  }
+  [[nodiscard]] bool String(std::string& out) {
+    std::string_view text;
+    if (!Text(text)) return false;
+    AssignText(out, text);
+    return true;
+  }
+  // resize and a short copy instead of assign: a reused string of the same length is only overwritten.
+  static void AssignText(std::string& out, std::string_view text) {
+    out.resize(text.size());
+    CopyBytes(out.data(), text.data(), text.size());
   }
   // A u32 element count, refused when count elements of at least min_element_size bytes cannot fit in the rest.
   [[nodiscard]] bool Count(std::uint32_t& out, std::size_t min_element_size) {
@@ -78,8 +81,27 @@ class ByteReader {
   bool AtEnd() const { return p_ == end_; }
 
  private:
+  // After a failure p_ is at the end, so every later read of one byte or more fails as well.
   bool Need(std::size_t n) {
-    if (failed_ || Remaining() < n) return Fail();
+    if (Remaining() < n) return Fail();
+    return true;
+  }
+  // One big-endian unsigned integer in a single load.
+  template <typename T>
+  bool Load(T& out) {
+    if (!Need(sizeof(T))) return false;
+    T big_endian;
+    std::memcpy(&big_endian, p_, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big) {
+      out = big_endian;
+    } else if constexpr (sizeof(T) == 2) {
+      out = __builtin_bswap16(big_endian);
+    } else if constexpr (sizeof(T) == 4) {
+      out = __builtin_bswap32(big_endian);
+    } else {
+      out = __builtin_bswap64(big_endian);
+    }
+    p_ += sizeof(T);
     return true;
   }
 

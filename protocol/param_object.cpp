@@ -6,8 +6,6 @@
 
 namespace ludo::protocol {
 
-ValueType TypeOf(const Value& value) { return static_cast<ValueType>(value.index() + 1); }
-
 std::string_view TypeName(ValueType type) {
   switch (type) {
     case ValueType::kUtfString: return "utf_string";
@@ -56,9 +54,32 @@ std::string ValueText(const Value& value) {
   return out;
 }
 
+ParamObject::ParamObject(const ParamObject& other)
+    : slots_(other.begin(), other.end()), size_(other.size_), key_bits_(other.key_bits_) {}
+
+ParamObject& ParamObject::operator=(const ParamObject& other) {
+  if (this == &other) return *this;
+  // Entry by entry, so that the slots this object already has keep their buffers.
+  for (std::size_t i = 0; i < other.size_; ++i) {
+    if (i < slots_.size()) {
+      slots_[i] = other.slots_[i];
+    } else {
+      slots_.push_back(other.slots_[i]);
+    }
+  }
+  size_ = other.size_;
+  key_bits_ = other.key_bits_;
+  return *this;
+}
+
+bool ParamObject::operator==(const ParamObject& other) const {
+  return std::equal(begin(), end(), other.begin(), other.end());
+}
+
 ParamObject::Entry* ParamObject::FindEntry(std::string_view key, std::uint32_t hash) {
-  if ((key_bits_ & KeyBit(hash)) == 0) return nullptr;
-  for (Entry& e : entries_) {
+  if (!MayHold(hash)) return nullptr;
+  for (std::size_t i = 0; i < size_; ++i) {
+    Entry& e = slots_[i];
     if (e.hash == hash && std::string_view(e.key) == key) return &e;
   }
   return nullptr;
@@ -75,23 +96,23 @@ void ParamObject::Put(std::string_view key, Value value) {
     e->value = std::move(value);
     return;
   }
-  key_bits_ |= KeyBit(hash);
-  entries_.push_back(Entry{std::string(key), std::move(value), hash});
+  Mark(hash);
+  Entry& e = AppendEntry();
+  e.key.assign(key);
+  e.value = std::move(value);
+  e.hash = hash;
 }
 
-void ParamObject::CommitEntry() {
-  Entry& last = entries_.back();
-  last.hash = KeyHash(last.key);
-  if ((key_bits_ & KeyBit(last.hash)) != 0) {
-    for (std::size_t i = 0; i + 1 < entries_.size(); ++i) {
-      if (entries_[i].hash == last.hash && entries_[i].key == last.key) {
-        entries_[i].value = std::move(last.value);
-        entries_.pop_back();
-        return;
-      }
+void ParamObject::MergeRepeatedLast() {
+  Entry& last = slots_[size_ - 1];
+  for (std::size_t i = 0; i + 1 < size_; ++i) {
+    if (slots_[i].hash == last.hash && slots_[i].key == last.key) {
+      // A swap, not a move: the old value's buffers stay in the spare slot for the next decode.
+      std::swap(slots_[i].value, last.value);
+      --size_;
+      return;
     }
   }
-  key_bits_ |= KeyBit(last.hash);
 }
 
 std::optional<ValueType> ParamObject::TypeOfKey(std::string_view key) const {
@@ -100,11 +121,14 @@ std::optional<ValueType> ParamObject::TypeOfKey(std::string_view key) const {
 }
 
 bool ParamObject::Remove(std::string_view key) {
-  auto it = std::find_if(entries_.begin(), entries_.end(), [key](const Entry& e) { return e.key == key; });
-  if (it == entries_.end()) return false;
-  entries_.erase(it);
-  key_bits_ = 0;
-  for (const Entry& e : entries_) key_bits_ |= KeyBit(e.hash);
+  const auto live_end = slots_.begin() + static_cast<std::ptrdiff_t>(size_);
+  auto it = std::find_if(slots_.begin(), live_end, [key](const Entry& e) { return e.key == key; });
+  if (it == live_end) return false;
+  // The removed entry becomes the first spare slot; the entries after it keep their order.
+  std::rotate(it, it + 1, live_end);
+  --size_;
+  key_bits_ = {};
+  for (const Entry& e : *this) Mark(e.hash);
   return true;
 }
 
@@ -139,8 +163,8 @@ const std::vector<double>& ParamObject::GetDoubleArray(std::string_view key) con
 
 std::vector<std::string> ParamObject::Keys() const {
   std::vector<std::string> keys;
-  keys.reserve(entries_.size());
-  for (const Entry& e : entries_) keys.push_back(e.key);
+  keys.reserve(size_);
+  for (const Entry& e : *this) keys.push_back(e.key);
   return keys;
 }
 

@@ -1,10 +1,13 @@
 // ParamObject: the ordered, typed key-value object carried by extension requests, responses and messages.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -26,7 +29,7 @@ enum class ValueType : std::uint8_t {
 using Value = std::variant<std::string, std::int32_t, bool, double, std::vector<std::string>,
                            std::vector<std::int32_t>, std::vector<bool>, std::vector<double>>;
 
-ValueType TypeOf(const Value& value);
+inline ValueType TypeOf(const Value& value) { return static_cast<ValueType>(value.index() + 1); }
 // Lower-case readable name of a type ("utf_string", "int_array", ...), used by diagnostic dumps.
 std::string_view TypeName(ValueType type);
 // Readable text of a value; array elements are separated by ", ".
@@ -51,6 +54,19 @@ class ParamObject {
   }
 
   ParamObject() = default;
+  // Copies hold only the live entries, not the spare slots kept for reuse.
+  ParamObject(const ParamObject& other);
+  ParamObject& operator=(const ParamObject& other);
+  ParamObject(ParamObject&& other) noexcept
+      : slots_(std::move(other.slots_)), size_(std::exchange(other.size_, 0)),
+        key_bits_(std::exchange(other.key_bits_, {})) {}
+  ParamObject& operator=(ParamObject&& other) noexcept {
+    slots_ = std::move(other.slots_);
+    other.slots_.clear();
+    size_ = std::exchange(other.size_, 0);
+    key_bits_ = std::exchange(other.key_bits_, {});
+    return *this;
+  }
 
   // Put: a new key goes last; a key already present keeps its place and takes the new value.
   void Put(std::string_view key, Value value);
@@ -91,25 +107,36 @@ class ParamObject {
   const std::vector<bool>& GetBoolArray(std::string_view key) const;
   const std::vector<double>& GetDoubleArray(std::string_view key) const;
 
-  // For decoders, which fill an entry in place: AppendEntry adds an empty entry at the end; after its key
-  // and value are set, CommitEntry applies the Put rule (a repeated key moves the value to its first place).
-  Entry& AppendEntry() { return entries_.emplace_back(); }
-  void CommitEntry();
+  // For decoders, which fill an entry in place: AppendEntry adds an entry at the end whose key and value
+  // still hold whatever an earlier use of the slot left (their buffers are reused; the decoder overwrites
+  // both); CommitEntry, given KeyHash of the key, then applies the Put rule (a repeated key moves the value
+  // to its first place).
+  Entry& AppendEntry() {
+    if (size_ == slots_.size()) slots_.emplace_back();
+    return slots_[size_++];
+  }
+  void CommitEntry(std::uint32_t key_hash) {
+    slots_[size_ - 1].hash = key_hash;
+    if (!MayHold(key_hash)) return Mark(key_hash);
+    MergeRepeatedLast();
+  }
 
   std::vector<std::string> Keys() const;
-  std::size_t Size() const { return entries_.size(); }
-  bool Empty() const { return entries_.empty(); }
+  std::size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+  // Removes every entry but keeps the slots and their string and array buffers, so that decoding the next
+  // message of the same shape into this object allocates nothing.
   void Clear() {
-    entries_.clear();
-    key_bits_ = 0;
+    size_ = 0;
+    key_bits_ = {};
   }
-  void Reserve(std::size_t n) { entries_.reserve(n); }
-  const std::vector<Entry>& Entries() const { return entries_; }
-  auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.end(); }
+  void Reserve(std::size_t n) { slots_.reserve(n); }
+  std::span<const Entry> Entries() const { return {slots_.data(), size_}; }
+  auto begin() const { return slots_.begin(); }
+  auto end() const { return slots_.begin() + static_cast<std::ptrdiff_t>(size_); }
 
   // Equal when both hold the same keys in the same order with equal values.
-  bool operator==(const ParamObject& other) const { return entries_ == other.entries_; }
+  bool operator==(const ParamObject& other) const;
 
  private:
   template <typename T>
@@ -117,11 +144,18 @@ class ParamObject {
     return p ? std::optional<T>(*p) : std::nullopt;
   }
   Entry* FindEntry(std::string_view key, std::uint32_t hash);
-  static std::uint64_t KeyBit(std::uint32_t hash) { return std::uint64_t{1} << (hash >> 26); }
+  // The slow part of CommitEntry: the last entry's key may be a repeat.
+  void MergeRepeatedLast();
+  // The top eight bits of a key hash pick one of 256 bits; with the twenty-odd keys of a message few
+  // new keys find their bit already set, so few puts search for a duplicate.
+  bool MayHold(std::uint32_t hash) const { return (key_bits_[hash >> 30] >> ((hash >> 24) & 63)) & 1; }
+  void Mark(std::uint32_t hash) { key_bits_[hash >> 30] |= std::uint64_t{1} << ((hash >> 24) & 63); }
 
-  std::vector<Entry> entries_;
+  // The first size_ slots are the entries in order; the slots after them are spares kept for reuse.
+  std::vector<Entry> slots_;
+  std::size_t size_ = 0;
   // One bit per key hash: a put of a key whose bit is clear needs no search for a duplicate.
-  std::uint64_t key_bits_ = 0;
+  std::array<std::uint64_t, 4> key_bits_{};
 };
 
 }  // namespace ludo::protocol

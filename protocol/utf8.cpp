@@ -6,7 +6,7 @@
 
 namespace ludo::protocol {
 
-bool IsValidUtf8(std::string_view text) {
+bool IsValidUtf8Text(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {

@@ -1,8 +1,38 @@
 // Strict UTF-8 validation (no overlong forms, no surrogates, nothing above U+10FFFF).
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace ludo::protocol {
-bool IsValidUtf8(std::string_view text);
+
+// True when no byte of text has its top bit set. Keys and most values are short ASCII, so this is
+// inline and reads the text in at most a few word loads (overlapping ones for the tail).
+inline bool IsAscii(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  if (n >= 8) {
+    std::uint64_t any = 0, word;
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&word, p + i, 8);
+      any |= word;
+    }
+    std::memcpy(&word, p + n - 8, 8);
+    return ((any | word) & 0x8080808080808080ull) == 0;
+  }
+  if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + n - 4, 4);
+    return ((head | tail) & 0x80808080u) == 0;
+  }
+  return n == 0 || ((p[0] | p[n / 2] | p[n - 1]) & 0x80) == 0;
 }
+
+// The full check, for text with at least one byte above 0x7F.
+bool IsValidUtf8Text(std::string_view text);
+
+inline bool IsValidUtf8(std::string_view text) { return IsAscii(text) || IsValidUtf8Text(text); }
+
+}  // namespace ludo::protocol

@@ -4,10 +4,15 @@
 namespace ludo::protocol {
 
 namespace {
-void Scalar(ByteWriter& w, const std::string& v) { w.String(v); }
-void Scalar(ByteWriter& w, std::int32_t v) { w.I32(v); }
-void Scalar(ByteWriter& w, bool v) { w.Bool(v); }
-void Scalar(ByteWriter& w, double v) { w.F64(v); }
+void Scalar(ByteCursor& c, const std::string& v) { c.String(v); }
+void Scalar(ByteCursor& c, std::int32_t v) { c.I32(v); }
+void Scalar(ByteCursor& c, bool v) { c.Bool(v); }
+void Scalar(ByteCursor& c, double v) { c.F64(v); }
+
+std::size_t ScalarSize(const std::string& v) { return 4 + v.size(); }
+std::size_t ScalarSize(std::int32_t) { return 4; }
+std::size_t ScalarSize(bool) { return 1; }
+std::size_t ScalarSize(double) { return 8; }
 
 [[nodiscard]] bool Scalar(ByteReader& r, std::string& v) { return r.String(v); }
 [[nodiscard]] bool Scalar(ByteReader& r, std::int32_t& v) { return r.I32(v); }
@@ -27,55 +32,77 @@ struct IsVector : std::false_type {};
 template <typename T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
-// Decodes in place into the value, without temporaries.
+// Calls fn with the alternative the value holds. A plain switch, inlined into the entry loops (std::visit
+// calls through a table of function pointers), so that the loop's cursor or reader stays in registers.
+template <typename Fn>
+[[gnu::always_inline]] inline decltype(auto) WithHeld(const Value& value, Fn&& fn) {
+  static_assert(std::variant_size_v<Value> == 8);
+  switch (value.index()) {
+    case 0: return fn(*std::get_if<0>(&value));
+    case 1: return fn(*std::get_if<1>(&value));
+    case 2: return fn(*std::get_if<2>(&value));
+    case 3: return fn(*std::get_if<3>(&value));
+    case 4: return fn(*std::get_if<4>(&value));
+    case 5: return fn(*std::get_if<5>(&value));
+    case 6: return fn(*std::get_if<6>(&value));
+    default: return fn(*std::get_if<7>(&value));
+  }
+}
+
+[[gnu::always_inline]] inline void WriteBody(ByteCursor& c, const Value& value) {
+  WithHeld(value, [&c](const auto& v) {
+    using T = std::decay_t<decltype(v)>;
+    if constexpr (IsVector<T>::value) {
+      c.U32(static_cast<std::uint32_t>(v.size()));
+      for (const auto& e : v) Scalar(c, static_cast<typename T::value_type>(e));
+    } else {
+      Scalar(c, v);
+    }
+  });
+}
+
+std::size_t BodySize(const Value& value) {
+  return WithHeld(value, [](const auto& v) -> std::size_t {
+    using T = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+      std::size_t n = 4;
+      for (const auto& e : v) n += ScalarSize(e);
+      return n;
+    } else if constexpr (IsVector<T>::value) {
+      return 4 + v.size() * ScalarSize(typename T::value_type{});
+    } else {
+      return ScalarSize(v);
+    }
+  });
+}
+
+// Decodes in place into the value; when it already holds a T (a slot reused from the previous message), its
+// string and array buffers are reused too.
 template <typename T>
 [[nodiscard]] bool DecodeAs(ByteReader& r, Value& out) {
-  T& v = out.emplace<T>();
+  T* held = std::get_if<T>(&out);
+  T& v = held ? *held : out.emplace<T>();
   if constexpr (IsVector<T>::value) {
     using E = typename T::value_type;
     std::uint32_t n;
     if (!r.Count(n, kMinSize<E>)) return false;
-    v.reserve(n);
+    v.resize(n);
     for (std::uint32_t i = 0; i < n; ++i) {
-      E e{};
-      if (!Scalar(r, e)) return false;
-      v.push_back(std::move(e));
+      if constexpr (std::is_same_v<E, bool>) {
+        bool e;
+        if (!Scalar(r, e)) return false;
+        v[i] = e;
+      } else {
+        if (!Scalar(r, v[i])) return false;
+      }
     }
     return true;
   } else {
     return Scalar(r, v);
   }
 }
-}  // namespace
 
-void EncodeValueBody(ByteWriter& w, const Value& value) {
-  std::visit(
-      [&w](const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (IsVector<T>::value) {
-          w.U32(static_cast<std::uint32_t>(v.size()));
-          for (const auto& e : v) Scalar(w, static_cast<typename T::value_type>(e));
-        } else {
-          Scalar(w, v);
-        }
-      },
-      value);
-}
-
-void EncodeTaggedValue(ByteWriter& w, const Value& value) {
-  w.U8(static_cast<std::uint8_t>(TypeOf(value)));
-  EncodeValueBody(w, value);
-}
-
-void EncodeParamObject(ByteWriter& w, const ParamObject& object) {
-  w.U32(static_cast<std::uint32_t>(object.Size()));
-  for (const auto& e : object) {
-    w.String(e.key);
-    EncodeTaggedValue(w, e.value);
-  }
-}
-
-bool DecodeTaggedValue(ByteReader& r, Value& out) {
+[[gnu::always_inline]] inline bool ReadTagged(ByteReader& r, Value& out) {
   std::uint8_t tag;
   if (!r.U8(tag)) return false;
   switch (static_cast<ValueType>(tag)) {
@@ -90,22 +117,75 @@ bool DecodeTaggedValue(ByteReader& r, Value& out) {
   }
   return r.Fail();
 }
+}  // namespace
 
-bool DecodeParamObject(ByteReader& r, ParamObject& out) {
+void EncodeValueBody(ByteCursor& c, const Value& value) { WriteBody(c, value); }
+
+void EncodeTaggedValue(ByteCursor& c, const Value& value) {
+  c.U8(static_cast<std::uint8_t>(TypeOf(value)));
+  WriteBody(c, value);
+}
+
+void EncodeParamObject(ByteCursor& out, const ParamObject& object) {
+  // A local copy of the cursor: its position stays in a register, where stores through the buffer
+  // cannot touch it.
+  ByteCursor c = out;
+  c.U32(static_cast<std::uint32_t>(object.Size()));
+  for (const auto& e : object) {
+    c.String(e.key);
+    c.U8(static_cast<std::uint8_t>(TypeOf(e.value)));
+    WriteBody(c, e.value);
+  }
+  out = c;
+}
+
+std::size_t EncodedBodySize(const Value& value) { return BodySize(value); }
+
+std::size_t EncodedSize(const ParamObject& object) {
+  std::size_t n = 4;
+  for (const auto& e : object) n += 4 + e.key.size() + 1 + BodySize(e.value);
+  return n;
+}
+
+void EncodeValueBody(ByteWriter& w, const Value& value) {
+  ByteCursor c = w.Extend(BodySize(value));
+  WriteBody(c, value);
+}
+
+void EncodeTaggedValue(ByteWriter& w, const Value& value) {
+  ByteCursor c = w.Extend(1 + BodySize(value));
+  EncodeTaggedValue(c, value);
+}
+
+void EncodeParamObject(ByteWriter& w, const ParamObject& object) {
+  ByteCursor c = w.Extend(EncodedSize(object));
+  EncodeParamObject(c, object);
+}
+
+bool DecodeTaggedValue(ByteReader& r, Value& out) { return ReadTagged(r, out); }
+
+bool DecodeParamObject(ByteReader& in, ParamObject& out) {
   out.Clear();
+  // A local copy of the reader, for the same reason as the encoder's cursor: stores into the decoded
+  // strings cannot alias a local's position.
+  ByteReader r = in;
   std::uint32_t n;
   // An entry is at least a 4-byte key length, a tag and a 1-byte bool.
-  if (!r.Count(n, 6)) return false;
-  out.Reserve(n);
-  for (std::uint32_t i = 0; i < n; ++i) {
+  bool ok = r.Count(n, 6);
+  if (ok) out.Reserve(n);
+  std::string_view key;
+  for (std::uint32_t i = 0; ok && i < n; ++i) {
+    ok = r.Text(key);
+    if (!ok) break;
     auto& entry = out.AppendEntry();
-    if (!r.String(entry.key) || !DecodeTaggedValue(r, entry.value)) {
-      out.Clear();
-      return false;
-    }
-    out.CommitEntry();
+    ByteReader::AssignText(entry.key, key);
+    ok = ReadTagged(r, entry.value);
+    // The fingerprint is taken from the frame's bytes, which are not written to meanwhile.
+    if (ok) out.CommitEntry(ParamObject::KeyHash(key));
   }
-  return true;
+  if (!ok) out.Clear();
+  in = r;
+  return ok;
 }
 
 }  // namespace ludo::protocol

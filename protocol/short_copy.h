@@ -1,0 +1,36 @@
+// CopyBytes: memcpy that handles the few-byte copies of keys and short texts without a library call.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace ludo::protocol {
+
+// Up to 16 bytes are copied with two (possibly overlapping) word loads and stores; longer runs go to
+// memcpy. The source and destination must not overlap.
+inline void CopyBytes(void* dst, const void* src, std::size_t n) {
+  auto* d = static_cast<unsigned char*>(dst);
+  const auto* s = static_cast<const unsigned char*>(src);
+  if (n > 16) {
+    std::memcpy(d, s, n);
+  } else if (n >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, s, 8);
+    std::memcpy(&tail, s + n - 8, 8);
+    std::memcpy(d, &head, 8);
+    std::memcpy(d + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, s, 4);
+    std::memcpy(&tail, s + n - 4, 4);
+    std::memcpy(d, &head, 4);
+    std::memcpy(d + n - 4, &tail, 4);
+  } else if (n > 0) {
+    const unsigned char first = s[0], middle = s[n / 2], last = s[n - 1];
+    d[0] = first;
+    d[n / 2] = middle;
+    d[n - 1] = last;
+  }
+}
+
+}  // namespace ludo::protocol
