@@ -124,7 +124,7 @@ void GameServer::OnFrame(Session& session, std::span<const std::uint8_t> payload
       session.Close(pr::ErrorCode::kRateLimited, "too many messages per second");
       return;
   }
-  pr::Message message;
+  pr::Message& message = session.incoming();
   std::string error;
   if (!pr::DecodeMessage(payload, message, &error)) {
     Log(session, "malformed frame: " + error);

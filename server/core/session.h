@@ -60,6 +60,9 @@ class Session : public std::enable_shared_from_this<Session> {
   Clock::time_point closing_since() const { return closing_since_; }
   // Counts a frame against the per-second budget: 0 within it, 1 first over, 2 further over, 3 far over.
   int CountFrame(std::uint32_t per_second);
+  // The message each received frame is decoded into. It is kept from frame to frame, so decoding the
+  // next request of the same kind reuses its strings and ParamObject slots instead of allocating.
+  protocol::Message& incoming() { return incoming_; }
 
  private:
   void WaitReadable();
@@ -91,6 +94,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::optional<Clock::time_point> partial_since_;
   Clock::time_point rate_window_start_ = opened_at_;
   std::uint32_t rate_count_ = 0;
+  protocol::Message incoming_;
 };
 
 }  // namespace ludo::server
