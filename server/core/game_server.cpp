@@ -132,6 +132,11 @@ void GameServer::OnFrame(Session& session, std::span<const std::uint8_t> payload
     return;
   }
   Dispatch(session, message);
+  // The kept message holds its buffers until the next frame. Decoded from a large frame it can take many
+  // times the frame's size (each ParamObject entry slot is far larger than its six smallest wire bytes),
+  // so a connection would keep that much for as long as it stays; such a message is released instead.
+  constexpr std::size_t kKeepDecodedUpToBytes = 4096;
+  if (payload.size() > kKeepDecodedUpToBytes) message = pr::Message{};
 }
 
 void GameServer::Dispatch(Session& session, pr::Message& message) {
