@@ -22,12 +22,7 @@ const std::string kNonAsciiEmail = "j\xC3\xBCrgen@b\xC3\xBC" "cher.example";  //
 class AccountBadInputTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(server_.port(), 0); }
-  std::unique_ptr<TestClient> Guest() {
-    auto c = std::make_unique<TestClient>();
-    EXPECT_TRUE(c->Connect(server_.port()));
-    EXPECT_EQ(c->Login("", "").kind, EventKind::kLogin);
-    return c;
-  }
+  std::unique_ptr<TestClient> Guest() { return ConnectedGuest(server_.port()); }
   static protocol::ParamObject LoginParams(const std::string& name, const std::string& password) {
     protocol::ParamObject p;
     p.PutUtfString("username", name);

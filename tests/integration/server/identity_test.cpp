@@ -15,12 +15,7 @@ using gameclient::EventKind;
 class IdentityTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(server_.port(), 0); }
-  std::unique_ptr<TestClient> GuestClient() {
-    auto c = std::make_unique<TestClient>();
-    EXPECT_TRUE(c->Connect(server_.port()));
-    EXPECT_EQ(c->Login("", "").kind, EventKind::kLogin);
-    return c;
-  }
+  std::unique_ptr<TestClient> GuestClient() { return ConnectedGuest(server_.port()); }
   protocol::ParamObject LoginParams(const std::string& name, const std::string& password, const std::string& version = "1.0") {
     protocol::ParamObject p;
     p.PutUtfString("username", name);

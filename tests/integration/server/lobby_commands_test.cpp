@@ -20,12 +20,7 @@ class LobbyCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(server_.port(), 0); }
 
-  std::unique_ptr<TestClient> Guest() {
-    auto c = std::make_unique<TestClient>();
-    EXPECT_TRUE(c->Connect(server_.port()));
-    EXPECT_EQ(c->Login("", "").kind, EventKind::kLogin);
-    return c;
-  }
+  std::unique_ptr<TestClient> Guest() { return ConnectedGuest(server_.port()); }
   // A new verified member on its own connection; *token receives its session token.
   std::unique_ptr<TestClient> Member(const std::string& name, std::string* token = nullptr) {
     auto c = Guest();

@@ -96,4 +96,11 @@ std::string SignUpAndRelogin(TestClient& client, const ServerProcess& server, co
   return token;
 }
 
+std::unique_ptr<TestClient> ConnectedGuest(std::uint16_t port) {
+  auto c = std::make_unique<TestClient>();
+  EXPECT_TRUE(c->Connect(port));
+  EXPECT_EQ(c->Login("", "").kind, gameclient::EventKind::kLogin);
+  return c;
+}
+
 }  // namespace ludo::testing

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "client/gameclient/game_client.h"
@@ -37,6 +38,10 @@ class TestClient {
   gameclient::GameClient client_;
   std::deque<gameclient::Event> recorded_;
 };
+
+// A new client connected to the server on `port` and logged into the game zone as a guest; test
+// failures are recorded when either step fails.
+std::unique_ptr<TestClient> ConnectedGuest(std::uint16_t port);
 
 // Signs up a member, reads the one-time password from the server's outbox, verifies it and returns the
 // session token; the client ends logged in as that member (via the account binding).
