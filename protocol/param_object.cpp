@@ -77,7 +77,7 @@ bool ParamObject::operator==(const ParamObject& other) const {
 }
 
 ParamObject::Entry* ParamObject::FindEntry(std::string_view key, std::uint32_t hash) {
-  if (!MayHold(hash)) return nullptr;
+  if (!MayHold(key_bits_, hash)) return nullptr;
   for (std::size_t i = 0; i < size_; ++i) {
     Entry& e = slots_[i];
     if (e.hash == hash && std::string_view(e.key) == key) return &e;
@@ -96,23 +96,24 @@ void ParamObject::Put(std::string_view key, Value value) {
     e->value = std::move(value);
     return;
   }
-  Mark(hash);
-  Entry& e = AppendEntry();
+  Mark(key_bits_, hash);
+  if (size_ == slots_.size()) slots_.emplace_back();
+  Entry& e = slots_[size_++];
   e.key.assign(key);
   e.value = std::move(value);
   e.hash = hash;
 }
 
-void ParamObject::MergeRepeatedLast() {
-  Entry& last = slots_[size_ - 1];
-  for (std::size_t i = 0; i + 1 < size_; ++i) {
-    if (slots_[i].hash == last.hash && slots_[i].key == last.key) {
+bool ParamObject::MergeRepeated(Entry* slots, std::size_t live) {
+  Entry& last = slots[live];
+  for (std::size_t i = 0; i < live; ++i) {
+    if (slots[i].hash == last.hash && slots[i].key == last.key) {
       // A swap, not a move: the old value's buffers stay in the spare slot for the next decode.
-      std::swap(slots_[i].value, last.value);
-      --size_;
-      return;
+      std::swap(slots[i].value, last.value);
+      return true;
     }
   }
+  return false;
 }
 
 std::optional<ValueType> ParamObject::TypeOfKey(std::string_view key) const {
@@ -128,7 +129,7 @@ bool ParamObject::Remove(std::string_view key) {
   std::rotate(it, it + 1, live_end);
   --size_;
   key_bits_ = {};
-  for (const Entry& e : *this) Mark(e.hash);
+  for (const Entry& e : *this) Mark(key_bits_, e.hash);
   return true;
 }
 

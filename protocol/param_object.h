@@ -107,19 +107,56 @@ class ParamObject {
   const std::vector<bool>& GetBoolArray(std::string_view key) const;
   const std::vector<double>& GetDoubleArray(std::string_view key) const;
 
-  // For decoders, which fill an entry in place: AppendEntry adds an entry at the end whose key and value
-  // still hold whatever an earlier use of the slot left (their buffers are reused; the decoder overwrites
-  // both); CommitEntry, given KeyHash of the key, then applies the Put rule (a repeated key moves the value
-  // to its first place).
-  Entry& AppendEntry() {
-    if (size_ == slots_.size()) slots_.emplace_back();
-    return slots_[size_++];
-  }
-  void CommitEntry(std::uint32_t key_hash) {
-    slots_[size_ - 1].hash = key_hash;
-    if (!MayHold(key_hash)) return Mark(key_hash);
-    MergeRepeatedLast();
-  }
+  using KeyBits = std::array<std::uint64_t, 4>;
+
+  // Fills the object from a decoder. The entry count and the key filter are kept here, in a local of the
+  // decoder, because stores into the decoded strings may alias anything in memory and would otherwise make
+  // the compiler reload and store the object's own fields once per entry.
+  // Next gives a slot whose key, hash and value still hold whatever an earlier use of it left (its buffers
+  // are reused); the decoder overwrites the value, and the key together with its hash (every slot keeps
+  // hash == KeyHash(key), so a key that is already right needs neither). Commit then applies the Put rule:
+  // a repeated key moves the value to its first place. Finish stores the committed entries in the object;
+  // an object whose Filler is not finished stays empty.
+  class Filler {
+   public:
+    explicit Filler(ParamObject& object) : object_(object) {
+      object.Clear();
+      Refresh();
+    }
+    Entry& Next() {
+      if (size_ == slot_count_) Grow();
+      return slots_[size_];
+    }
+    void Commit() {
+      const std::uint32_t hash = slots_[size_].hash;
+      if (!MayHold(bits_, hash)) {
+        Mark(bits_, hash);
+        ++size_;
+      } else if (!MergeRepeated(slots_, size_)) {
+        ++size_;
+      }
+    }
+    void Finish() {
+      object_.size_ = size_;
+      object_.key_bits_ = bits_;
+    }
+
+   private:
+    void Refresh() {
+      slots_ = object_.slots_.data();
+      slot_count_ = object_.slots_.size();
+    }
+    void Grow() {
+      object_.slots_.emplace_back();
+      Refresh();
+    }
+
+    ParamObject& object_;
+    Entry* slots_ = nullptr;
+    std::size_t slot_count_ = 0;
+    std::size_t size_ = 0;
+    KeyBits bits_{};
+  };
 
   std::vector<std::string> Keys() const;
   std::size_t Size() const { return size_; }
@@ -144,18 +181,19 @@ class ParamObject {
     return p ? std::optional<T>(*p) : std::nullopt;
   }
   Entry* FindEntry(std::string_view key, std::uint32_t hash);
-  // The slow part of CommitEntry: the last entry's key may be a repeat.
-  void MergeRepeatedLast();
+  // The slow part of Filler::Commit: when one of the first live entries has the key of entry live, that
+  // entry takes its value (the old value goes to the spare slot) and true is returned.
+  static bool MergeRepeated(Entry* slots, std::size_t live);
   // The top eight bits of a key hash pick one of 256 bits; with the twenty-odd keys of a message few
   // new keys find their bit already set, so few puts search for a duplicate.
-  bool MayHold(std::uint32_t hash) const { return (key_bits_[hash >> 30] >> ((hash >> 24) & 63)) & 1; }
-  void Mark(std::uint32_t hash) { key_bits_[hash >> 30] |= std::uint64_t{1} << ((hash >> 24) & 63); }
+  static bool MayHold(const KeyBits& bits, std::uint32_t hash) { return (bits[hash >> 30] >> ((hash >> 24) & 63)) & 1; }
+  static void Mark(KeyBits& bits, std::uint32_t hash) { bits[hash >> 30] |= std::uint64_t{1} << ((hash >> 24) & 63); }
 
   // The first size_ slots are the entries in order; the slots after them are spares kept for reuse.
   std::vector<Entry> slots_;
   std::size_t size_ = 0;
   // One bit per key hash: a put of a key whose bit is clear needs no search for a duplicate.
-  std::array<std::uint64_t, 4> key_bits_{};
+  KeyBits key_bits_{};
 };
 
 }  // namespace ludo::protocol

@@ -32,21 +32,23 @@ struct IsVector : std::false_type {};
 template <typename T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
-// Calls fn with the alternative the value holds. A plain switch, inlined into the entry loops (std::visit
-// calls through a table of function pointers), so that the loop's cursor or reader stays in registers.
+// Calls fn with the alternative the value holds. Tests in a chain, most common types first, inlined into the
+// entry loops: a jump through a table (std::visit, or a switch) is an indirect branch that a message's mix
+// of types often mispredicts, while each test of the chain is a conditional branch that is predicted well.
+// This file is built with -fno-jump-tables (protocol/CMakeLists.txt), or GCC turns the chain, and the
+// switch on a value's tag in ReadTagged, back into a table.
 template <typename Fn>
 [[gnu::always_inline]] inline decltype(auto) WithHeld(const Value& value, Fn&& fn) {
   static_assert(std::variant_size_v<Value> == 8);
-  switch (value.index()) {
-    case 0: return fn(*std::get_if<0>(&value));
-    case 1: return fn(*std::get_if<1>(&value));
-    case 2: return fn(*std::get_if<2>(&value));
-    case 3: return fn(*std::get_if<3>(&value));
-    case 4: return fn(*std::get_if<4>(&value));
-    case 5: return fn(*std::get_if<5>(&value));
-    case 6: return fn(*std::get_if<6>(&value));
-    default: return fn(*std::get_if<7>(&value));
-  }
+  const std::size_t i = value.index();
+  if (i == 1) return fn(*std::get_if<1>(&value));
+  if (i == 0) return fn(*std::get_if<0>(&value));
+  if (i == 2) return fn(*std::get_if<2>(&value));
+  if (i == 3) return fn(*std::get_if<3>(&value));
+  if (i == 5) return fn(*std::get_if<5>(&value));
+  if (i == 4) return fn(*std::get_if<4>(&value));
+  if (i == 6) return fn(*std::get_if<6>(&value));
+  return fn(*std::get_if<7>(&value));
 }
 
 [[gnu::always_inline]] inline void WriteBody(ByteCursor& c, const Value& value) {
@@ -142,8 +144,20 @@ void EncodeParamObject(ByteCursor& out, const ParamObject& object) {
 std::size_t EncodedBodySize(const Value& value) { return BodySize(value); }
 
 std::size_t EncodedSize(const ParamObject& object) {
+  // Texts and the fixed-size scalars, most of a message's entries, are sized without a test per type.
+  static constexpr std::size_t kScalarSize[4] = {4, 4, 1, 8};
   std::size_t n = 4;
-  for (const auto& e : object) n += 4 + e.key.size() + 1 + BodySize(e.value);
+  for (const auto& e : object) {
+    n += 4 + e.key.size() + 1;
+    const std::size_t i = e.value.index();
+    if (i == 0) {
+      n += kScalarSize[0] + std::get_if<0>(&e.value)->size();
+    } else if (i < 4) {
+      n += kScalarSize[i];
+    } else {
+      n += BodySize(e.value);
+    }
+  }
   return n;
 }
 
@@ -173,17 +187,21 @@ bool DecodeParamObject(ByteReader& in, ParamObject& out) {
   // An entry is at least a 4-byte key length, a tag and a 1-byte bool.
   bool ok = r.Count(n, 6);
   if (ok) out.Reserve(n);
+  ParamObject::Filler fill(out);
   std::string_view key;
   for (std::uint32_t i = 0; ok && i < n; ++i) {
     ok = r.Text(key);
     if (!ok) break;
-    auto& entry = out.AppendEntry();
-    ByteReader::AssignText(entry.key, key);
+    auto& entry = fill.Next();
+    // A reused object decoding messages of one shape mostly finds the slot holding this key already.
+    if (entry.key.size() != key.size() || !SameBytes(entry.key.data(), key.data(), key.size())) {
+      ByteReader::AssignText(entry.key, key);
+      entry.hash = ParamObject::KeyHash(key);
+    }
     ok = ReadTagged(r, entry.value);
-    // The fingerprint is taken from the frame's bytes, which are not written to meanwhile.
-    if (ok) out.CommitEntry(ParamObject::KeyHash(key));
+    if (ok) fill.Commit();
   }
-  if (!ok) out.Clear();
+  if (ok) fill.Finish();
   in = r;
   return ok;
 }

@@ -59,6 +59,35 @@ TEST(ParamObjectReuseTest, ARepeatedKeyOnTheWireKeepsTheFirstPlaceInAReusedObjec
   }
 }
 
+// A slot keeps its key when the next message has the same key there, and takes the new key otherwise; lookups
+// must find every key where it now is, also when the keys differ only in bytes their fingerprint skips.
+TEST(ParamObjectReuseTest, KeysThatMoveOrChangeInReusedSlotsAreFoundWhereTheyNowAre) {
+  struct Step {
+    Bytes frame;
+    ParamObject expected;
+    std::vector<std::string> absent;
+  };
+  const auto i32 = [](std::int32_t v) { return Value(v); };
+  const std::vector<Step> steps = {
+      {Encode(Object({{"abcde", i32(1)}, {"wxyz", i32(2)}})), Object({{"abcde", i32(1)}, {"wxyz", i32(2)}}), {"abXde"}},
+      // Same length, same first, middle and last byte as the key the slot holds.
+      {Encode(Object({{"abXde", i32(3)}, {"abcde", i32(4)}})), Object({{"abXde", i32(3)}, {"abcde", i32(4)}}),
+       {"wxyz"}},
+      // A repeated key on the wire into slots that already hold it.
+      {{0, 0, 0, 2, 0, 0, 0, 5, 'a', 'b', 'X', 'd', 'e', 2, 0, 0, 0, 5, 0, 0, 0, 5, 'a', 'b', 'X', 'd', 'e', 2, 0, 0, 0, 6},
+       Object({{"abXde", i32(6)}}),
+       {"abcde", "wxyz"}},
+  };
+  ParamObject reused;
+  for (const Step& step : steps) {
+    ByteReader r(step.frame);
+    ASSERT_TRUE(DecodeParamObject(r, reused));
+    EXPECT_EQ(reused, step.expected);
+    for (const ParamObject::Entry& e : step.expected) EXPECT_EQ(reused.TryGetInt(e.key), std::get<std::int32_t>(e.value));
+    for (const std::string& key : step.absent) EXPECT_FALSE(reused.ContainsKey(key)) << key;
+  }
+}
+
 TEST(ParamObjectReuseTest, AFailedDecodeLeavesAnEmptyObjectThatDecodesAgain) {
   const ParamObject shape = Shapes()[0];
   const Bytes bytes = Encode(shape);
