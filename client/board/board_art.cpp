@@ -8,17 +8,19 @@
 #include <vector>
 
 #include "client/board/board_colors.h"
+#include "client/common/palette.h"
 #include "client/platform/paint.h"
 #include "rules/board.h"
 
 namespace ludo::board_art {
 namespace {
 
+using ui::colors::kGold;  // the app's palette
+
 constexpr Color kBoardWhite = Color::Rgb(0xF7F8FC);
 constexpr Color kGridLine = Color::Rgb(0xC9D0E0);
 constexpr Color kStarGrey = Color::Rgb(0xA3ACC2);
 constexpr Color kPip = Color::Rgb(0x1B2450);
-constexpr Color kGold = Color::Rgb(0xF9B233);
 constexpr Color kShadow{0, 0, 0, 0.28f};
 
 using Key = std::tuple<int, int, int>;  // what, variant, pixels

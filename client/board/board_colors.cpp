@@ -3,10 +3,12 @@
 
 #include <array>
 
+#include "client/common/palette.h"
+
 namespace ludo {
 namespace {
-constexpr std::array<Color, 4> kSeatColors{Color::Rgb(0xE53935), Color::Rgb(0x1E88E5), Color::Rgb(0x43A047),
-                                           Color::Rgb(0xFDD835)};
+constexpr std::array<Color, 4> kSeatColors{ui::colors::kRed, ui::colors::kBlue, ui::colors::kGreenToken,
+                                           ui::colors::kYellow};
 constexpr std::array<Color, 4> kTurnColors{Color{1, 0, 0, 1}, Color{0, 0, 1, 1}, Color{0, 1, 0, 1},
                                            Color{1, 0.92156863f, 0.015686275f, 1}};
 int Index(TokenColor color) {

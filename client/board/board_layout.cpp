@@ -5,6 +5,7 @@
 
 #include "client/board/board_art.h"
 #include "client/board/board_colors.h"
+#include "client/common/palette.h"
 #include "client/platform/engine.h"
 #include "client/platform/image.h"
 #include "client/platform/paint.h"
@@ -14,11 +15,8 @@
 namespace ludo {
 namespace {
 
-constexpr Color kPanel = Color::Rgb(0x18204A);
-constexpr Color kPanelEdge = Color::Rgb(0x2C3870);
-constexpr Color kSlot = Color::Rgb(0x0F1638);
-constexpr Color kGold = Color::Rgb(0xF9B233);
-constexpr Color kMissLeft = Color::Rgb(0x2EBD59);
+using namespace ui::colors;  // the app's palette
+
 constexpr Color kMissGone = Color::Rgb(0x5A2A3A);
 constexpr const char* kColorNames[] = {"Red", "Blue", "Green", "Yellow"};
 constexpr float kTokenSize = 40;
@@ -146,12 +144,12 @@ PlayerProfile* BuildPanel(Node* parent, Rect at, Player* seat, bool onLeft) {
     cross->SetActive(false);
     seat->crossObject.push_back(cross);
     Node* miss = AddNode(panelNode, "Miss" + std::to_string(i), x + 2, 106, 12, 12);
-    Shape(miss, kMissLeft, paint::Shape::Circle);
+    Shape(miss, kGreen, paint::Shape::Circle);
     seat->missObject.push_back(miss);
   }
 
   Node* slot = AddNode(panelNode, "DiceSlot", diceX, 29, 92, 92);
-  Shape(slot, kSlot, paint::Shape::RoundedRect, 20);
+  Shape(slot, kField, paint::Shape::RoundedRect, 20);
   slot->SetActive(false);
   profile->dice = slot;
   Node* glow = AddNode(slot, "TurnGlow", -6, -6, 104, 104);
@@ -188,7 +186,7 @@ BoardLayout BuildBoard(Node* parent, const BoardPlacement& placement) {
   Shape(AddNode(parent, "BoardShadow", at.x - 12, at.y - 4, at.w + 24, at.h + 24), Color{0, 0, 0, 0.35f},
         paint::Shape::RoundedRect, 30);
   Shape(AddNode(parent, "BoardFrame", at.x - 12, at.y - 12, at.w + 24, at.h + 24), kPanelEdge, paint::Shape::RoundedRect, 30);
-  Shape(AddNode(parent, "BoardRim", at.x - 7, at.y - 7, at.w + 14, at.h + 14), kSlot, paint::Shape::RoundedRect, 24);
+  Shape(AddNode(parent, "BoardRim", at.x - 7, at.y - 7, at.w + 14, at.h + 14), kField, paint::Shape::RoundedRect, 24);
   Node* board = AddNode(parent, "Board", placement.board.x, placement.board.y, placement.board.w, placement.board.h);
   Picture(board, board_art::Board(static_cast<int>(cell)));
   layout.board = board;

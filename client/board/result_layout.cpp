@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/board/board_art.h"
+#include "client/common/palette.h"
 #include "client/platform/engine.h"
 #include "client/platform/layout.h"
 #include "client/platform/paint.h"
@@ -11,12 +12,8 @@
 namespace ludo {
 namespace {
 
-constexpr Color kPanel = Color::Rgb(0x18204A);
-constexpr Color kPanelEdge = Color::Rgb(0x2C3870);
-constexpr Color kRow = Color::Rgb(0x0F1638);
-constexpr Color kGold = Color::Rgb(0xF9B233);
-constexpr Color kMuted = Color::Rgb(0x9AA4D6);
-constexpr Color kDark = Color::Rgb(0x1A1A2E);
+using namespace ui::colors;  // the app's palette
+
 constexpr float kListWidth = 520;
 
 Text* Label(Node* parent, std::string name, Rect at, std::string text, int size, Color color, HAlign align,
@@ -36,10 +33,10 @@ Image* Fill(Node* node, Color color, paint::Shape shape, int radius = 0) {
 Node* ResultLine(Node* list) {
   Node* line = AddNode(list, "ResultLine", 0, 0, kListWidth, 84);
   line->SetActive(false);
-  Fill(line, kRow, paint::Shape::RoundedRect, 20);
+  Fill(line, kField, paint::Shape::RoundedRect, 20);
   auto* item = line->AddComponent<WinnerItemList>();
   Fill(AddNode(line, "PlaceDisc", 14, 12, 60, 60), kGold, paint::Shape::Circle);
-  item->winPlaceText = Label(line, "Place", {14, 12, 60, 60}, "", 32, kDark, HAlign::Center, true);
+  item->winPlaceText = Label(line, "Place", {14, 12, 60, 60}, "", 32, kDarkText, HAlign::Center, true);
   item->tokenColorImage = Fill(AddNode(line, "ColourDot", 92, 26, 32, 32), Color{1, 1, 1, 1}, paint::Shape::Circle);
   item->usernameText = Label(line, "PlayerName", {140, 0, kListWidth - 160, 84}, "", 30, Color{1, 1, 1, 1}, HAlign::Left, true);
   item->usernameText->overflow(TextOverflow::Ellipsis);
@@ -81,7 +78,7 @@ OnWinner* BuildResultPopup(Node* parent, const std::array<Player*, 4>& seats) {
   Node* menu = AddNode(panel, "MenuButton", 110, 730, 400, 88);
   menu->AddComponent<Image>(kGold, paint::Shape::RoundedRect, 30);
   screen->menuButton = menu->AddComponent<Button>();
-  Label(menu, "Label", {0, 0, 400, 88}, "BACK TO LOBBY", 32, kDark, HAlign::Center, true)->raycastTarget(false);
+  Label(menu, "Label", {0, 0, 400, 88}, "BACK TO LOBBY", 32, kDarkText, HAlign::Center, true)->raycastTarget(false);
 
   for (float x : {120.f, 500.f}) {
     Node* burst = AddNode(panel, "Celebration", x, 110, 10, 10);
