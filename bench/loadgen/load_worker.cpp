@@ -17,7 +17,7 @@ using asio::ip::tcp;
 namespace {
 constexpr std::int32_t kSeqSentinel = 0x7A5B3C1D;
 
-enum class Phase { kConnecting, kHandshake, kLogin, kRoom, kSignUp, kSteady, kDead };
+enum class Phase { kConnecting, kHandshake, kLogin, kBenchMember, kRoom, kSignUp, kSteady, kDead };
 
 // The echo request: seq plus five small fields, encoded once; only the seq bytes change per request.
 pr::Bytes EchoFrame(std::int32_t room, std::size_t& seq_offset) {
@@ -193,10 +193,9 @@ void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
     if (shared_.options.mode == Mode::kIdle) return BecomeReady(c);
     pr::ParamObject p;
     if (shared_.options.mode == Mode::kEcho) {
-      c.phase = Phase::kRoom;
-      p.PutUtfString("name", "bench-" + std::to_string(c.index / 4));
-      p.PutBool("join", true);
-      pr::AppendFrame(frame, pr::ExtensionRequest{"BenchRoom", pr::kNoRoom, p});
+      // Guests may not be in rooms: the connection becomes a bench user first.
+      c.phase = Phase::kBenchMember;
+      pr::AppendFrame(frame, pr::ExtensionRequest{"BenchMember", pr::kNoRoom, p});
     } else {
       c.phase = Phase::kSignUp;
       for (const char* key : {"username", "name"}) p.PutUtfString(key, MemberName(c.index));
@@ -205,6 +204,16 @@ void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
       p.PutUtfString("version", "1.0");
       pr::AppendFrame(frame, pr::ExtensionRequest{"SignUp", pr::kNoRoom, p});
     }
+    return Send(c, frame);
+  }
+  if (auto* r = std::get_if<pr::ExtensionResponse>(&m); r && r->command == "BenchMember" && c.phase == Phase::kBenchMember) {
+    if (!r->params.GetBool("status")) return Fail(c);
+    c.phase = Phase::kRoom;
+    pr::ParamObject p;
+    p.PutUtfString("name", "bench-" + std::to_string(c.index / 4));
+    p.PutBool("join", true);
+    pr::Bytes frame;
+    pr::AppendFrame(frame, pr::ExtensionRequest{"BenchRoom", pr::kNoRoom, p});
     return Send(c, frame);
   }
   if (auto* joined = std::get_if<pr::JoinRoomOk>(&m); joined && c.phase == Phase::kRoom) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "server/app/data_folder.h"
 #include "server/app/health_listener.h"
 #include "server/app/listen_address.h"
 #include "server/app/settings.h"
@@ -44,6 +45,7 @@ int Run(const ludo::server::app::Settings& settings) {
   RaiseFileLimit();
   std::signal(SIGPIPE, SIG_IGN);
 
+  app::PrepareDataFolder(settings.db);
   store::SqliteStore store(settings.db);
   asio::io_context io(1);
   GameServer server(io, settings.core, settings.hash_workers);
@@ -81,6 +83,7 @@ int Run(const ludo::server::app::Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv, char** envp) {
+  ludo::server::app::UsePrivateUmask();
   ludo::server::app::Settings settings;
   const auto parsed = ludo::server::app::LoadSettings(argc, argv, envp, settings);
   if (parsed.help) {

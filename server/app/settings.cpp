@@ -73,6 +73,7 @@ const std::vector<Spec>& Specs() {
       LUDO_NUMBER("idle_timeout_seconds", "a connection silent this long is closed (0 = never)", core.idle_timeout_seconds, 0, 86400),
       LUDO_NUMBER("frame_timeout_seconds", "time to complete the handshake or a begun frame", core.frame_timeout_seconds, 1, 3600),
       LUDO_NUMBER("max_pending_output_bytes", "unread output one connection may hold before it is closed", core.max_pending_output_bytes, 64 * 1024, 1024 * 1024 * 1024),
+      LUDO_NUMBER("max_user_variable_bytes", "bytes of user variables (names and values) one member may hold; guests may set none", core.max_user_variable_bytes, 0, 64 * 1024 * 1024),
       LUDO_NUMBER("shutdown_grace_seconds", "on SIGINT/SIGTERM, longest wait for open work and goodbyes", core.shutdown_grace_seconds, 0, 600),
       LUDO_TEXT("min_client_version", "account commands from an app version below this answer versionError", accounts.min_client_version),
       LUDO_NUMBER("otp_valid_seconds", "lifetime of a one-time password", accounts.otp_valid_seconds, 30, 86400),

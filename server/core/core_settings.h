@@ -18,6 +18,8 @@ struct CoreSettings {
   std::uint32_t shutdown_grace_seconds = 5;
   // Output waiting for a client that does not read; past it the connection is closed.
   std::uint32_t max_pending_output_bytes = 8 * 1024 * 1024;
+  // Bytes of user variables (names and encoded values) one member may hold; guests may hold none.
+  std::uint32_t max_user_variable_bytes = 16 * 1024;
 };
 
 }  // namespace ludo::server

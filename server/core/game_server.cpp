@@ -2,6 +2,7 @@
 #include "server/core/game_server.h"
 
 #include "server/core/log.h"
+#include "server/core/log_text.h"
 
 namespace ludo::server {
 
@@ -139,6 +140,21 @@ void GameServer::OnFrame(Session& session, std::span<const std::uint8_t> payload
   if (payload.size() > kKeepDecodedUpToBytes) message = pr::Message{};
 }
 
+namespace {
+// The messages of the client-to-server direction; any other from a client is refused in every state.
+bool SentByClients(pr::MessageType type) {
+  using T = pr::MessageType;
+  switch (type) {
+    case T::kHandshake: case T::kLogin: case T::kLogout: case T::kJoinRoom: case T::kLeaveRoom:
+    case T::kSpectatorToPlayer: case T::kExtensionRequest: case T::kPublicMessage: case T::kSetUserVariables:
+    case T::kKeepAlive:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 void GameServer::Dispatch(Session& session, pr::Message& message) {
   const SessionState state = session.state();
   const bool handshake = std::holds_alternative<pr::Handshake>(message);
@@ -148,6 +164,11 @@ void GameServer::Dispatch(Session& session, pr::Message& message) {
                      std::string(SessionStateName(state)));
     return session.Close(pr::ErrorCode::kUnexpectedMessage,
                          handshake ? "second handshake" : "the first message must be the handshake");
+  }
+  if (const pr::MessageType type = pr::TypeOf(message); !SentByClients(type)) {
+    const std::string name(pr::MessageTypeName(type));
+    Log(session, "client sent server message " + name);
+    return session.Close(pr::ErrorCode::kUnexpectedMessage, "a client may not send " + name);
   }
   if (shutting_down_) return;  // open work finishes, new requests are not started
   if (auto* login = std::get_if<pr::Login>(&message)) return OnLogin(session, *login);
@@ -167,11 +188,6 @@ void GameServer::Dispatch(Session& session, pr::Message& message) {
         else if constexpr (std::is_same_v<M, pr::ExtensionRequest>) OnExtensionRequest(session, m);
         else if constexpr (std::is_same_v<M, pr::PublicMessage>) OnPublicMessage(session, m);
         else if constexpr (std::is_same_v<M, pr::SetUserVariables>) OnSetUserVariables(session, m);
-        else {
-          Log(session, "client sent server message " + std::string(pr::MessageTypeName(M::kType)));
-          session.Close(pr::ErrorCode::kUnexpectedMessage,
-                        std::string("a client may not send ") + std::string(pr::MessageTypeName(M::kType)));
-        }
       },
       message);
 }
@@ -203,7 +219,7 @@ void GameServer::OnLogin(Session& session, pr::Login& m) {
 void GameServer::FinishLogin(Session& session, const std::string& zone_name, LoginDecision decision) {
   Zone* zone = FindZone(zone_name);
   if (!decision.accepted || !zone) {
-    Log(session, "zone login refused in " + zone_name);
+    Log(session, "zone login refused in " + LogText(zone_name));
     return session.Send(pr::LoginError{decision.code, decision.message});
   }
   std::string name = decision.guest ? "guest#" + std::to_string(next_guest_number_++) : decision.user_name;
@@ -220,7 +236,7 @@ void GameServer::FinishLogin(Session& session, const std::string& zone_name, Log
   zone->users[name] = user;
   session.user() = user;
   session.set_state(decision.guest ? SessionState::kGuest : SessionState::kMember);
-  Log(session, "login zone=" + zone_name + " user=" + name + (decision.guest ? " (guest)" : " (member)"));
+  Log(session, "login zone=" + LogText(zone_name) + " user=" + LogText(name) + (decision.guest ? " (guest)" : " (member)"));
   session.Send(pr::LoginOk{zone_name, pr::UserInfo{user->id, user->name, user->variables}});
   zone->extension->OnUserLoggedIn(*this, *user);
 }

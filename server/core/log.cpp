@@ -19,7 +19,12 @@ void LogLine(std::string_view text) {
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ ", tm.tm_year + 1900, tm.tm_mon + 1,
                 tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
   std::string line = stamp;
-  line.append(text);
+  // One call is one line, whatever the text holds; client text is escaped fully by LogText before.
+  for (const char c : text) {
+    if (c == '\n') line.append("\\n");
+    else if (c == '\r') line.append("\\r");
+    else line.push_back(c);
+  }
   line.push_back('\n');
   [[maybe_unused]] auto written = ::write(STDERR_FILENO, line.data(), line.size());
 }

@@ -2,6 +2,10 @@
 #include "server/core/game_server.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
+#include "protocol/value_codec.h"
 
 namespace ludo::server {
 
@@ -200,15 +204,25 @@ void GameServer::OnPublicMessage(Session& session, pr::PublicMessage& m) {
 
 void GameServer::OnSetUserVariables(Session& session, pr::SetUserVariables& m) {
   User& user = *session.user();
+  if (user.guest)
+    return session.Send(pr::Error{pr::ErrorCode::kForbidden, "guests cannot set user variables; log in first"});
   if (m.user != user.id)
     return session.Send(pr::Error{pr::ErrorCode::kForbidden, "user variables can be set only by their own user"});
   if (std::any_of(m.variables.begin(), m.variables.end(), [](const auto& v) { return v.name.empty() || v.name.size() > 64; }))
     return session.Send(pr::Error{pr::ErrorCode::kInvalidRequest, "a user variable needs a name of 1 to 64 bytes"});
-  std::size_t added = 0;
-  for (const auto& v : m.variables) added += user.GetVariable(v.name) ? 0 : 1;
-  if (user.variables.size() + added > kMaxUserVariables)
+  // What the user would hold afterwards: each name's last value in the request, the others kept.
+  std::unordered_map<std::string_view, std::size_t> bytes_after;
+  for (const auto& v : m.variables) bytes_after[v.name] = v.name.size() + pr::EncodedBodySize(v.value);
+  for (const auto& v : user.variables) bytes_after.try_emplace(v.name, v.name.size() + pr::EncodedBodySize(v.value));
+  if (bytes_after.size() > kMaxUserVariables)
     return session.Send(pr::Error{pr::ErrorCode::kInvalidRequest,
                                   "a user may hold at most " + std::to_string(kMaxUserVariables) + " variables"});
+  std::size_t total = 0;
+  for (const auto& [name, bytes] : bytes_after) total += bytes;
+  if (total > settings_.max_user_variable_bytes)
+    return session.Send(pr::Error{pr::ErrorCode::kInvalidRequest, "a user may hold at most " +
+                                                                      std::to_string(settings_.max_user_variable_bytes) +
+                                                                      " bytes of variables"});
   SetUserVariables(user, std::move(m.variables));
 }
 

@@ -7,6 +7,7 @@
 
 #include "server/core/game_server.h"
 #include "server/core/log.h"
+#include "server/core/log_text.h"
 #include "server/ludo/secrets.h"
 #include "server/ludo/user_detail.h"
 
@@ -139,7 +140,7 @@ void AccountService::Login(Request& r) {
         auto current = ok && member_id ? store_.FindMemberById(member_id) : std::nullopt;
         if (!current) {
           throttle_.RecordFailure(name, LoginThrottle::Clock::now());
-          LogLine("failed login for " + name);
+          LogLine("failed login for " + LogText(name));
           pr::ParamObject o = Answer(false, "Invalid username or password");
           o.PutBool("versionError", false);
           o.PutUtfString("data", "");
@@ -173,7 +174,7 @@ void AccountService::VerifyOtp(Request& r) {
     const int left = otp->tries_left - 1;
     if (left > 0) store_.SetOtpTries(member->id, left);
     else store_.DeleteOtp(member->id);
-    LogLine("wrong one-time password for " + name);
+    LogLine("wrong one-time password for " + LogText(name));
     return refuse(left > 0 ? "Invalid OTP. " + std::to_string(left) + (left == 1 ? " try" : " tries") + " left."
                            : "Invalid OTP. No tries left: log in again to get a new one.");
   }

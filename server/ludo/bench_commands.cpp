@@ -24,6 +24,16 @@ void AddBenchCommands(GameServer& server) {
     std::string why;
     if (room && r.params.GetBool("join") && !r.user->InRoom(*room)) r.server.JoinRoom(*r.user, *room, false, &why);
   };
+  // A bench user is no account (member id 0) and exists only with the bench commands on; "#" keeps its
+  // name apart from every account name.
+  auto bench_member = [next = std::make_shared<std::uint64_t>(1)](Request& r) {
+    const bool guest = r.user->guest;
+    if (guest) r.server.BindMember(*r.user, "bench#" + std::to_string((*next)++), 0);
+    pr::ParamObject answer;
+    answer.PutBool("status", guest);
+    answer.PutUtfString("name", r.user->name);
+    r.Reply(answer);
+  };
   auto who_am_i = [](Request& r) {
     pr::ParamObject answer;
     answer.PutBool("status", true);
@@ -34,7 +44,8 @@ void AddBenchCommands(GameServer& server) {
     Zone* zone = server.FindZone(zone_name);
     if (!zone) continue;
     zone->extension->commands.Add("echo", Access::kGuest, echo);
-    zone->extension->commands.Add("BenchRoom", Access::kGuest, bench_room);
+    zone->extension->commands.Add("BenchMember", Access::kGuest, bench_member);
+    zone->extension->commands.Add("BenchRoom", Access::kMember, bench_room);
     zone->extension->commands.Add("BenchWhoAmI", Access::kMember, who_am_i);
   }
   room_extension->commands.Add("echo", Access::kGuest, echo);

@@ -7,8 +7,10 @@ namespace ludo::server::ludo_ext {
 
 // "echo": answers with the request's parameters; with an int "seq" divisible by 10, sent for a room,
 // it also sends a public message "echo" to the room's other members.
-// "BenchRoom" {name, join (bool)}: creates the room (4 players, 4 spectators) when missing and, with join,
-// puts the caller into it; answers {status, roomId}.
+// "BenchMember" (guests): turns the caller into a bench user "bench#N", which is no account; answers
+// {status, name}. Guests stay out of rooms as without the bench commands.
+// "BenchRoom" {name, join (bool)} (members and bench users): creates the room (4 players, 4 spectators)
+// when missing and, with join, puts the caller into it; answers {status, roomId}.
 // "BenchWhoAmI" (members only): answers {status, name}.
 void AddBenchCommands(GameServer& server);
 

@@ -1,6 +1,8 @@
 // SqliteStore: WAL mode, migrations in transactions, one prepared statement per query.
 #include "server/store/sqlite_store.h"
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <stdexcept>
 
@@ -70,6 +72,9 @@ SqliteStore::SqliteStore(const std::string& path) {
   Exec("PRAGMA synchronous=NORMAL");
   Exec("PRAGMA foreign_keys=ON");
   Migrate();
+  // Files made by an earlier run or another tool may be wider; SQLite gives the WAL and SHM files it
+  // creates later the database file's mode.
+  for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
 }
 
 SqliteStore::~SqliteStore() { sqlite3_close(db_); }

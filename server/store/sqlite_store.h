@@ -12,7 +12,8 @@ namespace ludo::server::store {
 
 class SqliteStore final : public MemberStore {
  public:
-  // Opens (creating when missing) the file and brings its schema up to date. Throws std::runtime_error.
+  // Opens (creating when missing) the file, brings its schema up to date and makes the database, WAL and
+  // SHM files mode 0600. Throws std::runtime_error.
   explicit SqliteStore(const std::string& path);
   ~SqliteStore() override;
 

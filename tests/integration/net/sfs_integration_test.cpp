@@ -279,6 +279,7 @@ TEST_F(SfsIntegrationTest, AServerKilledUnderTheClientIsReportedAndTheRecipeGets
   TestClient host;  // someone opens the match room again
   ASSERT_TRUE(host.Connect(port));
   ASSERT_EQ(host.Login("", "").kind, EventKind::kLogin);
+  ASSERT_TRUE(host.Call("BenchMember"));  // guests may not make rooms
   pr::ParamObject create;
   create.PutUtfString("name", "T1");
   ASSERT_TRUE(host.Call("BenchRoom", create));
@@ -305,6 +306,7 @@ TEST_F(SfsIntegrationTest, ReconnectRestoresTheSwitchedZoneAndTheRoom) {
   TestClient host;
   ASSERT_TRUE(host.Connect(port));
   ASSERT_EQ(host.Login("", "", "BasicExamples").kind, EventKind::kLogin);
+  ASSERT_TRUE(host.Call("BenchMember"));  // guests may not make rooms
   pr::ParamObject create;
   create.PutUtfString("name", "C1");
   ASSERT_TRUE(host.Call("BenchRoom", create));

@@ -166,7 +166,18 @@ TEST_F(IdentityTest, GuestsReachOnlyTheAccountCommands) {
   ASSERT_TRUE(refused);
   EXPECT_FALSE(refused->params.GetBool("status"));
   EXPECT_EQ(refused->params.GetInt("errorCode"), static_cast<int>(protocol::ErrorCode::kForbidden));
-  ASSERT_TRUE(c->Call("BenchRoom", [] { protocol::ParamObject p; p.PutUtfString("name", "G"); return p; }()));
+  // The bench commands open no room to guests: neither making one nor joining one.
+  protocol::ParamObject room;
+  room.PutUtfString("name", "G");
+  room.PutBool("join", true);
+  auto made = c->Call("BenchRoom", room);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->params.GetInt("errorCode"), static_cast<int>(protocol::ErrorCode::kForbidden));
+  EXPECT_FALSE(c->Receives(EventKind::kRoomJoin, std::chrono::milliseconds(200)));
+  auto member = GuestClient();
+  ASSERT_TRUE(member->Call("BenchMember"));
+  ASSERT_TRUE(member->Call("BenchRoom", room)->params.GetBool("status"));
+  ASSERT_TRUE(member->WaitFor(EventKind::kRoomJoin));
   (*c)->JoinRoom("G");
   auto join = c->WaitFor(EventKind::kRoomJoinError);
   ASSERT_TRUE(join);

@@ -100,6 +100,31 @@ TEST_F(RoomsTest, UserVariablesAreCappedPerUser) {
   EXPECT_EQ(update->changed_variables.size(), 128u);
 }
 
+TEST_F(RoomsTest, UserVariablesHaveAByteBudgetPerMember) {
+  const auto text = [](std::size_t n) { return protocol::Value(std::string(n, 'x')); };
+  alice_->SetUserVariables({{"a", text(10 * 1024)}});
+  ASSERT_TRUE(alice_.WaitFor(EventKind::kUserVariablesUpdate));
+  alice_->SetUserVariables({{"b", text(10 * 1024)}});  // 20 KiB held in all: over the 16 KiB budget
+  auto refused = alice_.WaitFor(EventKind::kError);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->code, protocol::ErrorCode::kInvalidRequest);
+  EXPECT_EQ(refused->text, "a user may hold at most 16384 bytes of variables");
+  // Replacing the held value counts only the new one, and a name repeated in one request its last value.
+  alice_->SetUserVariables({{"a", text(20 * 1024)}, {"a", text(4 * 1024)}, {"b", text(10 * 1024)}});
+  auto update = alice_.WaitFor(EventKind::kUserVariablesUpdate);
+  ASSERT_TRUE(update);
+  EXPECT_EQ(update->changed_variables.size(), 3u);
+}
+
+TEST_F(RoomsTest, GuestsSetNoUserVariables) {
+  auto guest = ConnectedGuest(server_.port());
+  (*guest)->SetUserVariables({{"color", protocol::Value(std::string("red"))}});
+  auto refused = guest->WaitFor(EventKind::kError);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->code, protocol::ErrorCode::kForbidden);
+  EXPECT_FALSE(guest->Receives(EventKind::kUserVariablesUpdate, std::chrono::milliseconds(300)));
+}
+
 TEST_F(RoomsTest, PublicMessagesNameTheSenderTheServerKnows) {
   auto room = Join(alice_, "T1");
   ASSERT_TRUE(room);
