@@ -37,8 +37,9 @@ void Tokens::OnUserVariableUpdated(const std::shared_ptr<gameclient::User>&, con
 
 void Tokens::OnTokenClick() {
   if (!canPlay || player == nullptr) return;
-  canPlay = false;
-  player->DisableTokenIndicator();
+  // A press takes every offer of the seat away at once: no other token can be pressed while this
+  // one walks, sends a token back or earns another roll.
+  player->OnResetOnTurn();
   player->DisableToken();
   BoardEvents::tokenPressed.Invoke(*player, *this);
   if (isOpen) {

@@ -38,6 +38,27 @@ TEST_F(CaptureTest, EveryTokenOfOtherSeatsOnTheLandingSquareWalksBackAndIsReset)
   EXPECT_TRUE(seat(TC::RED).profile->diceButton->interactable());
 }
 
+// Track square 12 is red's 13th square and green's 39th.
+TEST_F(CaptureTest, APressTakesEveryOfferAwaySoNoSecondTokenMovesDuringTheSendBack) {
+  StartMatch({});
+  PlaceTokens(TC::RED, {10, 20, 0, 0});
+  PlaceTokens(TC::GREEN, {39, 0, 0, 0});
+  Roll(TC::RED, 3);
+  ASSERT_EQ(Offered(TC::RED), (std::vector<int>{0, 1}));
+  Click("RedToken0");
+  EXPECT_TRUE(Offered(TC::RED).empty());
+  RunFor(0.6 + 2 * kStep);  // the walk ends with the capture; green's token walks back now
+  ASSERT_TRUE(controller().MoveUnderway());
+  Click("RedToken1");
+  while (controller().MoveUnderway()) Frame();
+  EXPECT_EQ(IndexOf(TC::RED, 0), 13);
+  EXPECT_EQ(IndexOf(TC::RED, 1), 20);
+  EXPECT_EQ(IndexOf(TC::GREEN, 0), 0);
+  RunFor(1);
+  EXPECT_EQ(TurnSeat(), &seat(TC::RED));  // the capture's extra roll is kept
+  EXPECT_TRUE(seat(TC::RED).profile->diceButton->interactable());
+}
+
 using SeatDataTest = MainSceneTest;
 
 TEST_F(SeatDataTest, MissMarksShowWhatIsLeftForAnyCount) {
