@@ -199,6 +199,12 @@ Sprite DefaultDiceFace(int pixels) {
   });
 }
 
+Sprite ComputerDiceFace(int pixels) {
+  return Cached({7, 0, pixels}, pixels, pixels, [&](Texture& t) {
+    DrawDie(t, 5, static_cast<float>(pixels), Color::Rgb(0x5C6684), Color::Rgb(0x3A4260), Color::Rgb(0xA9B1C9));
+  });
+}
+
 Sprite Trophy(int pixels) {
   return Cached({5, 0, pixels}, pixels, pixels, [&](Texture& t) {
     const float s = static_cast<float>(pixels);

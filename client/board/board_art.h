@@ -20,6 +20,8 @@ Sprite TokenHalo(int pixels);
 Sprite DiceFace(int number, int pixels);
 // The face shown on the dice button when a turn starts, before the roll.
 Sprite DefaultDiceFace(int pixels);
+// The face a computer seat's turn starts with: muted grey, unlike the gold face a person taps.
+Sprite ComputerDiceFace(int pixels);
 // The title pictures of the result: a gold cup for a win, a medal for any other end.
 Sprite Trophy(int pixels);
 Sprite Medal(int pixels);

@@ -18,6 +18,9 @@ namespace {
 using namespace ui::colors;  // the app's palette
 
 constexpr Color kMissGone = Color::Rgb(0x5A2A3A);
+constexpr Color kWarningRed = Color::Rgb(0xE53935);
+constexpr Color kComputerPurple = Color::Rgb(0x7E57C2);
+constexpr int kClockRingWidth = 9;
 constexpr const char* kColorNames[] = {"Red", "Blue", "Green", "Yellow"};
 constexpr float kTokenSize = 40;
 constexpr int kArtScale = 2;  // pictures are drawn at twice their size on the canvas
@@ -118,16 +121,24 @@ PlayerProfile* BuildPanel(Node* parent, Rect at, Player* seat, bool onLeft) {
   const float diceX = onLeft ? at.w - 14 - 92 : 14.f;
   const float textX = onLeft ? ringX + 92 + 10 : diceX + 92 + 10;
   const HAlign align = onLeft ? HAlign::Left : HAlign::Right;
+  // The turn clock: a broad ring in the seat's colour over a light track, plain on the dark panel.
   Node* ring = AddNode(panelNode, "TurnRing", ringX, 29, 92, 92);
-  Shape(ring, Color{1, 1, 1, 0.1f}, paint::Shape::Ring);
+  Shape(ring, Color{1, 1, 1, 0.22f}, paint::Shape::Ring, kClockRingWidth);
   Node* turn = AddNode(panelNode, "TurnImage", ringX, 29, 92, 92);
-  profile->turnImage = Shape(turn, TurnColor(seat->color_), paint::Shape::Ring);
+  profile->turnImage = Shape(turn, TurnColor(seat->color_), paint::Shape::Ring, kClockRingWidth);
   profile->turnImage->fillMethod(FillMethod::Radial360);
   profile->turnImage->fillAmount(0);
   turn->SetActive(false);
   Node* avatar = AddNode(panelNode, "Avatar", ringX + 10, 39, 72, 72);
   Shape(avatar, Darker(own, 0.45f), paint::Shape::Circle);
   profile->playerImage = Picture(AddNode(avatar, "Picture", 8, 8, 56, 56), board_art::Token(seat->color_, 112));
+  // The clock's last seconds: a red disc over the picture with the seconds left.
+  Node* warning = AddNode(panelNode, name + "ClockWarning", ringX + 10, 39, 72, 72);
+  Shape(warning, Color{kWarningRed.r, kWarningRed.g, kWarningRed.b, 0.9f}, paint::Shape::Circle);
+  profile->secondsLeftText = AddNode(warning, "SecondsLeft", 0, 0, 72, 72)->AddComponent<Text>("", 40, Color{1, 1, 1, 1});
+  profile->secondsLeftText->bold(true);
+  warning->SetActive(false);
+  profile->clockWarning = warning;
 
   auto* label = AddNode(panelNode, "Name", textX, 30, kPanelNameWidth, 40)->AddComponent<Text>("", 27, Color{1, 1, 1, 1}, align);
   label->bold(true);
@@ -152,6 +163,10 @@ PlayerProfile* BuildPanel(Node* parent, Rect at, Player* seat, bool onLeft) {
   Shape(slot, kField, paint::Shape::RoundedRect, 20);
   slot->SetActive(false);
   profile->dice = slot;
+  // Under the dice holder, so it shows exactly while another seat has the turn.
+  Node* lastRoll = AddNode(slot, name + "LastRoll", 6, 6, 80, 80);
+  profile->lastRollImage = Picture(lastRoll, Sprite{});
+  lastRoll->SetActive(false);
   Node* glow = AddNode(slot, "TurnGlow", -6, -6, 104, 104);
   Shape(glow, Color{kGold.r, kGold.g, kGold.b, 0.35f}, paint::Shape::RoundedRect, 24);
   glow->SetActive(false);
@@ -170,6 +185,17 @@ PlayerProfile* BuildPanel(Node* parent, Rect at, Player* seat, bool onLeft) {
   tagText->bold(true);
   tag->SetActive(false);
   profile->turnindicator = {glow, tag};
+  profile->computerDiceImage = board_art::ComputerDiceFace(160);
+  Node* computer = AddNode(panelNode, name + "ComputerTag", diceX - 6, 4, 104, 22);
+  Shape(computer, kComputerPurple, paint::Shape::RoundedRect, 11);
+  AddNode(computer, "Label", 0, 0, 104, 22)->AddComponent<Text>("COMPUTER", 14, Color{1, 1, 1, 1})->bold(true);
+  computer->SetActive(false);
+  profile->computerMark = computer;
+  Node* noMove = AddNode(panelNode, name + "NoMove", diceX - 6, at.h - 28, 104, 24);
+  Shape(noMove, kWarningRed, paint::Shape::RoundedRect, 12);
+  AddNode(noMove, "Label", 0, 0, 104, 24)->AddComponent<Text>("NO MOVE", 15, Color{1, 1, 1, 1})->bold(true);
+  noMove->SetActive(false);
+  profile->noMoveNotice = noMove;
 
   Node* party = AddNode(panelNode, "WinEffect", at.w / 2 - 10, at.h / 2 - 10, 20, 20);
   seat->winParticle = party->AddComponent<ParticleEffect>();

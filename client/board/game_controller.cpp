@@ -70,6 +70,11 @@ void GameController::SetUpSeats() {
     seat->username(name);
     seat->nickName(name);
     seat->playerType = i < types.size() ? types[i] : PlayerType::Player;
+    if (seat->profile) seat->profile->ShowSeatType(seat->playerType);
+    // A local match counts no missed turns (a turn that runs out passes without a penalty), so its
+    // panels show no miss marks.
+    for (Node* marker : seat->missObject) marker->SetActive(false);
+    for (Node* marker : seat->crossObject) marker->SetActive(false);
   }
   if (currentPlayers.empty()) return;
   turnPlayerIndex = Random().Range(static_cast<int>(currentPlayers.size()));
@@ -93,14 +98,16 @@ Routine GameController::DistibuteTurn(Player* player_) {
   if (panel) {
     if (panel->turnImage) panel->turnImage->node()->SetActive(true);
     if (panel->diceButton) panel->diceButton->interactable(true);
-    for (Node* mark : panel->turnindicator) mark->SetActive(true);
+    // A computer seat shows its own mark instead: nobody is asked to tap its dice.
+    if (player_->playerType != PlayerType::COM)
+      for (Node* mark : panel->turnindicator) mark->SetActive(true);
     panel->OnDiceShow();
     panel->ChangeTunImageColor();
   }
   ComputerCheck(player_);
   float t = 1;
   const auto showClock = [&] {
-    if (panel && panel->turnImage) panel->turnImage->fillAmount(t / static_cast<float>(turnTIme));
+    if (panel) panel->ShowTurnClock(t, static_cast<float>(turnTIme));
   };
   showClock();
   while (t < static_cast<float>(turnTIme)) {
@@ -123,7 +130,7 @@ Routine GameController::DistibuteTurn(Player* player_) {
   if (panel) {
     panel->StopRoll();  // a roll not yet played is lost
     if (panel->diceButton) panel->diceButton->interactable(false);
-    if (panel->turnImage) panel->turnImage->node()->SetActive(false);
+    panel->HideTurnClock();
     if (panel->dice_) panel->dice_->SetActive(false);
     for (Node* mark : panel->turnindicator) mark->SetActive(false);
     panel->sixCount = 0;

@@ -62,8 +62,10 @@ void OnWinner::OnPlayerWin(const std::string&, int, TokenColor) {
   int finished = 0;
   for (const Player* seat : players) finished += seat->isWinner() ? 1 : 0;
   if (finished != SeatCount(UserData::totalPlayer) - 1) return;
+  // Every seat in play gets its line: the finishers with their ranks, the seat left over with the last place.
+  const int lastPlace = finished + 1;
   for (const Player* seat : players)
-    if (!seat->username().empty() && seat->isWinner()) AddLine(seat->nickName(), seat->rank, seat->color_);
+    if (!seat->username().empty()) AddLine(seat->nickName(), seat->isWinner() ? seat->rank : lastPlace, seat->color_);
   OnGameWinnerDeclare();
 }
 

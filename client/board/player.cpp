@@ -68,7 +68,9 @@ void Player::tournamentPoints(int value) {
 void Player::isMyturn(bool value) {
   isMyturn_ = value;
   if (!value || profile == nullptr || profile->diceButton == nullptr) return;
-  if (auto* picture = profile->diceButton->node()->GetComponent<Image>()) picture->sprite(profile->defaultDiceImage);
+  const bool plain = playerType == PlayerType::COM && profile->computerDiceImage;
+  if (auto* picture = profile->diceButton->node()->GetComponent<Image>())
+    picture->sprite(plain ? profile->computerDiceImage : profile->defaultDiceImage);
 }
 
 void Player::isWinner(bool value) {

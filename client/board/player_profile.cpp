@@ -1,6 +1,9 @@
 // PlayerProfile: the dice press, the local roll with the rule against a third six, the online roll display.
 #include "client/board/player_profile.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "client/board/board_art.h"
 #include "client/board/board_colors.h"
 #include "client/board/board_events.h"
@@ -50,12 +53,48 @@ int PlayerProfile::AnimationFace() {
   return 1 + static_cast<int>(faceSeed_ % 6);
 }
 
+Sprite PlayerProfile::FaceSprite(int number) {
+  const Sprite* face = GameController::GetSprite(number);
+  return face ? *face : board_art::DiceFace(number, kFacePixels);
+}
+
 void PlayerProfile::ShowFace(int number) {
   if (diceButton == nullptr) return;
-  auto* picture = diceButton->node()->GetComponent<Image>();
-  if (picture == nullptr) return;
-  const Sprite* face = GameController::GetSprite(number);
-  picture->sprite(face ? *face : board_art::DiceFace(number, kFacePixels));
+  if (auto* picture = diceButton->node()->GetComponent<Image>()) picture->sprite(FaceSprite(number));
+}
+
+void PlayerProfile::ShowTurnClock(float used, float total) {
+  if (turnImage) turnImage->fillAmount(total > 0 ? used / total : 1.f);
+  const float left = total - used;
+  const bool warn = left <= kClockWarningSeconds;
+  if (clockWarning && clockWarning->activeSelf() != warn) clockWarning->SetActive(warn);
+  if (!warn || secondsLeftText == nullptr) return;
+  // Whole seconds, counted up so that "1" shows during the last second; a new text only when it changes.
+  const int whole = std::max(1, static_cast<int>(std::ceil(left)));
+  if (whole != shownSeconds_) {
+    shownSeconds_ = whole;
+    secondsLeftText->text(std::to_string(whole));
+  }
+}
+
+void PlayerProfile::HideTurnClock() {
+  if (turnImage) turnImage->node()->SetActive(false);
+  if (clockWarning) clockWarning->SetActive(false);
+  shownSeconds_ = 0;
+}
+
+void PlayerProfile::ShowSeatType(PlayerType type) {
+  if (computerMark) computerMark->SetActive(type == PlayerType::COM);
+}
+
+void PlayerProfile::ShowNoMove() {
+  if (noMoveNotice) StartRoutine("NoMoveNotice", NoMoveNotice());
+}
+
+Routine PlayerProfile::NoMoveNotice() {
+  noMoveNotice->SetActive(true);
+  co_await WaitForSeconds{kNoMoveSeconds};
+  noMoveNotice->SetActive(false);
 }
 
 Routine PlayerProfile::ChangingFaces(float seconds) {
@@ -77,6 +116,11 @@ Routine PlayerProfile::DiceAnim() {
   RulesRandom random;
   const int number = rules::RollDie(sixCount, random);
   ShowFace(number);
+  if (lastRollImage) {
+    // The face stays in the dice slot after the turn, so every seat's last roll can be read.
+    lastRollImage->sprite(FaceSprite(number));
+    lastRollImage->node()->SetActive(true);
+  }
   if (player) BoardEvents::rollSettled.Invoke(*player, number);
   co_await WaitForSeconds{kRollPauseSeconds};
   CheckToken(number);
@@ -85,6 +129,7 @@ Routine PlayerProfile::DiceAnim() {
 void PlayerProfile::CheckToken(int number) {
   if (number == 0 || player == nullptr) return;
   if (LegalFor(*player, number).Empty()) {
+    ShowNoMove();
     OnShiftTurn();
     return;
   }

@@ -31,14 +31,15 @@ Image* Fill(Node* node, Color color, paint::Shape shape, int radius = 0) {
 
 // One result line: the place in a gold disc, the seat's colour and its name (cut with an ellipsis).
 Node* ResultLine(Node* list) {
-  Node* line = AddNode(list, "ResultLine", 0, 0, kListWidth, 84);
+  // Four lines and the heading fit the list's height: every seat of a four-seat match is listed.
+  Node* line = AddNode(list, "ResultLine", 0, 0, kListWidth, 72);
   line->SetActive(false);
   Fill(line, kField, paint::Shape::RoundedRect, 20);
   auto* item = line->AddComponent<WinnerItemList>();
-  Fill(AddNode(line, "PlaceDisc", 14, 12, 60, 60), kGold, paint::Shape::Circle);
-  item->winPlaceText = Label(line, "Place", {14, 12, 60, 60}, "", 32, kDarkText, HAlign::Center, true);
-  item->tokenColorImage = Fill(AddNode(line, "ColourDot", 92, 26, 32, 32), Color{1, 1, 1, 1}, paint::Shape::Circle);
-  item->usernameText = Label(line, "PlayerName", {140, 0, kListWidth - 160, 84}, "", 30, Color{1, 1, 1, 1}, HAlign::Left, true);
+  Fill(AddNode(line, "PlaceDisc", 14, 9, 54, 54), kGold, paint::Shape::Circle);
+  item->winPlaceText = Label(line, "Place", {14, 9, 54, 54}, "", 30, kDarkText, HAlign::Center, true);
+  item->tokenColorImage = Fill(AddNode(line, "ColourDot", 92, 20, 32, 32), Color{1, 1, 1, 1}, paint::Shape::Circle);
+  item->usernameText = Label(line, "PlayerName", {140, 0, kListWidth - 160, 72}, "", 30, Color{1, 1, 1, 1}, HAlign::Left, true);
   item->usernameText->overflow(TextOverflow::Ellipsis);
   return line;
 }
@@ -68,7 +69,7 @@ OnWinner* BuildResultPopup(Node* parent, const std::array<Player*, 4>& seats) {
 
   Node* list = AddNode(panel, "Places", 50, 330, kListWidth, 360);
   auto* stack = list->AddComponent<VerticalLayout>();
-  stack->spacing = 14;
+  stack->spacing = 12;
   Node* header = AddNode(list, "PlacesHeader", 0, 0, kListWidth, 30);
   Label(header, "PlaceHeading", {14, 0, 80, 30}, "PLACE", 18, kMuted, HAlign::Left, true);
   Label(header, "PlayerHeading", {140, 0, 200, 30}, "PLAYER", 18, kMuted, HAlign::Left, true);

@@ -2,6 +2,7 @@
 #include "client/board/board_art.h"
 #include "client/board/board_layout.h"
 #include "client/board/game_controller.h"
+#include "client/board/match_pause.h"
 #include "client/board/result_layout.h"
 #include "client/board/server_link.h"
 #include "client/common/audio_player.h"
@@ -18,6 +19,7 @@ constexpr int kDiceFacePixels = 176;
 void BuildLeaveDialog(Node* parent, Button* leave, GameController* controller) {
   Node* dialog = AddNode(parent, "LeaveDialog", 0, 0, kCanvasWidth, kCanvasHeight);
   dialog->AddComponent<Image>(Color{0.02f, 0.03f, 0.1f, 0.72f});
+  dialog->AddComponent<MatchPause>();  // the match waits while the player decides
   dialog->SetActive(false);
   Node* panel = ui::Panel(dialog, "LeavePanel", 80, 470, 560, 340);
   ui::Label(panel, "LeaveTitle", 30, 40, 500, 60, "Leave the match?", 40, ui::colors::kText, HAlign::Center, true);

@@ -15,11 +15,27 @@ class ComputerPlayerTest : public MainSceneTest {
     setup.firstSeat = computer == TC::RED ? 0 : 1;
     StartMatch(setup);
   }
+  const Sprite& DiceShown(TC color) { return seat(color).profile->diceButton->node()->GetComponent<Image>()->sprite(); }
   bool Rolling(TC color) {
-    // A press hides the seat's turn marks.
-    return !seat(color).profile->turnindicator.front()->activeSelf();
+    // A roll replaces the plain face a computer's turn starts with.
+    return DiceShown(color).texture != seat(color).profile->computerDiceImage.texture;
   }
 };
+
+TEST_F(ComputerPlayerTest, AComputerSeatIsMarkedAsSuchAndItsDiceDoNotInviteATap) {
+  StartAgainstComputer(TC::RED);
+  PlayerProfile& computer = *seat(TC::RED).profile;
+  PlayerProfile& person = *seat(TC::GREEN).profile;
+  EXPECT_TRUE(Shown("RedComputerTag"));
+  EXPECT_FALSE(Shown("GreenComputerTag"));
+  for (Node* mark : computer.turnindicator) EXPECT_FALSE(mark->activeInHierarchy()) << mark->name();
+  EXPECT_EQ(DiceShown(TC::RED).texture, computer.computerDiceImage.texture);
+  EXPECT_NE(computer.computerDiceImage.texture, computer.defaultDiceImage.texture);
+  ScriptRoll(5);  // every token in the yard: the turn passes to the person
+  ASSERT_TRUE(RunUntilTurnOf(TC::GREEN, 4));
+  for (Node* mark : person.turnindicator) EXPECT_TRUE(mark->activeInHierarchy()) << mark->name();
+  EXPECT_EQ(DiceShown(TC::GREEN).texture, person.defaultDiceImage.texture);
+}
 
 TEST_F(ComputerPlayerTest, AComputerSeatRollsTwoSecondsIntoItsTurnAndCannotBePressed) {
   StartAgainstComputer(TC::RED);

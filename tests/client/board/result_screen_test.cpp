@@ -54,23 +54,25 @@ TEST_P(WholeMatchTest, ComputerSeatsPlayToTheResultAndTheMenuButtonLeadsToTheLob
   EXPECT_FALSE(OnWinner::isGameRunning);
   EXPECT_TRUE(controller().isGameOver);
 
+  // One line per seat in play, in seat order, the seat that did not finish too (last place).
   const std::vector<WinnerItemList*> lines = Lines();
-  ASSERT_EQ(static_cast<int>(lines.size()), seats - 1);
-  std::vector<Player*> finishers;
+  ASSERT_EQ(static_cast<int>(lines.size()), seats);
+  std::vector<Player*> inPlay;
   for (Player* s : controller().fourplayers)
-    if (s->isWinner()) finishers.push_back(s);  // seat order, as the lines are
-  ASSERT_EQ(finishers.size(), lines.size());
+    if (!s->username().empty()) inPlay.push_back(s);
+  ASSERT_EQ(inPlay.size(), lines.size());
   std::vector<int> places;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_EQ(lines[i]->username(), finishers[i]->nickName());
-    EXPECT_EQ(lines[i]->usernameText->text(), finishers[i]->nickName());
-    EXPECT_EQ(lines[i]->winPlaceText->text(), std::to_string(finishers[i]->rank));
-    EXPECT_EQ(lines[i]->tokenColor(), finishers[i]->color_);
-    EXPECT_EQ(finishers[i]->totalHomeCount, 4);
-    places.push_back(finishers[i]->rank);
+    const int place = inPlay[i]->isWinner() ? inPlay[i]->rank : seats;
+    EXPECT_EQ(lines[i]->username(), inPlay[i]->nickName());
+    EXPECT_EQ(lines[i]->usernameText->text(), inPlay[i]->nickName());
+    EXPECT_EQ(lines[i]->winPlaceText->text(), std::to_string(place));
+    EXPECT_EQ(lines[i]->tokenColor(), inPlay[i]->color_);
+    EXPECT_EQ(inPlay[i]->totalHomeCount == 4, inPlay[i]->isWinner());
+    places.push_back(place);
   }
   std::sort(places.begin(), places.end());
-  for (int p = 1; p < seats; ++p) EXPECT_EQ(places[p - 1], p);
+  for (int p = 1; p <= seats; ++p) EXPECT_EQ(places[p - 1], p);
 
   // The match stays over: no turn is given any more.
   Player* last = TurnSeat();
@@ -159,6 +161,29 @@ TEST_F(ResultScreenTest, TheLeaveButtonAsksFirst) {
   Click("LeaveConfirmButton");
   Frame();
   EXPECT_EQ(engine().activeScene(), "Lobby");
+}
+
+TEST_F(ResultScreenTest, TheLeaveDialogPausesTheClockAndTheComputer) {
+  MatchSetup setup;
+  setup.types = {PlayerType::COM, PlayerType::Player};
+  StartMatch(setup);
+  RunFor(1);
+  Click("LeaveButton");
+  const float fill = seat(TC::RED).profile->turnImage->fillAmount();
+  ScriptRoll(5);
+  Frames(40 * 30);  // forty seconds with the dialog open
+  EXPECT_EQ(TurnSeat(), &seat(TC::RED));
+  EXPECT_FLOAT_EQ(seat(TC::RED).profile->turnImage->fillAmount(), fill);
+  EXPECT_EQ(scriptLeft(), 1u);  // the computer has not rolled
+  Click("StayButton");
+  RunFor(1.6);  // the computer's two seconds end, then its half second of rolling
+  EXPECT_EQ(scriptLeft(), 0u);
+  // Leaving with the dialog open leaves time running in the lobby.
+  Click("LeaveButton");
+  Click("LeaveConfirmButton");
+  Frame();
+  EXPECT_EQ(engine().activeScene(), "Lobby");
+  EXPECT_EQ(Time::timeScale(), 1.f);
 }
 
 TEST_F(ResultScreenTest, APingEveryFourSecondsOnlyWhileConnected) {
