@@ -1,7 +1,10 @@
 // GameClient: connection, framing, request encoding, notification queue and listener dispatch.
 #include "client/gameclient/game_client.h"
 
+#include <asio.hpp>
+
 #include <algorithm>
+#include <array>
 
 #include "protocol/message_codec.h"
 
@@ -9,6 +12,22 @@ namespace ludo::gameclient {
 
 namespace pr = protocol;
 using asio::ip::tcp;
+
+struct GameClient::Transport {
+  asio::io_context io;
+  tcp::socket socket{io};
+  tcp::resolver resolver{io};
+  tcp::endpoint endpoint;  // where the attempt under way connects
+  std::array<std::uint8_t, 16 * 1024> read_buffer{};
+  pr::Bytes out, writing;
+  bool write_in_flight = false;
+
+  // Runs the socket work that is ready, never waiting.
+  void Poll() {
+    if (io.stopped()) io.restart();
+    io.poll();
+  }
+};
 
 namespace {
 Event MakeEvent(EventKind kind, std::string text, bool success = false) {
@@ -20,31 +39,36 @@ Event MakeEvent(EventKind kind, std::string text, bool success = false) {
 }
 }  // namespace
 
-GameClient::GameClient(std::uint32_t max_frame_bytes) : max_frame_bytes_(max_frame_bytes), in_(max_frame_bytes) {}
+GameClient::GameClient(std::uint32_t max_frame_bytes)
+    : transport_(std::make_unique<Transport>()), max_frame_bytes_(max_frame_bytes), in_(max_frame_bytes) {}
 
 GameClient::~GameClient() { CloseSocket(); }
 
 void GameClient::Connect(const std::string& host, std::uint16_t port) {
   if (state_ != State::kDisconnected) return;  // the running attempt or connection reports for itself
   ++generation_;
+  ++connection_;
   state_ = State::kConnecting;
-  server_reason_.reset();
+  server_goodbye_.reset();
   asio::error_code ec;
   const auto address = asio::ip::make_address(host, ec);
   if (!ec) {
-    StartConnect(tcp::endpoint(address, port));
+    transport_->endpoint = tcp::endpoint(address, port);
+    StartConnect();
     return;
   }
-  resolver_.async_resolve(host, std::to_string(port),
-                          [this, gen = generation_](const asio::error_code& error, tcp::resolver::results_type results) {
-                            if (gen != generation_) return;
-                            if (error || results.empty()) return Fail(error ? error.message() : "host not found");
-                            StartConnect(*results.begin());
-                          });
+  transport_->resolver.async_resolve(
+      host, std::to_string(port),
+      [this, gen = generation_](const asio::error_code& error, tcp::resolver::results_type results) {
+        if (gen != generation_) return;
+        if (error || results.empty()) return Fail(error ? error.message() : "host not found");
+        transport_->endpoint = *results.begin();
+        StartConnect();
+      });
 }
 
-void GameClient::StartConnect(const tcp::endpoint& endpoint) {
-  socket_.async_connect(endpoint, [this, gen = generation_](const asio::error_code& error) {
+void GameClient::StartConnect() {
+  transport_->socket.async_connect(transport_->endpoint, [this, gen = generation_](const asio::error_code& error) {
     if (gen != generation_) return;
     if (error) return Fail(error.message());
     OnConnected();
@@ -53,7 +77,7 @@ void GameClient::StartConnect(const tcp::endpoint& endpoint) {
 
 void GameClient::OnConnected() {
   asio::error_code ignored;
-  socket_.set_option(tcp::no_delay(true), ignored);
+  transport_->socket.set_option(tcp::no_delay(true), ignored);
   state_ = State::kHandshaking;
   in_ = pr::FrameBuffer(max_frame_bytes_);
   Send(pr::Handshake{});
@@ -64,25 +88,28 @@ void GameClient::Disconnect() {
   if (state_ == State::kDisconnected) return;
   // Requests accepted before the close leave first, as far as the socket takes them without waiting
   // (a Logout sent just before Disconnect must not be dropped with the queue).
-  if (io_.stopped()) io_.restart();
-  io_.poll();
+  transport_->Poll();
   if (state_ == State::kDisconnected) return;  // the connection was found gone and reported as lost
   const bool was_connecting = state_ != State::kConnected;
   CloseSocket();
   ++generation_;
   state_ = State::kDisconnected;
-  queue_.emplace_back(was_connecting ? MakeEvent(EventKind::kConnection, "manual")
-                                     : MakeEvent(EventKind::kConnectionLost, "manual"));
+  Queue(was_connecting ? MakeEvent(EventKind::kConnection, "manual") : MakeEvent(EventKind::kConnectionLost, "manual"));
+}
+
+void GameClient::Abort(const std::string& reason) {
+  if (state_ == State::kDisconnected) return;
+  Fail(reason);
 }
 
 void GameClient::CloseSocket() {
   asio::error_code ignored;
-  resolver_.cancel();
-  socket_.shutdown(tcp::socket::shutdown_both, ignored);
-  socket_.close(ignored);
-  out_.clear();
-  writing_.clear();
-  write_in_flight_ = false;
+  transport_->resolver.cancel();
+  transport_->socket.shutdown(tcp::socket::shutdown_both, ignored);
+  transport_->socket.close(ignored);
+  transport_->out.clear();
+  transport_->writing.clear();
+  transport_->write_in_flight = false;
 }
 
 void GameClient::Fail(const std::string& reason) {
@@ -90,44 +117,52 @@ void GameClient::Fail(const std::string& reason) {
   CloseSocket();
   ++generation_;
   state_ = State::kDisconnected;
-  const std::string text = server_reason_.value_or(reason);
-  queue_.emplace_back(was_connected ? MakeEvent(EventKind::kConnectionLost, text)
-                                    : MakeEvent(EventKind::kConnection, text));
+  Event e = MakeEvent(was_connected ? EventKind::kConnectionLost : EventKind::kConnection,
+                      server_goodbye_ ? server_goodbye_->reason : reason);
+  if (server_goodbye_) e.code = server_goodbye_->code;
+  Queue(std::move(e));
+}
+
+void GameClient::Queue(Event event) {
+  event.connection = connection_;
+  queue_.emplace_back(std::move(event));
 }
 
 template <typename M>
 bool GameClient::Send(const M& message) {
   if (state_ != State::kConnected && !(state_ == State::kHandshaking && M::kType == pr::MessageType::kHandshake))
     return false;
-  pr::AppendFrame(out_, message);
-  if (!write_in_flight_) StartWrite();
+  pr::AppendFrame(transport_->out, message);
+  if (!transport_->write_in_flight) StartWrite();
   return true;
 }
 
 void GameClient::StartWrite() {
-  writing_.swap(out_);
-  out_.clear();
-  write_in_flight_ = true;
-  asio::async_write(socket_, asio::buffer(writing_), [this, gen = generation_](const asio::error_code& error, std::size_t) {
+  Transport& t = *transport_;
+  t.writing.swap(t.out);
+  t.out.clear();
+  t.write_in_flight = true;
+  asio::async_write(t.socket, asio::buffer(t.writing), [this, gen = generation_](const asio::error_code& error, std::size_t) {
     if (gen != generation_) return;
-    write_in_flight_ = false;
-    writing_.clear();
+    transport_->write_in_flight = false;
+    transport_->writing.clear();
     if (error) return Fail(error.message());
-    if (!out_.empty()) StartWrite();
+    if (!transport_->out.empty()) StartWrite();
   });
 }
 
 void GameClient::StartRead() {
-  socket_.async_read_some(asio::buffer(read_buffer_), [this, gen = generation_](const asio::error_code& error, std::size_t n) {
-    if (gen != generation_) return;
-    if (error) return Fail(error == asio::error::eof ? "Connection closed by the server" : error.message());
-    OnBytes(n);
-    if (gen == generation_) StartRead();
-  });
+  transport_->socket.async_read_some(
+      asio::buffer(transport_->read_buffer), [this, gen = generation_](const asio::error_code& error, std::size_t n) {
+        if (gen != generation_) return;
+        if (error) return Fail(error == asio::error::eof ? "Connection closed by the server" : error.message());
+        OnBytes(n);
+        if (gen == generation_) StartRead();
+      });
 }
 
 void GameClient::OnBytes(std::size_t n) {
-  in_.Append(read_buffer_.data(), n);
+  in_.Append(transport_->read_buffer.data(), n);
   const auto gen = generation_;
   std::span<const std::uint8_t> payload;
   for (;;) {
@@ -144,17 +179,17 @@ void GameClient::OnBytes(std::size_t n) {
 
 void GameClient::OnMessage(pr::Message&& message) {
   if (auto* disconnect = std::get_if<pr::Disconnect>(&message)) {
-    server_reason_ = disconnect->reason;  // reported when the server closes the socket
+    server_goodbye_ = std::move(*disconnect);  // reported when the server closes the socket
     return;
   }
   if (state_ == State::kHandshaking) {
     if (!std::holds_alternative<pr::HandshakeOk>(message)) return Fail("protocol error: no handshake answer");
     state_ = State::kConnected;
-    queue_.emplace_back(MakeEvent(EventKind::kConnection, "", true));
+    Queue(MakeEvent(EventKind::kConnection, "", true));
     return;
   }
   if (std::holds_alternative<pr::KeepAlive>(message)) return;
-  queue_.emplace_back(std::move(message));
+  queue_.emplace_back(QueuedMessage{connection_, std::move(message)});
 }
 
 bool GameClient::Login(const std::string& user_name, const std::string& password, const std::string& zone,
@@ -181,8 +216,7 @@ bool GameClient::SpectatorToPlayer(std::int32_t room_id) { return Send(pr::Spect
 bool GameClient::SendKeepAlive() { return Send(pr::KeepAlive{}); }
 
 void GameClient::ProcessEvents() {
-  if (io_.stopped()) io_.restart();
-  io_.poll();
+  transport_->Poll();
   // Only what was queued before this call is delivered now; what listeners cause waits for the next frame.
   for (std::size_t n = queue_.size(); n > 0 && !queue_.empty(); --n) {
     Queued item = std::move(queue_.front());

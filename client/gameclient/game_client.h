@@ -1,11 +1,9 @@
 // GameClient: the client's one connection to ludo-server; sends requests and queues notifications for ProcessEvents.
 #pragma once
 
-#include <asio.hpp>
-
-#include <array>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -16,7 +14,8 @@ namespace ludo::gameclient {
 
 // Threading: everything runs on the thread that calls ProcessEvents (the frame loop). The socket is
 // non-blocking and driven by an asio io_context that ProcessEvents polls (io_context::poll never
-// waits); requests are written at once when the socket takes them. Notifications are queued as they
+// waits); requests are written at once when the socket takes them. The asio side lives in
+// game_client.cpp (`Transport`), so that the screens that include this header do not compile asio. Notifications are queued as they
 // arrive and handed to the listeners only inside ProcessEvents, in arrival order. The client's view of
 // users and rooms is updated when a notification is delivered, so a listener always sees the state
 // that matches the notification it is handling.
@@ -33,10 +32,13 @@ class GameClient {
   GameClient& operator=(const GameClient&) = delete;
 
   // Starts connecting (TCP, then the version handshake); the outcome arrives as a kConnection event.
-  // Ignored while connecting or connected.
+  // Ignored while connecting or connected. Each attempt is a new connection (see connection()).
   void Connect(const std::string& host, std::uint16_t port);
   // Closes the connection; a kConnectionLost event with reason "manual" follows. No-op when not connected.
   void Disconnect();
+  // Gives up the attempt or the connection with `reason`: a failed kConnection while connecting (a
+  // time-out), kConnectionLost once connected. No-op when not connected.
+  void Abort(const std::string& reason);
 
   // Requests. Each returns false, and sends nothing, when there is no connection.
   bool Login(const std::string& user_name, const std::string& password, const std::string& zone,
@@ -62,6 +64,11 @@ class GameClient {
 
   bool IsConnected() const { return state_ == State::kConnected; }
   bool IsConnecting() const { return state_ == State::kConnecting || state_ == State::kHandshaking; }
+  // Connected over TCP and waiting for the server's answer to the version handshake.
+  bool IsHandshaking() const { return state_ == State::kHandshaking; }
+  // The number of the latest connection attempt (0 before the first); every event carries the number of
+  // the connection it belongs to, so a listener can tell notifications of an older connection apart.
+  std::uint64_t connection() const { return connection_; }
   std::shared_ptr<User> MySelf() const { return my_self_; }
   std::vector<std::shared_ptr<User>> Users() const;
   const std::vector<std::shared_ptr<Room>>& JoinedRooms() const { return joined_rooms_; }
@@ -73,11 +80,18 @@ class GameClient {
 
  private:
   enum class State { kDisconnected, kConnecting, kHandshaking, kConnected };
-  using Queued = std::variant<protocol::Message, Event>;
+  struct QueuedMessage {
+    std::uint64_t connection;
+    protocol::Message message;
+  };
+  using Queued = std::variant<QueuedMessage, Event>;
+
+  struct Transport;
 
   template <typename M>
   bool Send(const M& message);
-  void StartConnect(const asio::ip::tcp::endpoint& endpoint);
+  void Queue(Event event);
+  void StartConnect();  // to transport_->endpoint
   void OnConnected();
   void StartWrite();
   void StartRead();
@@ -86,23 +100,20 @@ class GameClient {
   void CloseSocket();
   // Drops the connection: a failed kConnection while still connecting, else kConnectionLost.
   void Fail(const std::string& reason);
-  void Deliver(protocol::Message& message);
+  void Deliver(QueuedMessage& queued);
   void Deliver(const Event& event);
   void ForgetSession();
   std::shared_ptr<User> AddUser(const protocol::UserInfo& info);
   void PruneUsers();
 
-  asio::io_context io_;
-  asio::ip::tcp::socket socket_{io_};
-  asio::ip::tcp::resolver resolver_{io_};
+  std::unique_ptr<Transport> transport_;  // io_context, socket, resolver and the byte buffers
   State state_ = State::kDisconnected;
-  std::uint64_t generation_ = 0;  // completions of an older connection are ignored
+  std::uint64_t generation_ = 0;  // completions of an older socket are ignored
+  std::uint64_t connection_ = 0;  // the connection attempt that events are queued for
   std::uint32_t max_frame_bytes_;
   protocol::FrameBuffer in_;
-  std::array<std::uint8_t, 16 * 1024> read_buffer_{};
-  protocol::Bytes out_, writing_;
-  bool write_in_flight_ = false;
-  std::optional<std::string> server_reason_;  // the reason of a Disconnect frame, reported when the socket closes
+  // The Disconnect frame the server sent before closing, reported when the socket closes.
+  std::optional<protocol::Disconnect> server_goodbye_;
 
   std::deque<Queued> queue_;
   struct Listener {

@@ -60,8 +60,9 @@ void GameClient::PruneUsers() {
   });
 }
 
-void GameClient::Deliver(pr::Message& message) {
+void GameClient::Deliver(QueuedMessage& queued) {
   Event e;
+  e.connection = queued.connection;
   auto room_of = [this](std::int32_t id) { return id == pr::kNoRoom ? nullptr : GetRoomById(id); };
   auto refusal = [&e](EventKind kind, const auto& m) {
     e.kind = kind;
@@ -157,7 +158,7 @@ void GameClient::Deliver(pr::Message& message) {
           e.text = std::string("unexpected message ") + std::string(pr::MessageTypeName(M::kType));
         }
       },
-      message);
+      queued.message);
   Deliver(e);
 }
 

@@ -39,7 +39,8 @@ struct Room {
 // Kinds of notification a listener can be added for.
 enum class EventKind {
   kConnection,              // success; text: error message when it failed
-  kConnectionLost,          // text: reason ("manual" after Disconnect, else the server's or the socket's reason)
+  kConnectionLost,          // text: reason ("manual" after Disconnect, else the server's or the socket's reason);
+                            // code: the server's Disconnect code when it said goodbye (kReplaced, ...)
   kLogin,                   // user: own user; zone
   kLoginError,              // text, code
   kLogout,                  // zone: the zone that was left
@@ -60,6 +61,7 @@ inline constexpr int kEventKindCount = static_cast<int>(EventKind::kError) + 1;
 // One notification; which fields are filled depends on the kind (see EventKind).
 struct Event {
   EventKind kind = EventKind::kConnection;
+  std::uint64_t connection = 0;  // the connection attempt it belongs to (GameClient::connection())
   bool success = false;
   std::string text;
   protocol::ErrorCode code = protocol::ErrorCode::kNone;
