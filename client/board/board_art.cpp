@@ -22,6 +22,7 @@ constexpr Color kGridLine = Color::Rgb(0xC9D0E0);
 constexpr Color kStarGrey = Color::Rgb(0xA3ACC2);
 constexpr Color kPip = Color::Rgb(0x1B2450);
 constexpr Color kShadow{0, 0, 0, 0.28f};
+constexpr Color kTokenRim = Color::Rgb(0x0E1330);
 
 using Key = std::tuple<int, int, int>;  // what, variant, pixels
 
@@ -129,14 +130,17 @@ void DrawBoard(Texture& t, float c) {
 }
 
 void DrawToken(Texture& t, Color fill, float s) {
-  const Vec2 o{s / 2, s * 0.46f};
-  paint::FillCircle(t, {o.x, o.y + s * 0.06f}, s * 0.42f, kShadow);
-  paint::FillCircle(t, o, s * 0.42f, Color::Rgb(0xFFFFFF));
-  paint::FillCircle(t, o, s * 0.34f, Darker(fill, 0.22f));
-  paint::FillCircle(t, {o.x, o.y - s * 0.02f}, s * 0.31f, fill);
-  paint::StrokeCircle(t, o, s * 0.19f, s * 0.045f, Darker(fill, 0.25f));
-  paint::FillCircle(t, {o.x, o.y - s * 0.015f}, s * 0.12f, Lighter(fill, 0.25f));
-  paint::FillCircle(t, {o.x - s * 0.11f, o.y - s * 0.14f}, s * 0.07f, Color{1, 1, 1, 0.65f});
+  const Vec2 o{s / 2, s / 2};
+  paint::FillCircle(t, {o.x, o.y + s * 0.015f}, s * 0.485f, kShadow);
+  // A broad dark rim around a white ring: the token stands out from white squares and from squares
+  // of every colour, its own included (start square, home column, home triangle), at any size.
+  paint::FillCircle(t, o, kTokenEdge * s, kTokenRim);
+  paint::FillCircle(t, o, s * 0.36f, Color::Rgb(0xFFFFFF));
+  paint::FillCircle(t, o, s * 0.305f, Darker(fill, 0.22f));
+  paint::FillCircle(t, {o.x, o.y - s * 0.015f}, s * 0.285f, fill);
+  paint::StrokeCircle(t, o, s * 0.17f, s * 0.04f, Darker(fill, 0.25f));
+  paint::FillCircle(t, {o.x, o.y - s * 0.01f}, s * 0.1f, Lighter(fill, 0.25f));
+  paint::FillCircle(t, {o.x - s * 0.1f, o.y - s * 0.12f}, s * 0.06f, Color{1, 1, 1, 0.65f});
 }
 
 // Pip centres of a face, in thirds of the face (0, 1, 2 along each axis).

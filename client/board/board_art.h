@@ -12,6 +12,8 @@ namespace ludo::board_art {
 // start and safe squares, the coloured home columns with their entry arrows and the centre's
 // home triangles. Drawn once per size and shared.
 Sprite Board(int cellPixels);
+// A token's outer radius as a part of its picture's width: a dark rim from 0.36 to this.
+inline constexpr float kTokenEdge = 0.47f;
 // A token of a colour, `pixels` wide (drawn once per colour and size).
 Sprite Token(TokenColor color, int pixels);
 // The highlight ring around a playable token.

@@ -11,15 +11,17 @@ namespace ludo {
 namespace {
 
 // Sizes and offsets of tokens on one square, as fractions of the square's size: a token alone nearly
-// fills it; two to four get smaller and apart, so that the middle of each stays uncovered.
+// fills it; two to four overlap a little, each big enough to read (its rim parts it from the others)
+// and apart enough that the middle of each stays uncovered and can be pressed, also while offered
+// (grown by 1.3).
 constexpr float kAlone = 40.f / 44.f;
-constexpr float kShared = 0.6f;
+constexpr std::array<float, 4> kSideFor{kAlone, 0.74f, 0.7f, 0.7f};
 constexpr float kHaloScale = 1.35f;
 constexpr std::array<std::array<Vec2, 4>, 4> kSpread{{
     {{{0, 0}}},
-    {{{-0.24f, -0.12f}, {0.24f, 0.12f}}},
-    {{{-0.24f, -0.2f}, {0.24f, -0.2f}, {0, 0.22f}}},
-    {{{-0.24f, -0.22f}, {0.24f, -0.22f}, {-0.24f, 0.22f}, {0.24f, 0.22f}}},
+    {{{-0.26f, -0.15f}, {0.26f, 0.15f}}},
+    {{{-0.24f, -0.21f}, {0.24f, -0.21f}, {0, 0.24f}}},
+    {{{-0.24f, -0.24f}, {0.24f, -0.24f}, {-0.24f, 0.24f}, {0.24f, 0.24f}}},
 }};
 
 void Resize(Node* token, float side) {
@@ -35,7 +37,7 @@ void Spread(Node* square) {
     if (child->activeSelf() && child->GetComponent<Tokens>()) ++count;
   if (count == 0) return;
   const Vec2 size = square->size();
-  const float side = (count == 1 ? kAlone : kShared) * size.x;
+  const float side = kSideFor[std::min<std::size_t>(count, 4) - 1] * size.x;
   std::size_t n = 0;
   for (const auto& child : square->children()) {
     if (!child->activeSelf() || child->GetComponent<Tokens>() == nullptr) continue;

@@ -1,11 +1,14 @@
 // The board drawn offscreen: names of any length stay inside their labels; the start, a capture and the result.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "client/board/board_art.h"
 #include "client/board/board_layout.h"
 #include "client/board/on_winner.h"
 #include "client/platform/renderer.h"
@@ -63,6 +66,84 @@ TEST_F(BoardRenderTest, NamesOfAnyLengthAndScriptStayInsideTheirLabels) {
       EXPECT_EQ(Rgb(box.x + box.w + 1, y), panel) << "right of the name at y " << y;
     }
   }
+}
+
+// WCAG's contrast ratio of two colours (1 for equal colours, 21 for black on white).
+double Contrast(std::uint32_t a, std::uint32_t b) {
+  const auto luminance = [](std::uint32_t rgb) {
+    const auto channel = [](std::uint32_t v) {
+      const double c = v / 255.0;
+      return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel(rgb & 0xFF);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(BoardRenderTest, TokensStandOutFromEverySquareTheirOwnColourIncludedAndInEveryStack) {
+  MatchSetup setup;
+  setup.players = TotalPlayer::FOUR;
+  StartMatch(setup);
+  PlaceTokens(TC::RED, {1, 54, 10, 10});       // its start square, its home column, two on a track square
+  PlaceTokens(TC::BLUE, {57, 0, 0, 0});        // alone on its home triangle
+  PlaceTokens(TC::GREEN, {57, 57, 57, 57});    // four at home
+  PlaceTokens(TC::YELLOW, {1, 1, 53, 0});      // two on its own start square, one in its home column
+  Frames(3);
+  renderer_->Render(engine());
+  const float cell = seat(TC::RED).wayPoints[0]->node()->size().x;
+  struct Probe {
+    Tokens* token;
+    Vec3 centre;
+    float radius;
+  };
+  std::vector<Probe> probes;
+  for (Player* s : controller().fourplayers)
+    for (Tokens* t : s->tokens)
+      if (t->isOpen) {
+        const Rect r = t->node()->worldRect();
+        probes.push_back({t, {r.x + r.w / 2, r.y + r.h / 2, 0}, r.w * board_art::kTokenEdge});
+      }
+  std::vector<std::vector<std::uint32_t>> withTokens;
+  constexpr int kPoints = 12;
+  // Points on each token's rim, just inside its edge; the ones a token beside it covers are left out.
+  const auto points = [&](const Probe& p, std::size_t self) {
+    std::vector<Vec2> out;
+    for (int i = 0; i < kPoints; ++i) {
+      const float a = 6.2831853f * i / kPoints;
+      const Vec2 at{p.centre.x + std::cos(a) * p.radius * 0.85f, p.centre.y + std::sin(a) * p.radius * 0.85f};
+      bool covered = false;
+      for (std::size_t o = 0; o < probes.size(); ++o)
+        if (o != self && probes[o].token->node()->parent() == p.token->node()->parent() &&
+            std::hypot(at.x - probes[o].centre.x, at.y - probes[o].centre.y) < probes[o].radius + 2)
+          covered = true;
+      if (!covered) out.push_back(at);
+    }
+    return out;
+  };
+  for (std::size_t i = 0; i < probes.size(); ++i) {
+    std::vector<std::uint32_t> rgb;
+    for (Vec2 at : points(probes[i], i)) rgb.push_back(Rgb(at.x, at.y));
+    withTokens.push_back(rgb);
+  }
+  for (const Probe& p : probes) p.token->node()->SetActive(false);
+  renderer_->Render(engine());
+  for (std::size_t i = 0; i < probes.size(); ++i) {
+    const Tokens& t = *probes[i].token;
+    SCOPED_TRACE(std::string(ColorName(t.player->color_)) + " token " + std::to_string(t.tokenValue) + " on " +
+                 std::to_string(t.currentIndex));
+    // Big enough to read: no token shrinks below 70 % of a square.
+    EXPECT_GE(t.node()->size().x, 0.7f * cell - 0.01f);
+    const std::vector<Vec2> at = points(probes[i], i);
+    ASSERT_GE(at.size(), 4u);
+    int plain = 0;
+    for (std::size_t k = 0; k < at.size(); ++k) plain += Contrast(withTokens[i][k], Rgb(at[k].x, at[k].y)) >= 3 ? 1 : 0;
+    // The token's rim contrasts with the board beneath it nearly all round (pixel rounding aside).
+    EXPECT_GE(4 * plain, 3 * static_cast<int>(at.size())) << plain << " of " << at.size();
+  }
+  for (const Probe& p : probes) p.token->node()->SetActive(true);
+  Frames(2);
+  Shoot("board-tokens");
 }
 
 TEST_F(BoardRenderTest, TheStartAMidMatchCaptureAndTheResultLookLikeAGame) {
