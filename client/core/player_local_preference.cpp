@@ -4,12 +4,28 @@
 #include "client/core/user_data.h"
 #include "client/platform/engine.h"
 #include "client/platform/node.h"
+#include "client/platform/prefs.h"
 #include "client/platform/static_state.h"
 
 namespace ludo {
 namespace {
 const bool g_registered = StaticState::Register([] { PlayerLocalPreference::ResetClassState(); });
+
+// Preference keys of the last choices; a seat's keys end in its number (1 to 4).
+constexpr const char* kColorKey = "localMatchColor";
+constexpr const char* kPlayersKey = "localMatchPlayers";
+constexpr const char* kNameKey = "localMatchName";
+constexpr const char* kSeatTypeKey = "localMatchSeatType";
+
+std::string SeatKey(const char* key, std::size_t seat) { return key + std::to_string(seat + 1); }
+
+// A stored number back to its enumeration; anything out of range (an edited file) gives `fallback`.
+template <class E>
+E Stored(std::string_view key, int count, E fallback) {
+  const int value = PreferenceStore::Default().GetInt(key, static_cast<int>(fallback));
+  return value >= 0 && value < count ? static_cast<E>(value) : fallback;
 }
+}  // namespace
 
 void PlayerLocalPreference::ResetClassState() {
   (void)g_registered;
@@ -47,6 +63,7 @@ void PlayerLocalPreference::OnSave() {
     UserData::locaPlayerNames.push_back(typed.empty() ? "Player" + std::to_string(i + 1) : typed);
   }
   UserData::localSeatTypes = seatTypes_;
+  RememberChoices();
   if (Engine* engine = Engine::Current()) engine->LoadScene("Main");
 }
 
@@ -59,10 +76,27 @@ void PlayerLocalPreference::OnEnable() {
     if (seatTypeButtons[i])
       seatBindings_.push_back(seatTypeButtons[i]->AddListener([this, i] { OnSeatTypeToggle(static_cast<int>(i)); }));
   UserData::isLocal = true;
-  color_ = TokenColor::RED;
-  player_ = TotalPlayer::TWO;
-  seatTypes_.assign(4, PlayerType::Player);
+  RestoreChoices();
   announcePending_ = true;
+}
+
+void PlayerLocalPreference::RestoreChoices() {
+  color_ = Stored(kColorKey, 4, TokenColor::RED);
+  player_ = Stored(kPlayersKey, 3, TotalPlayer::TWO);
+  seatTypes_.assign(4, PlayerType::Player);
+  for (std::size_t i = 0; i < seatTypes_.size(); ++i) seatTypes_[i] = Stored(SeatKey(kSeatTypeKey, i), 2, PlayerType::Player);
+  for (std::size_t i = 0; i < playerName.size(); ++i)
+    if (playerName[i]) playerName[i]->text(PreferenceStore::Default().GetString(SeatKey(kNameKey, i)));
+}
+
+void PlayerLocalPreference::RememberChoices() const {
+  PreferenceStore& prefs = PreferenceStore::Default();
+  prefs.SetInt(kColorKey, static_cast<int>(color_));
+  prefs.SetInt(kPlayersKey, static_cast<int>(player_));
+  for (std::size_t i = 0; i < seatTypes_.size(); ++i) prefs.SetInt(SeatKey(kSeatTypeKey, i), static_cast<int>(seatTypes_[i]));
+  // The typed names, empty ones too, so that a default name is never stored as if typed.
+  for (std::size_t i = 0; i < playerName.size(); ++i)
+    prefs.SetString(SeatKey(kNameKey, i), playerName[i] ? playerName[i]->text() : std::string());
 }
 
 void PlayerLocalPreference::Update() {

@@ -56,6 +56,9 @@ class PlayerLocalPreference : public Component {
   static void ResetClassState();
 
  private:
+  // The choices of the last match started here are kept in the preferences and shown again.
+  void RestoreChoices();
+  void RememberChoices() const;
   static inline Weak<PlayerLocalPreference> instance_;
   SubscriptionId saveBinding_ = 0;
   std::vector<SubscriptionId> seatBindings_;

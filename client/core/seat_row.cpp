@@ -1,4 +1,4 @@
-// Seat line display: "Human" or "Computer", and dimmed when the seat is not in the match.
+// Seat line display: "Human" or "Computer", the seat's colour, and dimmed when the seat is not in the match.
 #include "client/core/seat_row.h"
 
 #include "client/core/player_local_preference.h"
@@ -10,12 +10,23 @@ void SeatRow::OnEnable() {
   typeBinding_ = PlayerLocalPreference::OnSeatTypeSet.Subscribe([this](int s, PlayerType t) {
     if (s == seat) ShowType(t);
   });
-  countBinding_ = PlayerLocalPreference::OnPlayerSet.Subscribe([this](TotalPlayer p) { ShowUsed(p); });
+  countBinding_ = PlayerLocalPreference::OnPlayerSet.Subscribe([this](TotalPlayer p) {
+    ShowUsed(p);
+    ShowColour();
+  });
+  colourBinding_ = PlayerLocalPreference::OnColorSet.Subscribe([this](TokenColor) { ShowColour(); });
 }
 
 void SeatRow::OnDisable() {
   PlayerLocalPreference::OnSeatTypeSet.Unsubscribe(typeBinding_);
   PlayerLocalPreference::OnPlayerSet.Unsubscribe(countBinding_);
+  PlayerLocalPreference::OnColorSet.Unsubscribe(colourBinding_);
+}
+
+void SeatRow::ShowColour() {
+  const PlayerLocalPreference* screen = PlayerLocalPreference::instance();
+  if (colourMark == nullptr || !seatColourOf || screen == nullptr) return;
+  colourMark->color(seatColourOf(seat, screen->color_, screen->player_));
 }
 
 void SeatRow::ShowType(PlayerType type) {

@@ -1,5 +1,7 @@
-// SeatRow: one seat line of the setup screen; shows who plays the seat and dims seats the player count leaves out.
+// SeatRow: one seat line of the setup screen: who plays the seat, its colour, and dimmed when the player count leaves it out.
 #pragma once
+
+#include <functional>
 
 #include "client/core/enums.h"
 #include "client/platform/event.h"
@@ -10,9 +12,14 @@ namespace ludo {
 
 class SeatRow : public Component {
  public:
+  // The colour a seat plays with the chosen colour and player count (the match's seating).
+  using SeatColourOf = std::function<Color(int seat, TokenColor chosen, TotalPlayer count)>;
+
   int seat = 0;
   Text* typeLabel = nullptr;
   Graphic* typeBackground = nullptr;
+  Graphic* colourMark = nullptr;  // painted in the colour this seat will play
+  SeatColourOf seatColourOf;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -20,7 +27,8 @@ class SeatRow : public Component {
  private:
   void ShowType(PlayerType type);
   void ShowUsed(TotalPlayer count);
-  SubscriptionId typeBinding_ = 0, countBinding_ = 0;
+  void ShowColour();
+  SubscriptionId typeBinding_ = 0, countBinding_ = 0, colourBinding_ = 0;
 };
 
 }  // namespace ludo

@@ -7,12 +7,22 @@
 #include "client/core/seat_row.h"
 #include "client/platform/engine.h"
 #include "client/scenes/ui_kit.h"
+#include "rules/seats.h"
 
 namespace ludo {
 namespace {
 
 constexpr std::array<const char*, 4> kColorNames{"RED", "BLUE", "GREEN", "YELLOW"};
 constexpr std::array<Color, 4> kColors{ui::colors::kRed, ui::colors::kBlue, ui::colors::kGreenToken, ui::colors::kYellow};
+
+// The seating of a local match: the colour seat `seat` plays, or the panel's edge colour when the
+// player count leaves the seat out.
+Color SeatColourOf(int seat, TokenColor chosen, TotalPlayer count) {
+  const rules::SeatList seats =
+      rules::SeatList::ForLocalMatch(SeatCount(count), static_cast<rules::Color>(static_cast<int>(chosen)));
+  if (seat < 0 || seat >= seats.Count()) return ui::colors::kPanelEdge;
+  return kColors[rules::ColorIndex(seats.At(seat))];
+}
 
 void BuildColorButtons(Node* panel) {
   ui::Label(panel, "ColorTitle", 40, 28, 560, 40, "Your colour", 30, ui::colors::kMuted);
@@ -58,7 +68,11 @@ void BuildSeatRows(Node* panel, PlayerLocalPreference* screen) {
   for (int i = 0; i < 4; ++i) {
     float y = 446 + i * 112.f;
     Node* row = AddNode(panel, "Seat" + std::to_string(i + 1), 40, y, 560, 96);
-    ui::Label(row, "Number", 0, 0, 44, 96, std::to_string(i + 1), 34, ui::colors::kGold, HAlign::Center, true);
+    // The seat's number on a disc of the colour it will play.
+    Node* disc = AddNode(row, "SeatColour" + std::to_string(i + 1), 0, 26, 44, 44);
+    auto* colour = disc->AddComponent<Image>(ui::colors::kRed, paint::Shape::Circle);
+    colour->raycastTarget(false);
+    ui::Label(row, "Number", 0, 0, 44, 96, std::to_string(i + 1), 28, ui::colors::kText, HAlign::Center, true);
     InputField* field = ui::TextField(row, "PlayerName" + std::to_string(i + 1), 54, 8, 300, 80,
                                       "Player" + std::to_string(i + 1));
     field->characterLimit(24);
@@ -68,6 +82,8 @@ void BuildSeatRows(Node* panel, PlayerLocalPreference* screen) {
     seatRow->seat = i;
     seatRow->typeLabel = type->node()->FindChild("Label")->GetComponent<Text>();
     seatRow->typeBackground = type->node()->GetComponent<Image>();
+    seatRow->colourMark = colour;
+    seatRow->seatColourOf = SeatColourOf;
     screen->playerName.push_back(field);
     screen->seatTypeButtons.push_back(type);
   }

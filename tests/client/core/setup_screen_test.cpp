@@ -1,9 +1,16 @@
 // The setup screen through the real "Lobby" scene: selectors, defaults, saved choices and the scene it loads.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "client/core/player_local_preference.h"
 #include "client/core/user_data.h"
+#include "client/common/palette.h"
+#include "client/platform/image.h"
 #include "client/platform/log.h"
+#include "client/platform/paths.h"
+#include "client/platform/prefs.h"
 #include "client/scenes/all_scenes.h"
 #include "support/engine_fixture.h"
 
@@ -13,12 +20,28 @@ namespace {
 class SetupScreenTest : public testing::EngineFixture {
  protected:
   SetupScreenTest() {
+    // Preferences in a folder of this process's own: the last choices are kept there.
+    SetUserFoldersRoot(std::filesystem::path(::testing::TempDir()) /
+                       ("setup_screen_home_" + std::to_string(::getpid())));
+    std::filesystem::remove_all(ConfigFolder());
+    PreferenceStore::ResetDefault();
     RegisterAllScenes();
     engine().LoadSceneNow("Lobby");
     Frame();
     Click("LocalButton");  // the lobby opens the setup panel over itself
     Frame();  // the first frame after showing announces the defaults to every selector
   }
+  ~SetupScreenTest() override {
+    PreferenceStore::ResetDefault();
+    SetUserFoldersRoot({});
+  }
+  void OpenSetupAgain() {
+    engine().LoadSceneNow("Lobby");
+    Frame();
+    Click("LocalButton");
+    Frame();
+  }
+  Color SeatColour(int seat) { return Find("SeatColour" + std::to_string(seat))->GetComponent<Image>()->color(); }
   bool Marked(const std::string& button) {
     Node* n = Find(button);
     return n && n->FindChild("Indicator")->activeInHierarchy();
@@ -97,6 +120,61 @@ TEST_F(SetupScreenTest, ShowingAgainResetsTheScreenButNotUserData) {
   EXPECT_EQ(UserData::tokenColor, TokenColor::YELLOW);
   EXPECT_EQ(UserData::totalPlayer, TotalPlayer::THREE);
   EXPECT_TRUE(Marked("Color_RED"));
+}
+
+TEST_F(SetupScreenTest, TheChoicesOfTheLastMatchStartedAreShownAgain) {
+  Click("Color_YELLOW");
+  Click("Players_4");
+  Name(1, "Ann");
+  Click("SeatType3");
+  Click("StartButton");
+  OpenSetupAgain();
+  EXPECT_TRUE(Marked("Color_YELLOW"));
+  EXPECT_FALSE(Marked("Color_RED"));
+  EXPECT_TRUE(Marked("Players_4"));
+  EXPECT_EQ(Find("PlayerName1")->GetComponent<InputField>()->text(), "Ann");
+  EXPECT_EQ(Find("PlayerName2")->GetComponent<InputField>()->text(), "");  // an empty name stays empty
+  EXPECT_EQ(TextOf("SeatType3"), "Computer");
+  EXPECT_EQ(TextOf("SeatType2"), "Human");
+  // Starting again without touching anything plays the same match.
+  Click("StartButton");
+  EXPECT_EQ(UserData::tokenColor, TokenColor::YELLOW);
+  EXPECT_EQ(UserData::totalPlayer, TotalPlayer::FOUR);
+  EXPECT_EQ(UserData::locaPlayerNames, (std::vector<std::string>{"Ann", "Player2", "Player3", "Player4"}));
+  EXPECT_EQ(UserData::localSeatTypes[2], PlayerType::COM);
+}
+
+TEST_F(SetupScreenTest, AStoredChoiceOutOfRangeGivesTheDefault) {
+  PreferenceStore::Default().SetInt("localMatchColor", 9);
+  PreferenceStore::Default().SetInt("localMatchPlayers", -1);
+  OpenSetupAgain();
+  EXPECT_TRUE(Marked("Color_RED"));
+  EXPECT_TRUE(Marked("Players_2"));
+}
+
+TEST_F(SetupScreenTest, EachSeatShowsTheColourItWillPlay) {
+  using namespace ui::colors;
+  const Color unused = kPanelEdge;
+  const struct {
+    const char* colour;
+    const char* players;
+    Color seats[4];
+  } kCases[] = {
+      {"Color_RED", "Players_2", {kRed, kGreenToken, unused, unused}},
+      {"Color_BLUE", "Players_2", {kBlue, kYellow, unused, unused}},
+      {"Color_YELLOW", "Players_2", {kYellow, kBlue, unused, unused}},
+      {"Color_GREEN", "Players_3", {kRed, kBlue, kGreenToken, unused}},
+      {"Color_BLUE", "Players_4", {kRed, kBlue, kGreenToken, kYellow}},
+  };
+  for (const auto& c : kCases) {
+    Click(c.colour);
+    Click(c.players);
+    for (int seat = 1; seat <= 4; ++seat) {
+      const Color shown = SeatColour(seat), wanted = c.seats[seat - 1];
+      EXPECT_TRUE(shown.r == wanted.r && shown.g == wanted.g && shown.b == wanted.b)
+          << c.colour << " " << c.players << " seat " << seat;
+    }
+  }
 }
 
 TEST_F(SetupScreenTest, SameColourTwiceFiresTwiceAndInstanceDiesWithTheScene) {
