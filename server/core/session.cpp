@@ -23,7 +23,8 @@ Session::Session(GameServer& server, asio::ip::tcp::socket socket, std::uint64_t
     : server_(server), socket_(std::move(socket)), id_(id) {
   asio::error_code ec;
   const auto remote = socket_.remote_endpoint(ec);
-  peer_ = ec ? "?" : remote.address().to_string() + ":" + std::to_string(remote.port());
+  address_ = ec ? "?" : remote.address().to_string();
+  peer_ = ec ? "?" : address_ + ":" + std::to_string(remote.port());
   socket_.set_option(asio::ip::tcp::no_delay(true), ec);
   socket_.non_blocking(true, ec);
 }

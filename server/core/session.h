@@ -49,6 +49,8 @@ class Session : public std::enable_shared_from_this<Session> {
 
   std::uint64_t id() const { return id_; }
   const std::string& peer() const { return peer_; }
+  // The client's IP address without the port ("?" when unknown): the source that limits count against.
+  const std::string& address() const { return address_; }
   SessionState state() const { return state_; }
   void set_state(SessionState state) { state_ = state; }
   bool closed() const { return closed_; }
@@ -78,6 +80,7 @@ class Session : public std::enable_shared_from_this<Session> {
   asio::ip::tcp::socket socket_;
   std::uint64_t id_;
   std::string peer_;
+  std::string address_;
   SessionState state_ = SessionState::kHandshake;
   std::shared_ptr<User> user_;
   std::array<std::uint8_t, 512> small_in_{};

@@ -2,12 +2,13 @@
 #include "server/ludo/account_service.h"
 
 #include <algorithm>
-#include <cctype>
 #include <sstream>
+#include <utility>
 
 #include "server/core/game_server.h"
 #include "server/core/log.h"
 #include "server/core/log_text.h"
+#include "server/ludo/name_rules.h"
 #include "server/ludo/secrets.h"
 #include "server/ludo/user_detail.h"
 
@@ -39,10 +40,13 @@ pr::ParamObject Answer(bool status, const std::string& message) {
   return o;
 }
 
-bool ValidUsername(const std::string& name) {
-  return name.size() >= 3 && name.size() <= 24 && std::all_of(name.begin(), name.end(), [](unsigned char c) {
-           return std::isalnum(c) || c == '_' || c == '.' || c == '-';
-         });
+// The answer of "SignUp" and "Login": the status, the message and the member record under `record_key`.
+pr::ParamObject RecordAnswer(bool status, const std::string& message, const char* record_key, std::string record = {},
+                             bool version_error = false) {
+  pr::ParamObject o = Answer(status, message);
+  o.PutBool("versionError", version_error);
+  o.PutUtfString(record_key, std::move(record));
+  return o;
 }
 
 bool ValidEmail(const std::string& email) {
@@ -50,6 +54,10 @@ bool ValidEmail(const std::string& email) {
   return email.size() <= 254 && at != std::string::npos && at > 0 && email.find('.', at) != std::string::npos &&
          email.find_first_of(" \t\r\n") == std::string::npos;
 }
+
+std::string SourceAddress(const User& user) { return user.session ? user.session->address() : "?"; }
+
+constexpr const char* kBadLogin = "Invalid username or password";
 }  // namespace
 
 AccountService::AccountService(GameServer& server, store::MemberStore& store, OtpNotifier& notifier,
@@ -66,10 +74,7 @@ void AccountService::Register(CommandTable& commands) {
 
 bool AccountService::Admissible(Request& r, const char* member_key) {
   auto refuse = [&](const std::string& text, bool version_error) {
-    pr::ParamObject o = Answer(false, text);
-    o.PutBool("versionError", version_error);
-    o.PutUtfString(member_key, "");
-    r.Reply(o);
+    r.Reply(RecordAnswer(false, text, member_key, "", version_error));
     return false;
   };
   if (VersionBelow(r.params.GetUtfString("version"), settings_.min_client_version))
@@ -77,9 +82,8 @@ bool AccountService::Admissible(Request& r, const char* member_key) {
                       " or later.",
                   true);
   const std::string& name = r.params.GetUtfString("username");
-  if (!r.user->guest && r.user->name != name) return refuse("Log out of the account " + r.user->name + " first.", false);
-  if (const long wait = throttle_.LockedFor(name, LoginThrottle::Clock::now()); wait > 0)
-    return refuse("Too many failed logins. Try again in " + std::to_string(wait) + " seconds.", false);
+  if (!r.user->guest && FoldedUsername(r.user->name) != FoldedUsername(name))
+    return refuse("Log out of the account " + r.user->name + " first.", false);
   if (server_.workers().Outstanding() >= settings_.max_pending_hashes)
     return refuse("The server is busy. Please try again in a moment.", false);
   return true;
@@ -87,12 +91,7 @@ bool AccountService::Admissible(Request& r, const char* member_key) {
 
 void AccountService::SignUp(Request& r) {
   if (!Admissible(r, "userData")) return;
-  auto refuse = [&r](const std::string& text) {
-    pr::ParamObject o = Answer(false, text);
-    o.PutBool("versionError", false);
-    o.PutUtfString("userData", "");
-    r.Reply(o);
-  };
+  auto refuse = [&r](const std::string& text) { r.Reply(RecordAnswer(false, text, "userData")); };
   store::NewMember m;
   m.username = r.params.GetUtfString("username");
   m.name = r.params.GetUtfString("name").empty() ? m.username : r.params.GetUtfString("name");
@@ -105,6 +104,7 @@ void AccountService::SignUp(Request& r) {
   if (password.size() < 6 || password.size() > 128) return refuse("The password must have 6 to 128 characters.");
   if (!ValidEmail(m.email)) return refuse("Enter a valid e-mail address.");
   if (m.name.size() > 64) return refuse("The name is too long.");
+  if (!ValidDisplayName(m.name)) return refuse("The name may not contain control or invisible characters.");
   if (store_.FindMember(m.username)) return refuse("Username already exists");
   server_.workers().Run([password] { return HashPassword(password); },
                         [this, m = std::move(m), user = r.user, room = r.room](std::optional<std::string> hash) mutable {
@@ -118,12 +118,12 @@ void AccountService::SignUp(Request& r) {
                           if (member) {
                             LogLine("account created: " + member->username);
                             SendOtp(*member);
-                            o = Answer(true, "Account created. Enter the one-time password we sent you.");
+                            o = RecordAnswer(true, "Account created. Enter the one-time password we sent you.", "userData",
+                                             UserDetailJson(*member, std::time(nullptr)));
                           } else {
-                            o = Answer(false, hash ? "Username already exists" : "The server is busy. Please try again.");
+                            o = RecordAnswer(false, hash ? "Username already exists" : "The server is busy. Please try again.",
+                                             "userData");
                           }
-                          o.PutBool("versionError", false);
-                          o.PutUtfString("userData", member ? UserDetailJson(*member, std::time(nullptr)) : "");
                           server_.SendResponse(*user, "SignUp", o, room.get());
                         });
 }
@@ -131,31 +131,44 @@ void AccountService::SignUp(Request& r) {
 void AccountService::Login(Request& r) {
   if (!Admissible(r, "data")) return;
   const std::string name = r.params.GetUtfString("username");
-  const std::string password = r.params.GetUtfString("password");
-  auto member = store_.FindMember(name);
+  // A name no account can have is refused before it reaches the throttle, the store or the log.
+  if (!ValidUsername(name)) return r.Reply(RecordAnswer(false, kBadLogin, "data"));
+  const std::string address = SourceAddress(*r.user);
+  const auto now = LoginThrottle::Clock::now();
+  if (const long wait = throttle_.LockedFor(name, address, now); wait > 0)
+    return r.Reply(RecordAnswer(false, "Too many failed logins. Try again in " + std::to_string(wait) + " seconds.", "data"));
+  PendingLogin login{name, r.params.GetUtfString("password"), address, r.user, r.room};
+  const auto delay = throttle_.DelayFor(name, now);
+  if (delay.count() == 0) return CheckPassword(std::move(login));
+  server_.After(delay, [this, login = std::move(login)]() mutable {
+    if (login.user->session) CheckPassword(std::move(login));
+  });
+}
+
+void AccountService::CheckPassword(PendingLogin login) {
+  auto member = store_.FindMember(login.name);
   const std::string hash = member ? member->password_hash : dummy_hash_;
+  // Taken out first: the order in which the two lambdas below capture is unspecified.
+  std::string password = std::exchange(login.password, {});
   server_.workers().Run(
-      [hash, password] { return VerifyPassword(hash, password); },
-      [this, name, member_id = member ? member->id : 0, user = r.user, room = r.room](bool ok) {
+      [hash, password = std::move(password)] { return VerifyPassword(hash, password); },
+      [this, login = std::move(login), member_id = member ? member->id : 0](bool ok) {
         auto current = ok && member_id ? store_.FindMemberById(member_id) : std::nullopt;
         if (!current) {
-          throttle_.RecordFailure(name, LoginThrottle::Clock::now());
-          LogLine("failed login for " + LogText(name));
-          pr::ParamObject o = Answer(false, "Invalid username or password");
-          o.PutBool("versionError", false);
-          o.PutUtfString("data", "");
-          return server_.SendResponse(*user, "Login", o, room.get());
+          throttle_.RecordFailure(login.name, login.address, LoginThrottle::Clock::now());
+          LogLine("failed login for " + LogText(login.name) + " from " + login.address);
+          return server_.SendResponse(*login.user, "Login", RecordAnswer(false, kBadLogin, "data"), login.room.get());
         }
-        throttle_.RecordSuccess(name);
+        throttle_.RecordSuccess(login.name, login.address);
         if (!current->otp_verified) {
           auto pending = store_.GetOtp(current->id);
           if (!pending || pending->expires_at <= std::time(nullptr) || pending->tries_left <= 0) SendOtp(*current);
-          pr::ParamObject o = Answer(true, "Confirm your account with the one-time password we sent you.");
-          o.PutBool("versionError", false);
-          o.PutUtfString("data", UserDetailJson(*current, std::time(nullptr)));
-          return server_.SendResponse(*user, "Login", o, room.get());
+          return server_.SendResponse(*login.user, "Login",
+                                      RecordAnswer(true, "Confirm your account with the one-time password we sent you.",
+                                                   "data", UserDetailJson(*current, std::time(nullptr))),
+                                      login.room.get());
         }
-        CompleteLogin(user, room, "Login", *current, "Login successful");
+        CompleteLogin(login.user, login.room, "Login", *current, "Login successful");
       });
 }
 
@@ -163,8 +176,9 @@ void AccountService::VerifyOtp(Request& r) {
   const std::string name = r.params.GetUtfString("username");
   const std::string code = r.params.GetUtfString("otp");
   auto refuse = [&r](const std::string& text) { r.Reply(Answer(false, text)); };
-  if (!r.user->guest && r.user->name != name) return refuse("Log out of the account " + r.user->name + " first.");
-  auto member = store_.FindMember(name);
+  if (!r.user->guest && FoldedUsername(r.user->name) != FoldedUsername(name))
+    return refuse("Log out of the account " + r.user->name + " first.");
+  auto member = ValidUsername(name) ? store_.FindMember(name) : std::nullopt;
   auto otp = member ? store_.GetOtp(member->id) : std::nullopt;
   if (!member || !otp || otp->expires_at <= std::time(nullptr) || otp->tries_left <= 0) {
     if (member && otp) store_.DeleteOtp(member->id);
@@ -216,16 +230,13 @@ void AccountService::Authenticate(const LoginRequest& request, const std::functi
     d.accepted = true;
     return done(std::move(d));
   }
+  // A live token admits its member always: the throttle guards passwords, and a token (256 random bits)
+  // cannot be guessed, so failures here are not counted and no stranger can lock a member out through them.
   d.code = pr::ErrorCode::kBadCredentials;
-  if (const long wait = throttle_.LockedFor(request.user_name, LoginThrottle::Clock::now()); wait > 0) {
-    d.message = "Too many failed logins. Try again in " + std::to_string(wait) + " seconds.";
-    return done(std::move(d));
-  }
-  auto member_id = request.password.empty() ? std::nullopt
-                                            : store_.FindSession(HashSecret(request.password), std::time(nullptr));
+  const bool plausible = ValidUsername(request.user_name) && !request.password.empty();
+  auto member_id = plausible ? store_.FindSession(HashSecret(request.password), std::time(nullptr)) : std::nullopt;
   auto member = member_id ? store_.FindMemberById(*member_id) : std::nullopt;
-  if (!member || member->username != request.user_name) {
-    throttle_.RecordFailure(request.user_name, LoginThrottle::Clock::now());
+  if (!member || FoldedUsername(member->username) != FoldedUsername(request.user_name)) {
     d.message = "A member's zone login needs the session token of a successful Login or VerifyOtp as its password.";
     return done(std::move(d));
   }

@@ -29,12 +29,20 @@ class AccountService {
 
   // Adds the three commands (open to guests) to a zone's table.
   void Register(CommandTable& commands);
-  // Zone login: an empty name is a guest; a member's name is admitted only with a live session token.
+  // Zone login: an empty name is a guest; a member's name is admitted only with a live session token, whose
+  // name is compared without regard to letter case.
   void Authenticate(const LoginRequest& request, const std::function<void(LoginDecision)>& done);
 
  private:
+  // A password login on its way: held back by the throttle's delay, then checked on a worker.
+  struct PendingLogin {
+    std::string name, password, address;
+    std::shared_ptr<User> user;
+    std::shared_ptr<Room> room;
+  };
   void SignUp(Request& request);
   void Login(Request& request);
+  void CheckPassword(PendingLogin login);
   void VerifyOtp(Request& request);
   // Checks shared by SignUp and Login; answers and returns false when the request cannot go on.
   bool Admissible(Request& request, const char* member_key);

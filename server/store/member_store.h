@@ -58,9 +58,10 @@ class MemberStore {
  public:
   virtual ~MemberStore() = default;
 
+  // User names are stored as typed and found and kept unique without regard to (ASCII) letter case.
   virtual std::optional<MemberRecord> FindMember(std::string_view username) = 0;
   virtual std::optional<MemberRecord> FindMemberById(std::int64_t id) = 0;
-  // Creates the member and returns its id; nothing when the user name is taken.
+  // Creates the member and returns its id; nothing when the user name is taken in any letter case.
   virtual std::optional<std::int64_t> CreateMember(const NewMember& member, std::string_view now_text,
                                                    std::int32_t today) = 0;
   virtual void MarkVerified(std::int64_t member) = 0;

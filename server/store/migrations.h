@@ -6,7 +6,7 @@
 namespace ludo::server::store {
 
 // Never edit a released migration: add a new one at the end.
-inline constexpr std::array<const char*, 2> kMigrations = {
+inline constexpr std::array<const char*, 3> kMigrations = {
     // 1: members, pending one-time passwords, session tokens, the money ledger.
     R"sql(
 CREATE TABLE members (
@@ -61,6 +61,17 @@ CREATE TABLE support_queries (
 );
 CREATE INDEX support_queries_member ON support_queries(member_id, created_at);
 CREATE INDEX members_ranking ON members(amount DESC, game_won DESC, id);
+)sql",
+    // 3: user names unique without regard to letter case. Of names that differ only in case, the oldest
+    // account keeps its name; a younger one is deleted when it was never confirmed (it holds no money and
+    // no games), and otherwise renamed to its first 16 characters, "-" and its id (still a valid name).
+    R"sql(
+DELETE FROM members WHERE otp_verified = 0
+  AND NOT EXISTS (SELECT 1 FROM ledger WHERE ledger.member_id = members.id)
+  AND EXISTS (SELECT 1 FROM members older WHERE older.username = members.username COLLATE NOCASE AND older.id < members.id);
+UPDATE members SET username = substr(username, 1, 16) || '-' || id
+  WHERE EXISTS (SELECT 1 FROM members older WHERE older.username = members.username COLLATE NOCASE AND older.id < members.id);
+CREATE UNIQUE INDEX members_username_nocase ON members(username COLLATE NOCASE);
 )sql",
 };
 

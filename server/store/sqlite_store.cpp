@@ -103,7 +103,7 @@ void SqliteStore::Migrate() {
 }
 
 std::optional<MemberRecord> SqliteStore::FindMember(std::string_view username) {
-  Statement s(db_, (std::string("SELECT ") + kMemberColumns + " FROM members WHERE username = ?1").c_str());
+  Statement s(db_, (std::string("SELECT ") + kMemberColumns + " FROM members WHERE username = ?1 COLLATE NOCASE").c_str());
   s.Bind(1, username);
   if (!s.Step()) return std::nullopt;
   return ReadMember(s);
@@ -119,7 +119,7 @@ std::optional<MemberRecord> SqliteStore::FindMemberById(std::int64_t id) {
 std::optional<std::int64_t> SqliteStore::CreateMember(const NewMember& m, std::string_view now_text, std::int32_t today) {
   Statement s(db_,
               "INSERT INTO members (username, name, email, password_hash, device_type, device_id, sign_up_date_time, "
-              "sign_up_date, amount) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT(username) DO NOTHING");
+              "sign_up_date, amount) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT DO NOTHING");
   s.Bind(1, m.username).Bind(2, m.name).Bind(3, m.email).Bind(4, m.password_hash).Bind(5, m.device_type);
   s.Bind(6, m.device_id).Bind(7, now_text).Bind(8, today).Bind(9, m.amount);
   s.Step();
@@ -243,7 +243,7 @@ bool SqliteStore::CreateSeededMember(const SeededMember& seeded, std::string_vie
   Statement s(db_,
               "INSERT INTO members (username, name, email, password_hash, device_type, device_id, sign_up_date_time, "
               "sign_up_date, amount, total_games, game_won, otp_verified) "
-              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, 1) ON CONFLICT(username) DO NOTHING");
+              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, 1) ON CONFLICT DO NOTHING");
   s.Bind(1, m.username).Bind(2, m.name).Bind(3, m.email).Bind(4, m.password_hash).Bind(5, m.device_type);
   s.Bind(6, m.device_id).Bind(7, now_text).Bind(8, today).Bind(9, m.amount).Bind(10, seeded.total_games);
   s.Bind(11, seeded.game_won).Step();

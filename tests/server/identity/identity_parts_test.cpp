@@ -9,6 +9,7 @@
 
 #include "server/ludo/account_service.h"
 #include "server/ludo/login_throttle.h"
+#include "server/ludo/name_rules.h"
 #include "server/ludo/otp_notifier.h"
 #include "server/ludo/secrets.h"
 #include "server/ludo/user_detail.h"
@@ -25,22 +26,88 @@ TEST(VersionBelowTest, ComparesNumerically) {
   EXPECT_TRUE(VersionBelow("", "0"));
 }
 
-TEST(LoginThrottleTest, LocksAfterTheFreeFailuresAndDoublesTheLock) {
-  LoginThrottle throttle(3, std::chrono::seconds(10), std::chrono::seconds(25));
+TEST(LoginThrottleTest, LocksTheNameForOneAddressAndDoublesTheLock) {
+  ThrottleSettings settings;
+  settings.free_failures = 3;
+  settings.first_lock = std::chrono::seconds(10);
+  settings.max_lock = std::chrono::seconds(25);
+  LoginThrottle throttle(settings);
   const auto t0 = LoginThrottle::Clock::now();
-  for (int i = 0; i < 2; ++i) throttle.RecordFailure("x", t0);
-  EXPECT_EQ(throttle.LockedFor("x", t0), 0);
-  throttle.RecordFailure("x", t0);
-  EXPECT_EQ(throttle.LockedFor("x", t0), 10);
-  EXPECT_EQ(throttle.LockedFor("y", t0), 0);  // other names are not affected
-  throttle.RecordFailure("x", t0);
-  EXPECT_EQ(throttle.LockedFor("x", t0), 20);
-  throttle.RecordFailure("x", t0);
-  EXPECT_EQ(throttle.LockedFor("x", t0), 25);  // capped
-  EXPECT_EQ(throttle.LockedFor("x", t0 + std::chrono::seconds(26)), 0);
-  throttle.RecordSuccess("x");
-  throttle.RecordFailure("x", t0);
-  EXPECT_EQ(throttle.LockedFor("x", t0), 0);
+  for (int i = 0; i < 2; ++i) throttle.RecordFailure("x", "10.0.0.1", t0);
+  EXPECT_EQ(throttle.LockedFor("x", "10.0.0.1", t0), 0);
+  throttle.RecordFailure("X", "10.0.0.1", t0);  // the same name in another case
+  EXPECT_EQ(throttle.LockedFor("x", "10.0.0.1", t0), 10);
+  EXPECT_EQ(throttle.LockedFor("x", "10.0.0.2", t0), 0);  // the member elsewhere is not affected
+  EXPECT_EQ(throttle.LockedFor("y", "10.0.0.1", t0), 0);  // nor other names
+  throttle.RecordFailure("x", "10.0.0.1", t0);
+  EXPECT_EQ(throttle.LockedFor("x", "10.0.0.1", t0), 20);
+  throttle.RecordFailure("x", "10.0.0.1", t0);
+  EXPECT_EQ(throttle.LockedFor("x", "10.0.0.1", t0), 25);  // capped
+  EXPECT_EQ(throttle.LockedFor("x", "10.0.0.1", t0 + std::chrono::seconds(26)), 0);
+  throttle.RecordSuccess("x", "10.0.0.1");
+  throttle.RecordFailure("x", "10.0.0.1", t0);
+  EXPECT_EQ(throttle.LockedFor("x", "10.0.0.1", t0), 0);
+}
+
+TEST(LoginThrottleTest, ANameFailingFromManyAddressesIsSlowedNeverLocked) {
+  ThrottleSettings settings;
+  settings.name_free_failures = 4;
+  settings.max_delay = std::chrono::milliseconds(1000);
+  LoginThrottle throttle(settings);
+  const auto t0 = LoginThrottle::Clock::now();
+  std::vector<long> delays;
+  for (int i = 0; i < 8; ++i) {
+    throttle.RecordFailure("victim", "10.0.1." + std::to_string(i), t0);
+    delays.push_back(static_cast<long>(throttle.DelayFor("victim", t0).count()));
+  }
+  EXPECT_EQ(delays, (std::vector<long>{0, 0, 0, 250, 500, 1000, 1000, 1000}));
+  EXPECT_EQ(throttle.LockedFor("victim", "10.0.2.1", t0), 0);
+  EXPECT_EQ(throttle.DelayFor("victim", t0 + std::chrono::hours(2)).count(), 0);  // forgotten after a quiet hour
+}
+
+TEST(FailureCounterTest, KeepsAtMostItsCapacityForgettingTheOldestFirst) {
+  FailureCounter counter(3, std::chrono::seconds(60));
+  const auto t0 = FailureCounter::Clock::now();
+  counter.Record("a", t0);
+  counter.Record("b", t0 + std::chrono::seconds(1));
+  counter.Record("c", t0 + std::chrono::seconds(2));
+  counter.Record("a", t0 + std::chrono::seconds(3));  // a is now the most recent
+  counter.Record("d", t0 + std::chrono::seconds(4));  // b goes
+  EXPECT_EQ(counter.size(), 3u);
+  const auto now = t0 + std::chrono::seconds(5);
+  EXPECT_EQ(counter.Get("a", now).failures, 2);
+  EXPECT_EQ(counter.Get("b", now).failures, 0);
+  EXPECT_EQ(counter.Get("d", now).failures, 1);
+  counter.Record("e", t0 + std::chrono::seconds(70));  // every quiet entry is dropped on the way
+  EXPECT_EQ(counter.size(), 1u);
+}
+
+TEST(NameRulesTest, UserNamesAndDisplayNames) {
+  for (const char* good : {"ann", "Ann.B_2-x", "abcdefghijklmnopqrstuvwx"}) EXPECT_TRUE(ValidUsername(good)) << good;
+  for (const char* bad : {"", "ab", "abcdefghijklmnopqrstuvwxy", "a b", "ann\n", "J\xC3\xBCrgen", "bench#1", "a:b"})
+    EXPECT_FALSE(ValidUsername(bad)) << bad;
+  EXPECT_EQ(FoldedUsername("Ann.B_2"), "ann.b_2");
+
+  for (const char* good : {"Asha", "J\xC3\xBCrgen M\xC3\xBCller", "\xE9\xAA\xB0 master", "O'Brien"})
+    EXPECT_TRUE(ValidDisplayName(good)) << good;
+  const char* bad[] = {
+      "",                                   // empty
+      "   ",                                // blank
+      "line\nbreak",                        // C0 control
+      "del\x7F",                            // DEL
+      "c1\xC2\x85",                         // C1 control
+      "zero\xE2\x80\x8Bwidth",              // U+200B zero-width space
+      "joiner\xE2\x80\x8D",                 // U+200D zero-width joiner
+      "\xE2\x80\xAEnimda",                  // U+202E right-to-left override
+      "soft\xC2\xADhyphen",                 // U+00AD soft hyphen
+      "bom\xEF\xBB\xBF",                    // U+FEFF
+      "\xE3\x85\xA4",                        // U+3164 Hangul filler, looks empty
+      "tag\xF3\xA0\x80\x81",                 // U+E0001 language tag
+      "sep\xE2\x80\xA8",                    // U+2028 line separator
+      "bad\xFF",                             // not UTF-8
+  };
+  for (const char* b : bad) EXPECT_FALSE(ValidDisplayName(b)) << b;
+  EXPECT_FALSE(ValidDisplayName(std::string(65, 'a')));
 }
 
 TEST(SecretsTest, HashesVerifyAndRandomValuesHaveTheirForm) {

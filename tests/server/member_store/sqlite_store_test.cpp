@@ -2,6 +2,7 @@
 #include "server/store/sqlite_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -47,7 +48,42 @@ TEST_F(SqliteStoreTest, UserNamesAreUniqueAndQuotesAreJustText) {
   EXPECT_TRUE(store.CreateMember(Member("o'brien; DROP TABLE members;--"), "t", 1));
   EXPECT_FALSE(store.CreateMember(Member("o'brien; DROP TABLE members;--"), "t", 1));
   EXPECT_TRUE(store.FindMember("o'brien; DROP TABLE members;--"));
-  EXPECT_FALSE(store.FindMember("O'BRIEN; DROP TABLE MEMBERS;--"));
+  EXPECT_FALSE(store.FindMember("o'brien; DROP TABLE members;-"));
+}
+
+TEST_F(SqliteStoreTest, UserNamesDifferingOnlyInLetterCaseAreOneNameKeptAsTyped) {
+  SqliteStore store(Path());
+  ASSERT_TRUE(store.CreateMember(Member("Alice.B"), "t", 1));
+  EXPECT_FALSE(store.CreateMember(Member("alice.b"), "t", 1));
+  EXPECT_FALSE(store.CreateMember(Member("ALICE.B"), "t", 1));
+  const auto found = store.FindMember("aLiCe.B");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->username, "Alice.B");
+}
+
+// A database from before names were compared without case may hold names that differ only in case.
+TEST_F(SqliteStoreTest, TheCaseMigrationKeepsTheOldestDropsUnconfirmedTwinsAndRenamesConfirmedOnes) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
+    for (int v = 0; v < 2; ++v) ASSERT_EQ(sqlite3_exec(db, kMigrations[static_cast<std::size_t>(v)], nullptr, nullptr, nullptr), SQLITE_OK);
+    const char* rows =
+        "PRAGMA user_version=2;"
+        "INSERT INTO members (username, name, email, password_hash, sign_up_date_time, sign_up_date, otp_verified) VALUES"
+        " ('Ravi', 'r1', 'a@x', 'h', 't', 1, 1), ('ravi', 'r2', 'b@x', 'h', 't', 1, 0),"
+        " ('RAVI', 'r3', 'c@x', 'h', 't', 1, 1), ('averyveryverylongname', 'r4', 'd@x', 'h', 't', 1, 1),"
+        " ('AveryVeryVeryLongName', 'r5', 'e@x', 'h', 't', 1, 1), ('meera', 'm', 'f@x', 'h', 't', 1, 0);";
+    ASSERT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  SqliteStore store(Path());
+  EXPECT_EQ(store.SchemaVersion(), static_cast<int>(kMigrations.size()));
+  EXPECT_EQ(store.FindMember("ravi")->name, "r1");      // the oldest keeps the name
+  EXPECT_FALSE(store.FindMemberById(2));                 // never confirmed: gone
+  EXPECT_EQ(store.FindMemberById(3)->username, "RAVI-3");
+  EXPECT_EQ(store.FindMemberById(5)->username, "AveryVeryVeryLon-5");  // still a valid name of 18 characters
+  EXPECT_EQ(store.FindMember("meera")->name, "m");       // no twin: untouched
+  EXPECT_FALSE(store.CreateMember(Member("rAvI"), "t", 1));
 }
 
 TEST_F(SqliteStoreTest, OneTimePasswordsAndSessions) {

@@ -11,8 +11,18 @@
 
 namespace ludo::testing {
 
-RawConnection::RawConnection(std::uint16_t port) {
+RawConnection::RawConnection(std::uint16_t port, const char* source) {
   fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (source) {
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source, &from.sin_addr);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+  }
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(port);
@@ -40,6 +50,17 @@ bool RawConnection::Send(const protocol::Bytes& bytes) {
 bool RawConnection::HandshakeAndGuestLogin() {
   if (!Send(protocol::Handshake{}) || !ReadUntil<protocol::HandshakeOk>()) return false;
   return Send(protocol::Login{"TavloLudoZone", "", "", {}}) && ReadUntil<protocol::LoginOk>().has_value();
+}
+
+std::optional<protocol::ParamObject> RawConnection::Call(const std::string& command, const protocol::ParamObject& params) {
+  if (!Send(protocol::ExtensionRequest{command, protocol::kNoRoom, params})) return std::nullopt;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    auto answer = ReadUntil<protocol::ExtensionResponse>();
+    if (!answer) return std::nullopt;
+    if (answer->command == command) return answer->params;
+  }
+  return std::nullopt;
 }
 
 std::optional<protocol::Message> RawConnection::Read(std::chrono::milliseconds timeout) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "protocol/frame.h"
 #include "protocol/message_codec.h"
@@ -13,7 +14,9 @@ namespace ludo::testing {
 
 class RawConnection {
  public:
-  explicit RawConnection(std::uint16_t port);
+  // Connects to the loopback port; `source` binds the connection to another loopback address first
+  // (e.g. "127.0.0.2"), so one test can speak from several source addresses.
+  explicit RawConnection(std::uint16_t port, const char* source = nullptr);
   ~RawConnection();
   RawConnection(const RawConnection&) = delete;
   RawConnection& operator=(const RawConnection&) = delete;
@@ -26,6 +29,8 @@ class RawConnection {
   }
   // Handshake and a guest login in the zone; true when both were accepted.
   bool HandshakeAndGuestLogin();
+  // Sends an extension request and returns the parameters of its response (nothing on a time-out).
+  std::optional<protocol::ParamObject> Call(const std::string& command, const protocol::ParamObject& params);
   // The next message, or nothing on a time-out or a closed connection.
   std::optional<protocol::Message> Read(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Reads until a message of type M arrives (others are skipped).

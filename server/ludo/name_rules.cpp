@@ -1,0 +1,67 @@
+// The character rules of user names and display names.
+#include "server/ludo/name_rules.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "protocol/utf8.h"
+
+namespace ludo::server::ludo_ext {
+
+namespace {
+
+bool UsernameChar(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
+}
+
+// Code points that draw nothing or steer the text's direction: a name made of them, or hiding them,
+// looks like another member's name.
+bool Invisible(std::uint32_t cp) {
+  struct Range {
+    std::uint32_t first, last;
+  };
+  static constexpr Range kRanges[] = {
+      {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},   {0x17B4, 0x17B5},
+      {0x180B, 0x180F},   {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164},
+      {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},   {0x1D173, 0x1D17A},
+      {0xE0000, 0xE0FFF},
+  };
+  return std::any_of(std::begin(kRanges), std::end(kRanges), [cp](const Range& r) { return cp >= r.first && cp <= r.last; });
+}
+
+// Decodes the code point at text[i] (valid UTF-8 assumed) and advances i.
+std::uint32_t NextCodePoint(std::string_view text, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+  std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+  i += static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
+}  // namespace
+
+bool ValidUsername(std::string_view name) {
+  return name.size() >= 3 && name.size() <= 24 &&
+         std::all_of(name.begin(), name.end(), [](char c) { return UsernameChar(static_cast<unsigned char>(c)); });
+}
+
+std::string FoldedUsername(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return folded;
+}
+
+bool ValidDisplayName(std::string_view name) {
+  if (name.empty() || name.size() > 64 || !protocol::IsValidUtf8(name)) return false;
+  bool seen_visible = false;
+  for (std::size_t i = 0; i < name.size();) {
+    const std::uint32_t cp = NextCodePoint(name, i);
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || Invisible(cp)) return false;
+    seen_visible = seen_visible || (cp != ' ' && cp != 0x00A0 && cp != 0x3000);
+  }
+  return seen_visible;
+}
+
+}  // namespace ludo::server::ludo_ext
