@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/decode_limits.h"
 #include "protocol/short_copy.h"
 #include "protocol/utf8.h"
 
@@ -15,7 +16,8 @@ namespace ludo::protocol {
 
 class ByteReader {
  public:
-  explicit ByteReader(std::span<const std::uint8_t> data) : p_(data.data()), end_(data.data() + data.size()) {}
+  explicit ByteReader(std::span<const std::uint8_t> data, DecodeLimits limits = {})
+      : p_(data.data()), end_(data.data() + data.size()), limits_(limits) {}
 
   [[nodiscard]] bool U8(std::uint8_t& out) {
     if (!Need(1)) return false;
@@ -70,13 +72,26 @@ class ByteReader {
     if (static_cast<std::uint64_t>(out) * min_element_size > Remaining()) return Fail();
     return true;
   }
+  // The entry count of a ParamObject and the element count of an array or list: as Count, and refused
+  // above the reader's limit.
+  [[nodiscard]] bool EntryCount(std::uint32_t& out, std::size_t min_entry_size) {
+    if (!Count(out, min_entry_size)) return false;
+    return out <= limits_.max_object_entries || Fail(ReadFailure::kTooManyEntries);
+  }
+  [[nodiscard]] bool ElementCount(std::uint32_t& out, std::size_t min_element_size) {
+    if (!Count(out, min_element_size)) return false;
+    return out <= limits_.max_array_elements || Fail(ReadFailure::kTooManyElements);
+  }
 
-  [[nodiscard]] bool Fail() {
-    failed_ = true;
+  [[nodiscard]] bool Fail(ReadFailure why = ReadFailure::kMalformed) {
+    if (failure_ == ReadFailure::kNone) failure_ = why;
     p_ = end_;
     return false;
   }
-  bool Failed() const { return failed_; }
+  bool Failed() const { return failure_ != ReadFailure::kNone; }
+  // The first failure, or kNone.
+  ReadFailure failure() const { return failure_; }
+  const DecodeLimits& limits() const { return limits_; }
   std::size_t Remaining() const { return static_cast<std::size_t>(end_ - p_); }
   bool AtEnd() const { return p_ == end_; }
 
@@ -107,7 +122,8 @@ class ByteReader {
 
   const std::uint8_t* p_;
   const std::uint8_t* end_;
-  bool failed_ = false;
+  DecodeLimits limits_;
+  ReadFailure failure_ = ReadFailure::kNone;
 };
 
 }  // namespace ludo::protocol

@@ -31,7 +31,7 @@ class ReadArchive {
   bool operator()(std::vector<T>& v) {
     std::uint32_t n;
     // Every element of a list (user variable, member) takes at least five bytes.
-    if (!r_.Count(n, 5)) return false;
+    if (!r_.ElementCount(n, 5)) return false;
     v.clear();
     v.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -72,16 +72,20 @@ Bytes EncodeFrame(const Message& message) {
   return out;
 }
 
-bool DecodeMessage(std::span<const std::uint8_t> payload, Message& out, std::string* error) {
-  auto fail = [error](const char* why) {
-    if (error) *error = why;
+bool DecodeMessage(std::span<const std::uint8_t> payload, Message& out, std::string* error, const DecodeLimits& limits) {
+  auto fail = [error](std::string why) {
+    if (error) *error = std::move(why);
     return false;
   };
   if (payload.empty()) return fail("empty frame");
-  ByteReader r(payload.subspan(1));
+  ByteReader r(payload.subspan(1), limits);
   bool known = false;
   const bool ok = DecodeAlternative(payload[0], r, out, known);
   if (!known) return fail("unknown message type");
+  if (r.failure() == ReadFailure::kTooManyEntries)
+    return fail("an object with more than " + std::to_string(limits.max_object_entries) + " entries");
+  if (r.failure() == ReadFailure::kTooManyElements)
+    return fail("an array or list with more than " + std::to_string(limits.max_array_elements) + " elements");
   if (!ok) return fail("malformed message body");
   if (!r.AtEnd()) return fail("trailing bytes after message body");
   return true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "protocol/byte_writer.h"
+#include "protocol/decode_limits.h"
 #include "protocol/messages.h"
 
 namespace ludo::protocol {
@@ -17,8 +18,9 @@ void AppendFrame(Bytes& out, const M& message);
 Bytes EncodeFrame(const Message& message);
 
 // Decodes a payload (type byte and body, without the length prefix). On failure error names the problem;
-// trailing bytes after a complete body are a failure too.
-[[nodiscard]] bool DecodeMessage(std::span<const std::uint8_t> payload, Message& out, std::string* error = nullptr);
+// trailing bytes after a complete body and counts above the limits are failures too.
+[[nodiscard]] bool DecodeMessage(std::span<const std::uint8_t> payload, Message& out, std::string* error = nullptr,
+                                 const DecodeLimits& limits = {});
 
 }  // namespace ludo::protocol
 

@@ -104,16 +104,22 @@ void ParamObject::Put(std::string_view key, Value value) {
   e.hash = hash;
 }
 
-bool ParamObject::MergeRepeated(Entry* slots, std::size_t live) {
-  Entry& last = slots[live];
-  for (std::size_t i = 0; i < live; ++i) {
-    if (slots[i].hash == last.hash && slots[i].key == last.key) {
-      // A swap, not a move: the old value's buffers stay in the spare slot for the next decode.
-      std::swap(slots[i].value, last.value);
-      return true;
-    }
+bool ParamObject::Filler::MergeRepeated(Entry* slots, std::size_t live, KeyIndex& index) {
+  Entry& next = slots[live];
+  std::size_t first = KeyIndex::kAbsent;
+  if (index.Empty() && live < kScanUpTo) {
+    for (std::size_t i = 0; i < live && first == KeyIndex::kAbsent; ++i)
+      if (slots[i].hash == next.hash && slots[i].key == next.key) first = i;
+  } else {
+    const auto key_at = [slots](std::uint32_t i) -> const std::string& { return slots[i].key; };
+    if (index.Empty())
+      for (std::size_t i = 0; i < live; ++i) (void)index.FindOrAdd(slots[i].key, static_cast<std::uint32_t>(i), key_at);
+    first = index.FindOrAdd(next.key, static_cast<std::uint32_t>(live), key_at);
   }
-  return false;
+  if (first == KeyIndex::kAbsent) return false;
+  // A swap, not a move: the old value's buffers stay in the spare slot for the next decode.
+  std::swap(slots[first].value, next.value);
+  return true;
 }
 
 std::optional<ValueType> ParamObject::TypeOfKey(std::string_view key) const {

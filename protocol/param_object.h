@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "protocol/key_index.h"
+
 namespace ludo::protocol {
 
 // The eight value types; the numbers are the type tags on the wire (docs/protocol.md).
@@ -119,8 +121,11 @@ class ParamObject {
   // an object whose Filler is not finished stays empty.
   class Filler {
    public:
-    explicit Filler(ParamObject& object) : object_(object) {
+    // index is where the keys of a large object are looked up; the decoder keeps it apart from the filler
+    // (whose fields then stay in registers) and may use it again for the next object.
+    Filler(ParamObject& object, KeyIndex& index) : object_(object), index_(&index) {
       object.Clear();
+      index.Clear();
       Refresh();
     }
     Entry& Next() {
@@ -132,8 +137,9 @@ class ParamObject {
       if (!MayHold(bits_, hash)) {
         Mark(bits_, hash);
         ++size_;
-      } else if (!MergeRepeated(slots_, size_)) {
-        ++size_;
+      } else {
+        if (!MergeRepeated(slots_, size_, *index_)) ++size_;
+        if (!index_->Empty()) bits_.fill(~std::uint64_t{0});
       }
     }
     void Finish() {
@@ -150,8 +156,16 @@ class ParamObject {
       object_.slots_.emplace_back();
       Refresh();
     }
+    // The slow part of Commit, for a key whose filter bit is set: when one of the first live entries has the
+    // key of entry live, that entry takes its value (the old value goes to the spare slot) and true is
+    // returned. Up to kScanUpTo entries it compares them one by one; past that it asks the key index, which
+    // then takes every later key too (Commit sets the filter in full), so a repeated key costs O(1) however
+    // many entries an object has.
+    static bool MergeRepeated(Entry* slots, std::size_t live, KeyIndex& index);
+    static constexpr std::size_t kScanUpTo = 32;
 
     ParamObject& object_;
+    KeyIndex* index_;
     Entry* slots_ = nullptr;
     std::size_t slot_count_ = 0;
     std::size_t size_ = 0;
@@ -181,9 +195,6 @@ class ParamObject {
     return p ? std::optional<T>(*p) : std::nullopt;
   }
   Entry* FindEntry(std::string_view key, std::uint32_t hash);
-  // The slow part of Filler::Commit: when one of the first live entries has the key of entry live, that
-  // entry takes its value (the old value goes to the spare slot) and true is returned.
-  static bool MergeRepeated(Entry* slots, std::size_t live);
   // The top eight bits of a key hash pick one of 256 bits; with the twenty-odd keys of a message few
   // new keys find their bit already set, so few puts search for a duplicate.
   static bool MayHold(const KeyBits& bits, std::uint32_t hash) { return (bits[hash >> 30] >> ((hash >> 24) & 63)) & 1; }

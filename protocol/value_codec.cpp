@@ -87,7 +87,7 @@ template <typename T>
   if constexpr (IsVector<T>::value) {
     using E = typename T::value_type;
     std::uint32_t n;
-    if (!r.Count(n, kMinSize<E>)) return false;
+    if (!r.ElementCount(n, kMinSize<E>)) return false;
     v.resize(n);
     for (std::uint32_t i = 0; i < n; ++i) {
       if constexpr (std::is_same_v<E, bool>) {
@@ -183,11 +183,13 @@ bool DecodeParamObject(ByteReader& in, ParamObject& out) {
   // A local copy of the reader, for the same reason as the encoder's cursor: stores into the decoded
   // strings cannot alias a local's position.
   ByteReader r = in;
-  std::uint32_t n;
+  std::uint32_t n = 0;
   // An entry is at least a 4-byte key length, a tag and a 1-byte bool.
-  bool ok = r.Count(n, 6);
+  bool ok = r.EntryCount(n, 6);
   if (ok) out.Reserve(n);
-  ParamObject::Filler fill(out);
+  // One index per thread, used again by every large object this thread decodes.
+  static thread_local KeyIndex index;
+  ParamObject::Filler fill(out, index);
   std::string_view key;
   for (std::uint32_t i = 0; ok && i < n; ++i) {
     ok = r.Text(key);

@@ -9,9 +9,11 @@ CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DLUDO_FUZZ=ON 
 cmake --build "$build" --target fuzz_decoder -j4
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# New inputs go to a scratch folder; the kept corpus in the repository is only read.
+# New inputs go to a scratch folder; the kept corpus in the repository is only read. Any input that takes
+# more than a second counts as a fault (-timeout), so a decoder that turns slow on some shape of frame,
+# as one with many keys once did, is caught like a crash.
 mkdir -p "$work/corpus" "$work/artifacts"
-"$build/bin/fuzz_decoder" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+"$build/bin/fuzz_decoder" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
   -artifact_prefix="$work/artifacts/" "$work/corpus" "$root/fuzz/corpus/decoder" 2>&1 | tail -5
 status=${PIPESTATUS[0]}
 if [ "$status" -ne 0 ]; then

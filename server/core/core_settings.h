@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "protocol/decode_limits.h"
+
 namespace ludo::server {
 
 struct CoreSettings {
   std::string host = "127.0.0.1";
   std::uint16_t port = 9933;
   std::uint32_t max_frame_bytes = 1024 * 1024;
+  // Counts a received frame may hold; past them it is malformed and the connection is closed.
+  protocol::DecodeLimits decode_limits;
   std::uint32_t max_connections = 20000;
   std::uint32_t max_messages_per_second = 100;
   std::uint32_t idle_timeout_seconds = 120;

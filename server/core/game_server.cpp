@@ -127,7 +127,7 @@ void GameServer::OnFrame(Session& session, std::span<const std::uint8_t> payload
   }
   pr::Message& message = session.incoming();
   std::string error;
-  if (!pr::DecodeMessage(payload, message, &error)) {
+  if (!pr::DecodeMessage(payload, message, &error, settings_.decode_limits)) {
     Log(session, "malformed frame: " + error);
     session.Close(pr::ErrorCode::kMalformedFrame, "malformed frame: " + error);
     return;

@@ -38,6 +38,24 @@ pr::Bytes EchoWithRawParams(const pr::Bytes& params) {
   });
 }
 
+// The decode limits of the test server: small, so that frames past them stay small too.
+constexpr int kEntryLimit = 100;
+constexpr int kElementLimit = 100;
+
+// An echo request whose parameters have `keys` distinct keys.
+pr::Bytes EchoWithKeys(int keys) {
+  pr::ParamObject p;
+  for (int i = 0; i < keys; ++i) p.PutBool(std::string("key").append(std::to_string(i)), true);
+  return pr::EncodeFrame(pr::ExtensionRequest{"echo", pr::kNoRoom, p});
+}
+
+// An echo request with one int array of `elements` elements.
+pr::Bytes EchoWithArray(int elements) {
+  pr::ParamObject p;
+  p.PutIntArray("tokens", std::vector<std::int32_t>(static_cast<std::size_t>(elements), 1));
+  return pr::EncodeFrame(pr::ExtensionRequest{"echo", pr::kNoRoom, p});
+}
+
 enum class Setup { kNone, kHandshake, kGuest };
 enum class Outcome { kClosed, kAnswered };
 
@@ -79,6 +97,12 @@ const std::vector<BadInput>& Cases() {
        pr::ErrorCode::kMalformedFrame},
       {"CountPastTheEnd", Setup::kGuest,
        [] { return EchoWithRawParams({0x7F, 0xFF, 0xFF, 0xFF, 0, 0, 0, 1, 'k', 3, 1}); }, Outcome::kClosed,
+       pr::ErrorCode::kMalformedFrame},
+      {"ObjectEntriesPastTheLimitBeforeTheHandshake", Setup::kNone, [] { return EchoWithKeys(kEntryLimit + 1); },
+       Outcome::kClosed, pr::ErrorCode::kMalformedFrame},
+      {"ObjectEntriesPastTheLimit", Setup::kGuest, [] { return EchoWithKeys(kEntryLimit + 1); }, Outcome::kClosed,
+       pr::ErrorCode::kMalformedFrame},
+      {"ArrayElementsPastTheLimit", Setup::kGuest, [] { return EchoWithArray(kElementLimit + 1); }, Outcome::kClosed,
        pr::ErrorCode::kMalformedFrame},
       {"UnknownMessageType", Setup::kHandshake, [] { return Frame(static_cast<pr::MessageType>(0x7E), [](auto&) {}); },
        Outcome::kClosed, pr::ErrorCode::kMalformedFrame},
@@ -125,7 +149,8 @@ const std::vector<BadInput>& Cases() {
 class BadInputTest : public ::testing::TestWithParam<BadInput> {
  protected:
   static void SetUpTestSuite() {
-    server_ = new ServerProcess({"--max-messages-per-second", "50", "--frame-timeout-seconds", "1"});
+    server_ = new ServerProcess({"--max-messages-per-second", "50", "--frame-timeout-seconds", "1", "--max-object-entries",
+                                 std::to_string(kEntryLimit), "--max-array-elements", std::to_string(kElementLimit)});
     bystander_ = new TestClient();
     ASSERT_TRUE(bystander_->Connect(server_->port()));
     ASSERT_EQ(bystander_->Login("", "").kind, EventKind::kLogin);
