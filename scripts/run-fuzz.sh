@@ -5,7 +5,8 @@ set -euo pipefail
 seconds="${1:-60}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
-CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DLUDO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DLUDO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  ${LUDO_WERROR:+-DLUDO_WERROR="$LUDO_WERROR"} >/dev/null
 cmake --build "$build" --target fuzz_decoder -j4
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

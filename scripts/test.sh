@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
+export LUDO_WERROR=ON  # every build of the test command keeps the tree free of warnings
 ./scripts/install-deps.sh
 
 echo "== Release build"

@@ -115,7 +115,9 @@ void Player::HandleMissCount(int miss_) {
   for (int i = 0; i < left; ++i) missObject[i]->SetActive(true);
 }
 
-void Player::setToken(int diceNum_) {
+void Player::setToken(int number) {
+  // A pressed token moves by the seat's number, so the offer records the number it is made for.
+  diceNum_ = number;
   // Which tokens may play is the rules' decision; each of them is then offered as a token offers itself.
   const rules::TokenSet legal = LegalFor(*this, diceNum_);
   const bool opens = diceNum_ == 1 || diceNum_ == 6;

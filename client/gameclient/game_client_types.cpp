@@ -5,8 +5,8 @@
 
 namespace ludo::gameclient {
 
-const protocol::Value* User::GetVariable(std::string_view name) const {
-  auto it = std::find_if(variables.begin(), variables.end(), [name](const auto& v) { return v.name == name; });
+const protocol::Value* User::GetVariable(std::string_view key) const {
+  auto it = std::find_if(variables.begin(), variables.end(), [key](const auto& v) { return v.name == key; });
   return it == variables.end() ? nullptr : &it->value;
 }
 
@@ -16,9 +16,9 @@ std::shared_ptr<User> Room::FindUser(std::int32_t user_id) const {
   return nullptr;
 }
 
-std::shared_ptr<User> Room::FindUserByName(std::string_view name) const {
+std::shared_ptr<User> Room::FindUserByName(std::string_view user_name) const {
   for (const Member& m : members)
-    if (m.user->name == name) return m.user;
+    if (m.user->name == user_name) return m.user;
   return nullptr;
 }
 

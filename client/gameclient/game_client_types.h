@@ -17,8 +17,8 @@ struct User {
   std::vector<protocol::UserVariable> variables;
 
   // The variable of that name, or nullptr.
-  const protocol::Value* GetVariable(std::string_view name) const;
-  bool ContainsVariable(std::string_view name) const { return GetVariable(name) != nullptr; }
+  const protocol::Value* GetVariable(std::string_view key) const;
+  bool ContainsVariable(std::string_view key) const { return GetVariable(key) != nullptr; }
 };
 
 struct Room {
@@ -32,7 +32,7 @@ struct Room {
   std::vector<Member> members;
 
   std::shared_ptr<User> FindUser(std::int32_t user_id) const;
-  std::shared_ptr<User> FindUserByName(std::string_view name) const;
+  std::shared_ptr<User> FindUserByName(std::string_view user_name) const;
   bool IsSpectator(std::int32_t user_id) const;
 };
 

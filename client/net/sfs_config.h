@@ -13,11 +13,11 @@ struct SFSConfig {
   std::string databaseAddress;
 
   SFSConfig() = default;
-  SFSConfig(std::string name, std::string serverAddress, int serverPort, std::string databaseAddress)
-      : name(std::move(name)),
-        serverAddress(std::move(serverAddress)),
-        serverPort(serverPort),
-        databaseAddress(std::move(databaseAddress)) {}
+  SFSConfig(std::string config_name, std::string server_address, int server_port, std::string database_address)
+      : name(std::move(config_name)),
+        serverAddress(std::move(server_address)),
+        serverPort(server_port),
+        databaseAddress(std::move(database_address)) {}
 
   // The configuration a loopback deployment starts with, before the app applies its settings.
   static SFSConfig BuiltIn() { return SFSConfig("Config 9", "127.0.0.1", 9933, ""); }

@@ -5,8 +5,8 @@
 
 namespace ludo::server {
 
-const protocol::Value* User::GetVariable(std::string_view name) const {
-  auto it = std::find_if(variables.begin(), variables.end(), [name](const auto& v) { return v.name == name; });
+const protocol::Value* User::GetVariable(std::string_view key) const {
+  auto it = std::find_if(variables.begin(), variables.end(), [key](const auto& v) { return v.name == key; });
   return it == variables.end() ? nullptr : &it->value;
 }
 

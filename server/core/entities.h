@@ -27,7 +27,7 @@ struct User : std::enable_shared_from_this<User> {
   std::vector<Room*> rooms;  // in join order
   protocol::ParamObject properties;  // free for extensions; never sent to clients
 
-  const protocol::Value* GetVariable(std::string_view name) const;
+  const protocol::Value* GetVariable(std::string_view key) const;
   Room* LastJoinedRoom() const { return rooms.empty() ? nullptr : rooms.back(); }
   bool InRoom(const Room& room) const;
 };

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Insert{"lone_continuation", "\x80", false}, Insert{"byte_FF", "\xFF", false},
                     Insert{"overlong_slash", "\xC0\xAF", false}, Insert{"surrogate", "\xED\xA0\x80", false},
                     Insert{"above_10FFFF", "\xF4\x90\x80\x80", false}, Insert{"cut_sequence", "\xE2\x82", false}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& instance) { return std::string(instance.param.what); });
 
 TEST(Utf8Test, PlainAsciiOfEveryLengthIsValid) {
   for (std::size_t length = 0; length <= 40; ++length) EXPECT_TRUE(IsValidUtf8(std::string(length, '~')));

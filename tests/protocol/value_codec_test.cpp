@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"entry count past the end", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 1, 'k', 3, 1}},
         BadInput{"array count past the end", {0, 0, 0, 1, 0, 0, 0, 1, 'k', 6, 0x10, 0, 0, 0, 0, 0, 0, 1}},
         BadInput{"string length past the end", {0, 0, 0, 1, 0, 0, 0, 1, 'k', 1, 0x7F, 0xFF, 0xFF, 0xFF, 'a'}}),
-    [](const auto& info) {
-      std::string name = info.param.what;
+    [](const auto& instance) {
+      std::string name = instance.param.what;
       for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });

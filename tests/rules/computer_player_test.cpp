@@ -71,7 +71,7 @@ TEST_P(StrongPlayerTest, PrefersInTheDocumentedOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Preferences, StrongPlayerTest, ::testing::ValuesIn(kPreferences),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 struct Quiet {
   bool OnRoll(const Match&, int) { return true; }

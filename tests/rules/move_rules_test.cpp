@@ -110,7 +110,7 @@ TEST_P(MoveRulesTest, LegalTokensAndOutcome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, MoveRulesTest, ::testing::ValuesIn(kSituations),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace ludo::rules

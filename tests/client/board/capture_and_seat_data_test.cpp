@@ -157,6 +157,20 @@ TEST_F(TokenTest, APressOnATokenThatCannotPlayChangesNothing) {
   EXPECT_EQ(TurnSeat(), &seat(TokenColor::RED));
 }
 
+// The press moves a token by the number the seat offered it for, whatever the seat held before.
+TEST_F(TokenTest, AnOfferedTokenMovesByTheNumberOfTheOffer) {
+  StartMatch({});
+  PlaceTokens(TokenColor::RED, {10, 20, 0, 0});
+  Player& red = seat(TokenColor::RED);
+  red.diceNum(5);
+  red.setToken(3);
+  ASSERT_EQ(Offered(TokenColor::RED), (std::vector<int>{0, 1}));
+  Click("RedToken0");
+  RunFor(0.6 + kStep);
+  EXPECT_EQ(IndexOf(TokenColor::RED, 0), 13);
+  EXPECT_EQ(red.diceNum(), 3);
+}
+
 TEST_F(TokenTest, BackInTheYardATokenIsOpenOnlyInATournament) {
   StartMatch({});
   for (const bool tournament : {false, true}) {

@@ -66,7 +66,7 @@ TEST_P(MoveRulesTest, RollOfferAndOutcome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, MoveRulesTest, ::testing::ValuesIn(kSituations),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace ludo::testing

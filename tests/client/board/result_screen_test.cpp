@@ -87,7 +87,7 @@ TEST_P(WholeMatchTest, ComputerSeatsPlayToTheResultAndTheMenuButtonLeadsToTheLob
 
 INSTANTIATE_TEST_SUITE_P(SeatCounts, WholeMatchTest,
                          ::testing::Values(TotalPlayer::TWO, TotalPlayer::THREE, TotalPlayer::FOUR),
-                         [](const auto& info) { return std::to_string(SeatCount(info.param)) + "Seats"; });
+                         [](const auto& instance) { return std::to_string(SeatCount(instance.param)) + "Seats"; });
 
 TEST_F(ResultScreenTest, AnOnlineResultNamesTheTitleAndReplacesEarlierLines) {
   StartMatch({});

@@ -53,7 +53,7 @@ TEST_P(SeatSetupTest, SeatsNamesAndTypesComeFromTheUserState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, SeatSetupTest, ::testing::ValuesIn(kSeatCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 using TurnFlowTest = MainSceneTest;
 

@@ -194,7 +194,7 @@ TEST_P(BadInputTest, GetsAClearAnswerAndTheServerServesOthers) {
   EXPECT_EQ(echoed->params, p);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadInputTest, ::testing::ValuesIn(Cases()), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BadInputTest, ::testing::ValuesIn(Cases()), [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace ludo::testing
