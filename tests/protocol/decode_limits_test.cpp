@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                return Message(m);
              },
              50, "an array or list with more than 50 elements"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 // Many keys that share the cheap fingerprint (length, first, middle and last byte), so that every one
 // reaches the duplicate check, with each earlier key repeated now and then: the result must match Put.
