@@ -73,6 +73,7 @@ enum class ErrorCode : std::uint16_t {
   kReplaced = 17,          // the same member logged in on another connection
   kAlreadyLoggedIn = 18,   // a zone login on a connection that is logged in
   kInvalidRequest = 19,    // a well-formed request with unusable arguments
+  kServerError = 20,       // the server failed while handling the request; other requests go on
 };
 
 std::string_view MessageTypeName(MessageType type);

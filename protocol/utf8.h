@@ -35,4 +35,12 @@ bool IsValidUtf8Text(std::string_view text);
 
 inline bool IsValidUtf8(std::string_view text) { return IsAscii(text) || IsValidUtf8Text(text); }
 
+// The longest start of text that has at most max_bytes and does not end inside a character.
+inline std::string_view Utf8Prefix(std::string_view text, std::size_t max_bytes) {
+  if (text.size() <= max_bytes) return text;
+  std::size_t end = max_bytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
 }  // namespace ludo::protocol

@@ -24,6 +24,9 @@ struct CoreSettings {
   std::uint32_t max_pending_output_bytes = 8 * 1024 * 1024;
   // Bytes of user variables (names and encoded values) one member may hold; guests may hold none.
   std::uint32_t max_user_variable_bytes = 16 * 1024;
+  // A request that finds the store held by another writer is run again, a little later each time, for
+  // at most this long; then it is refused as busy.
+  std::uint32_t busy_retry_seconds = 10;
 };
 
 }  // namespace ludo::server

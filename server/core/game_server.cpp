@@ -1,6 +1,7 @@
 // GameServer: accepting, per-frame checks, handshake, zone login and logout, sweeping and shutdown.
 #include "server/core/game_server.h"
 
+#include "server/core/error_boundary.h"
 #include "server/core/log.h"
 #include "server/core/log_text.h"
 
@@ -22,7 +23,7 @@ void Request::Reply(const pr::ParamObject& response) const { server.SendResponse
 GameServer::GameServer(asio::io_context& io, CoreSettings settings, unsigned worker_threads)
     : io_(io),
       settings_(std::move(settings)),
-      workers_(std::make_unique<WorkerPool>(io, worker_threads)),
+      workers_(std::make_unique<WorkerPool>(worker_threads)),
       acceptor_(io),
       sweep_timer_(io),
       read_buffer_(64 * 1024) {}
@@ -132,7 +133,14 @@ void GameServer::OnFrame(Session& session, std::span<const std::uint8_t> payload
     session.Close(pr::ErrorCode::kMalformedFrame, "malformed frame: " + error);
     return;
   }
-  Dispatch(session, message);
+  // The error boundary of every message: whatever one request throws ends that request only.
+  if (const auto failure = Guarded([&] { Dispatch(session, message); })) {
+    const auto type = pr::MessageTypeName(pr::TypeOf(message));
+    Log(session, "failed handling " + std::string(type) + ": " + failure->what);
+    const std::string text = "the server could not handle that request";
+    if (std::holds_alternative<pr::Login>(message)) session.Send(pr::LoginError{pr::ErrorCode::kServerError, text});
+    else if (!std::holds_alternative<pr::ExtensionRequest>(message)) session.Send(pr::Error{pr::ErrorCode::kServerError, text});
+  }
   // The kept message holds its buffers until the next frame. Decoded from a large frame it can take many
   // times the frame's size (each ParamObject entry slot is far larger than its six smallest wire bytes),
   // so a connection would keep that much for as long as it stays; such a message is released instead.
@@ -212,7 +220,10 @@ void GameServer::OnLogin(Session& session, pr::Login& m) {
   zone->extension->Authenticate(*this, request, [this, weak, zone_name = m.zone](LoginDecision decision) {
     auto s = weak.lock();
     if (!s || s->closed() || s->state() != SessionState::kConnected || s->user()) return;
-    FinishLogin(*s, zone_name, std::move(decision));
+    if (const auto failure = Guarded([&] { FinishLogin(*s, zone_name, std::move(decision)); })) {
+      Log(*s, "zone login failed: " + failure->what);
+      s->Send(pr::LoginError{pr::ErrorCode::kServerError, "the server could not complete the login"});
+    }
   });
 }
 
@@ -261,6 +272,7 @@ void GameServer::Logout(Session& session) {
   const std::string zone = user->zone ? user->zone->name : "";
   Log(session, "logout user=" + user->name);
   RemoveUser(*user);
+  user->session = nullptr;  // work still pending for this user must not reach the connection's next user
   session.user().reset();
   session.set_state(SessionState::kConnected);
   session.Send(pr::LogoutOk{zone});
@@ -295,7 +307,8 @@ void GameServer::OnSessionClosed(Session& session, const std::string& reason) {
 std::shared_ptr<asio::steady_timer> GameServer::After(std::chrono::milliseconds delay, std::function<void()> fn) {
   auto timer = std::make_shared<asio::steady_timer>(io_, delay);
   timer->async_wait([timer, fn = std::move(fn)](const asio::error_code& ec) {
-    if (!ec) fn();
+    if (ec) return;
+    if (const auto failure = Guarded(fn)) LogLine("timer failed: " + failure->what);
   });
   return timer;
 }

@@ -7,6 +7,9 @@
 
 #include "protocol/value_codec.h"
 
+#include "server/core/error_boundary.h"
+#include "server/core/pending_request.h"
+
 namespace ludo::server {
 
 namespace pr = protocol;
@@ -172,7 +175,10 @@ void GameServer::OnExtensionRequest(Session& session, pr::ExtensionRequest& m) {
   if (command->access == Access::kMember && user->guest)
     return RefuseCommand(session, m, pr::ErrorCode::kForbidden, "log in to an account first");
   Request request{*this, std::move(user), std::move(room), std::move(m.command), std::move(m.params)};
-  command->handler(request);
+  // The handler runs directly; only when it throws is the request kept (to answer it, or to run it
+  // again once a busy store is free).
+  if (const auto failure = Guarded([&] { command->handler(request); }))
+    PendingRequest(request).Recover(command->handler, *failure);
 }
 
 void GameServer::SendResponse(User& user, const std::string& command, const pr::ParamObject& params, const Room* room) {

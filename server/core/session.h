@@ -51,6 +51,10 @@ class Session : public std::enable_shared_from_this<Session> {
   const std::string& peer() const { return peer_; }
   // The client's IP address without the port ("?" when unknown): the source that limits count against.
   const std::string& address() const { return address_; }
+  // Where this connection's handlers run; later work for it is posted here.
+  asio::any_io_executor executor() { return socket_.get_executor(); }
+  // Requests of this connection waiting to run again because the store was busy.
+  std::uint32_t& requests_waiting() { return requests_waiting_; }
   SessionState state() const { return state_; }
   void set_state(SessionState state) { state_ = state; }
   bool closed() const { return closed_; }
@@ -97,6 +101,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::optional<Clock::time_point> partial_since_;
   Clock::time_point rate_window_start_ = opened_at_;
   std::uint32_t rate_count_ = 0;
+  std::uint32_t requests_waiting_ = 0;
   protocol::Message incoming_;
 };
 

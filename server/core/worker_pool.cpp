@@ -1,9 +1,9 @@
-// Worker threads that take jobs from one locked queue.
+// Worker threads that take jobs from per-address queues in turn.
 #include "server/core/worker_pool.h"
 
 namespace ludo::server {
 
-WorkerPool::WorkerPool(asio::io_context& io, unsigned threads) : io_(io) {
+WorkerPool::WorkerPool(unsigned threads) {
   for (unsigned i = 0; i < std::max(1u, threads); ++i) threads_.emplace_back([this] { Loop(); });
 }
 
@@ -16,18 +16,25 @@ WorkerPool::~WorkerPool() {
   for (auto& t : threads_) t.join();
 }
 
-void WorkerPool::Enqueue(std::function<void()> job) {
+void WorkerPool::Enqueue(const Owner& owner, std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
+    auto& queue = queued_[owner.address];
+    if (queue.empty()) turns_.push_back(owner.address);
+    queue.push_back(std::move(job));
+    ++by_address_[owner.address];
+    ++by_connection_[owner.connection];
     ++outstanding_;
   }
   wake_.notify_one();
 }
 
-void WorkerPool::Finished() {
+void WorkerPool::Finished(const Owner& owner) {
   std::lock_guard lock(mutex_);
   --outstanding_;
+  if (auto it = by_address_.find(owner.address); it != by_address_.end() && --it->second == 0) by_address_.erase(it);
+  if (auto it = by_connection_.find(owner.connection); it != by_connection_.end() && --it->second == 0)
+    by_connection_.erase(it);
 }
 
 std::size_t WorkerPool::Outstanding() const {
@@ -35,15 +42,32 @@ std::size_t WorkerPool::Outstanding() const {
   return outstanding_;
 }
 
+std::size_t WorkerPool::OutstandingFor(std::uint64_t connection) const {
+  std::lock_guard lock(mutex_);
+  auto it = by_connection_.find(connection);
+  return it == by_connection_.end() ? 0 : it->second;
+}
+
+std::size_t WorkerPool::OutstandingFrom(const std::string& address) const {
+  std::lock_guard lock(mutex_);
+  auto it = by_address_.find(address);
+  return it == by_address_.end() ? 0 : it->second;
+}
+
 void WorkerPool::Loop() {
   for (;;) {
     std::function<void()> job;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (jobs_.empty()) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
+      wake_.wait(lock, [this] { return stopping_ || !turns_.empty(); });
+      if (turns_.empty()) return;
+      const std::string address = std::move(turns_.front());
+      turns_.pop_front();
+      auto it = queued_.find(address);
+      job = std::move(it->second.front());
+      it->second.pop_front();
+      if (it->second.empty()) queued_.erase(it);
+      else turns_.push_back(address);
     }
     job();
   }

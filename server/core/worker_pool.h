@@ -1,47 +1,78 @@
-// A small pool of threads for slow pure work (password hashing); results are posted back to the io thread.
+// A small pool of threads for slow pure work (password hashing), shared fairly between source addresses;
+// results go back to the asking connection's executor.
 #pragma once
 
 #include <asio.hpp>
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
+
+#include "server/core/pending_request.h"
 
 namespace ludo::server {
 
 class WorkerPool {
  public:
-  WorkerPool(asio::io_context& io, unsigned threads);
+  explicit WorkerPool(unsigned threads);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // Runs work on a worker thread, then done(result) on the io thread. Work must not touch game state.
-  template <typename Work, typename Done>
-  void Run(Work work, Done done) {
-    Enqueue([this, work = std::move(work), done = std::move(done)]() mutable {
-      auto result = work();
-      asio::post(io_, [this, done = std::move(done), result = std::move(result)]() mutable {
-        done(std::move(result));
-        Finished();
+  // Runs work on a worker thread, then step(request, result) for the asker on its executor, guarded as
+  // PendingRequest::Continue is (dropped when the asker is gone; an exception of work or step answers the
+  // command as failed). Work must not touch game state.
+  template <typename Work, typename Step>
+  void Run(const PendingRequest& request, Work work, Step step) {
+    const Owner owner{request.asker().address(), request.asker().session_id()};
+    Enqueue(owner, [this, owner, request, work = std::move(work), step = std::move(step)]() mutable {
+      std::optional<decltype(work())> result;
+      std::exception_ptr error;
+      try {
+        result.emplace(work());
+      } catch (...) {
+        error = std::current_exception();
+      }
+      asio::post(request.asker().executor(), [this, owner, request, step = std::move(step), result = std::move(result),
+                                              error]() mutable {
+        Finished(owner);
+        request.Continue([&step, &result, error](Request& r) {
+          if (error) std::rethrow_exception(error);
+          step(r, *result);
+        });
       });
     });
   }
-  // Jobs queued or running, or whose result has not yet been handed to the io thread.
+  // Jobs queued or running, or whose result has not yet been handed back.
   std::size_t Outstanding() const;
+  // The same, of one connection and of one source address.
+  std::size_t OutstandingFor(std::uint64_t connection) const;
+  std::size_t OutstandingFrom(const std::string& address) const;
 
  private:
-  void Enqueue(std::function<void()> job);
-  void Finished();
+  struct Owner {
+    std::string address;
+    std::uint64_t connection = 0;
+  };
+  void Enqueue(const Owner& owner, std::function<void()> job);
+  void Finished(const Owner& owner);
   void Loop();
 
-  asio::io_context& io_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::function<void()>> jobs_;
+  // Queued jobs by source address; workers take them an address at a time, in turn, so a busy address
+  // gets no more of the workers than any other address that is waiting.
+  std::unordered_map<std::string, std::deque<std::function<void()>>> queued_;
+  std::deque<std::string> turns_;  // addresses with queued jobs, next first
+  std::unordered_map<std::string, std::size_t> by_address_;
+  std::unordered_map<std::uint64_t, std::size_t> by_connection_;
   std::size_t outstanding_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> threads_;

@@ -5,7 +5,9 @@
 #include <sstream>
 #include <utility>
 
+#include "protocol/utf8.h"
 #include "server/core/game_server.h"
+#include "server/core/pending_request.h"
 #include "server/core/log.h"
 #include "server/core/log_text.h"
 #include "server/ludo/name_rules.h"
@@ -84,7 +86,12 @@ bool AccountService::Admissible(Request& r, const char* member_key) {
   const std::string& name = r.params.GetUtfString("username");
   if (!r.user->guest && FoldedUsername(r.user->name) != FoldedUsername(name))
     return refuse("Log out of the account " + r.user->name + " first.", false);
-  if (server_.workers().Outstanding() >= settings_.max_pending_hashes)
+  // Password hashing is the costly part: one job per connection at a time, a bounded share per address.
+  const Session& session = *r.user->session;
+  if (server_.workers().OutstandingFor(session.id()) > 0)
+    return refuse("Your previous request is still being handled. Please wait for its answer.", false);
+  if (server_.workers().OutstandingFrom(session.address()) >= settings_.max_pending_hashes_per_address ||
+      server_.workers().Outstanding() >= settings_.max_pending_hashes)
     return refuse("The server is busy. Please try again in a moment.", false);
   return true;
 }
@@ -96,8 +103,8 @@ void AccountService::SignUp(Request& r) {
   m.username = r.params.GetUtfString("username");
   m.name = r.params.GetUtfString("name").empty() ? m.username : r.params.GetUtfString("name");
   m.email = r.params.GetUtfString("email");
-  m.device_type = r.params.GetUtfString("deviceType").substr(0, 32);
-  m.device_id = r.params.GetUtfString("deviceId").substr(0, 128);
+  m.device_type = std::string(pr::Utf8Prefix(r.params.GetUtfString("deviceType"), 32));
+  m.device_id = std::string(pr::Utf8Prefix(r.params.GetUtfString("deviceId"), 128));
   const std::string password = r.params.GetUtfString("password");
   if (!ValidUsername(m.username))
     return refuse("The user name must have 3 to 24 letters, digits or the signs _ . -");
@@ -106,25 +113,31 @@ void AccountService::SignUp(Request& r) {
   if (m.name.size() > 64) return refuse("The name is too long.");
   if (!ValidDisplayName(m.name)) return refuse("The name may not contain control or invisible characters.");
   if (store_.FindMember(m.username)) return refuse("Username already exists");
-  server_.workers().Run([password] { return HashPassword(password); },
-                        [this, m = std::move(m), user = r.user, room = r.room](std::optional<std::string> hash) mutable {
+  server_.workers().Run(PendingRequest(r), [password] { return HashPassword(password); },
+                        [this, m = std::move(m)](Request& later, const std::optional<std::string>& hash) {
                           std::optional<store::MemberRecord> member;
                           if (hash) {
-                            m.password_hash = std::move(*hash);
+                            store::NewMember row = m;
+                            row.password_hash = *hash;
                             const std::time_t now = std::time(nullptr);
-                            if (auto id = store_.CreateMember(m, UtcText(now), UtcDate(now))) member = store_.FindMemberById(*id);
+                            // The member and its one-time password are stored together or not at all.
+                            store_.Atomically([&] {
+                              if (auto id = store_.CreateMember(row, UtcText(now), UtcDate(now))) {
+                                member = store_.FindMemberById(*id);
+                                if (member) SendOtp(*member);
+                              }
+                            });
                           }
                           pr::ParamObject o;
                           if (member) {
                             LogLine("account created: " + member->username);
-                            SendOtp(*member);
                             o = RecordAnswer(true, "Account created. Enter the one-time password we sent you.", "userData",
                                              UserDetailJson(*member, std::time(nullptr)));
                           } else {
                             o = RecordAnswer(false, hash ? "Username already exists" : "The server is busy. Please try again.",
                                              "userData");
                           }
-                          server_.SendResponse(*user, "SignUp", o, room.get());
+                          later.Reply(o);
                         });
 }
 
@@ -137,11 +150,11 @@ void AccountService::Login(Request& r) {
   const auto now = LoginThrottle::Clock::now();
   if (const long wait = throttle_.LockedFor(name, address, now); wait > 0)
     return r.Reply(RecordAnswer(false, "Too many failed logins. Try again in " + std::to_string(wait) + " seconds.", "data"));
-  PendingLogin login{name, r.params.GetUtfString("password"), address, r.user, r.room};
+  PendingLogin login{name, r.params.GetUtfString("password"), address, PendingRequest(r)};
   const auto delay = throttle_.DelayFor(name, now);
   if (delay.count() == 0) return CheckPassword(std::move(login));
-  server_.After(delay, [this, login = std::move(login)]() mutable {
-    if (login.user->session) CheckPassword(std::move(login));
+  server_.After(delay, [this, login = std::move(login)] {
+    login.request.Continue([this, login](Request&) { CheckPassword(login); });
   });
 }
 
@@ -150,25 +163,24 @@ void AccountService::CheckPassword(PendingLogin login) {
   const std::string hash = member ? member->password_hash : dummy_hash_;
   // Taken out first: the order in which the two lambdas below capture is unspecified.
   std::string password = std::exchange(login.password, {});
+  const PendingRequest request = login.request;
   server_.workers().Run(
-      [hash, password = std::move(password)] { return VerifyPassword(hash, password); },
-      [this, login = std::move(login), member_id = member ? member->id : 0](bool ok) {
+      request, [hash, password = std::move(password)] { return VerifyPassword(hash, password); },
+      [this, login = std::move(login), member_id = member ? member->id : 0](Request& later, bool ok) {
         auto current = ok && member_id ? store_.FindMemberById(member_id) : std::nullopt;
         if (!current) {
           throttle_.RecordFailure(login.name, login.address, LoginThrottle::Clock::now());
           LogLine("failed login for " + LogText(login.name) + " from " + login.address);
-          return server_.SendResponse(*login.user, "Login", RecordAnswer(false, kBadLogin, "data"), login.room.get());
+          return later.Reply(RecordAnswer(false, kBadLogin, "data"));
         }
         throttle_.RecordSuccess(login.name, login.address);
         if (!current->otp_verified) {
           auto pending = store_.GetOtp(current->id);
           if (!pending || pending->expires_at <= std::time(nullptr) || pending->tries_left <= 0) SendOtp(*current);
-          return server_.SendResponse(*login.user, "Login",
-                                      RecordAnswer(true, "Confirm your account with the one-time password we sent you.",
-                                                   "data", UserDetailJson(*current, std::time(nullptr))),
-                                      login.room.get());
+          return later.Reply(RecordAnswer(true, "Confirm your account with the one-time password we sent you.", "data",
+                                          UserDetailJson(*current, std::time(nullptr))));
         }
-        CompleteLogin(login.user, login.room, "Login", *current, "Login successful");
+        CompleteLogin(later, *current, "Login successful");
       });
 }
 
@@ -192,10 +204,10 @@ void AccountService::VerifyOtp(Request& r) {
     return refuse(left > 0 ? "Invalid OTP. " + std::to_string(left) + (left == 1 ? " try" : " tries") + " left."
                            : "Invalid OTP. No tries left: log in again to get a new one.");
   }
-  store_.DeleteOtp(member->id);
-  store_.MarkVerified(member->id);
-  member->otp_verified = true;
-  CompleteLogin(r.user, r.room, "VerifyOtp", *member, "Account verified");
+  CompleteLogin(r, *member, "Account verified", [&] {
+    store_.DeleteOtp(member->id);
+    store_.MarkVerified(member->id);
+  });
 }
 
 void AccountService::SendOtp(const store::MemberRecord& member) {
@@ -205,23 +217,23 @@ void AccountService::SendOtp(const store::MemberRecord& member) {
   if (!notifier_.Deliver(member.username, member.email, code)) LogLine("could not deliver the one-time password of " + member.username);
 }
 
-std::string AccountService::IssueToken(std::int64_t member_id) {
+void AccountService::CompleteLogin(Request& r, const store::MemberRecord& member, const std::string& message,
+                                   const std::function<void()>& also_store) {
   const std::string token = NewSessionToken();
-  store_.AddSession(HashSecret(token), member_id, std::time(nullptr) + std::int64_t{86400} * settings_.session_token_days);
-  return token;
-}
-
-void AccountService::CompleteLogin(const std::shared_ptr<User>& user, const std::shared_ptr<Room>& room,
-                                   const std::string& command, const store::MemberRecord& member, const std::string& message) {
-  if (!user->session) return;
-  store_.RecordLogin(member.id, UtcText(std::time(nullptr)));
+  const std::time_t now = std::time(nullptr);
+  // Written before the account is bound, so a failed write leaves the connection as it was.
+  store_.Atomically([&] {
+    if (also_store) also_store();
+    store_.RecordLogin(member.id, UtcText(now));
+    store_.AddSession(HashSecret(token), member.id, now + std::int64_t{86400} * settings_.session_token_days);
+  });
   auto fresh = store_.FindMemberById(member.id).value_or(member);
-  server_.BindMember(*user, fresh.username, fresh.id);
+  server_.BindMember(*r.user, fresh.username, fresh.id);
   pr::ParamObject o = Answer(true, message);
   o.PutBool("versionError", false);
-  o.PutUtfString("data", UserDetailJson(fresh, std::time(nullptr)));
-  o.PutUtfString("sessionToken", IssueToken(fresh.id));
-  server_.SendResponse(*user, command, o, room.get());
+  o.PutUtfString("data", UserDetailJson(fresh, now));
+  o.PutUtfString("sessionToken", token);
+  r.Reply(o);
 }
 
 void AccountService::Authenticate(const LoginRequest& request, const std::function<void(LoginDecision)>& done) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "server/core/extension.h"
+#include "server/core/pending_request.h"
 #include "server/ludo/login_throttle.h"
 #include "server/ludo/otp_notifier.h"
 #include "server/store/member_store.h"
@@ -18,6 +19,8 @@ struct AccountSettings {
   int session_token_days = 30;
   // Hashing jobs waiting at most; beyond it account commands are refused as "busy".
   std::size_t max_pending_hashes = 64;
+  // Hashing jobs of one source address at most (each connection has at most one).
+  std::size_t max_pending_hashes_per_address = 8;
 };
 
 // Compares dotted version texts numerically ("1.10" > "1.9"); an empty text is below everything.
@@ -37,8 +40,7 @@ class AccountService {
   // A password login on its way: held back by the throttle's delay, then checked on a worker.
   struct PendingLogin {
     std::string name, password, address;
-    std::shared_ptr<User> user;
-    std::shared_ptr<Room> room;
+    PendingRequest request;
   };
   void SignUp(Request& request);
   void Login(Request& request);
@@ -47,10 +49,10 @@ class AccountService {
   // Checks shared by SignUp and Login; answers and returns false when the request cannot go on.
   bool Admissible(Request& request, const char* member_key);
   void SendOtp(const store::MemberRecord& member);
-  std::string IssueToken(std::int64_t member_id);
-  // Binds the account to the caller's connection and answers with the record and a new token.
-  void CompleteLogin(const std::shared_ptr<User>& user, const std::shared_ptr<Room>& room, const std::string& command,
-                     const store::MemberRecord& member, const std::string& message);
+  // Stores the login and a new session token (with `also_store`'s writes, in one transaction), then binds
+  // the account to the caller's connection and answers with the record and the token.
+  void CompleteLogin(Request& request, const store::MemberRecord& member, const std::string& message,
+                     const std::function<void()>& also_store = {});
 
   GameServer& server_;
   store::MemberStore& store_;

@@ -37,13 +37,12 @@ std::string WaitText(long minutes) {
 }  // namespace
 
 std::string LeaderboardRecordJson(const store::MemberRecord& m) {
-  return nlohmann::json{
+  return StoredJsonText(nlohmann::json{
       {"username", ""},      {"name", m.name},       {"profile", m.profile},         {"email", ""},
       {"deviceType", ""},    {"deviceId", ""},       {"lastLoginTime", ""},          {"signUpDateTime", ""},
       {"signUpDate", 0},     {"amount", m.amount},   {"totalGames", m.total_games},  {"gameWon", m.game_won},
       {"activeStatus", m.active_status},
-  }
-      .dump();
+  });
 }
 
 void LobbyCommands::Register(GameServer& server) {

@@ -34,9 +34,13 @@ long MinutesSinceReward(const store::MemberRecord& m, std::time_t now) {
   return collected < 0 ? kRewardIntervalMinutes : std::clamp<long>((now - collected) / 60, 0, 1 << 30);
 }
 
+std::string StoredJsonText(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string UserDetailJson(const store::MemberRecord& m, std::time_t now) {
   const long minutes = MinutesSinceReward(m, now);
-  return nlohmann::json{
+  return StoredJsonText(nlohmann::json{
       {"username", m.username},
       {"name", m.name},
       {"profile", m.profile},
@@ -53,8 +57,7 @@ std::string UserDetailJson(const store::MemberRecord& m, std::time_t now) {
       {"bonusDiff", minutes},
       {"bonusCollectTime", m.bonus_collect_time},
       {"otpVerified", m.otp_verified},
-  }
-      .dump();
+  });
 }
 
 }  // namespace ludo::server::ludo_ext

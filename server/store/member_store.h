@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,10 @@ struct OtpRecord {
 class MemberStore {
  public:
   virtual ~MemberStore() = default;
+
+  // Runs the calls made by `writes` as one transaction: all of them are stored or none (an exception
+  // leaves nothing written and goes on to the caller).
+  virtual void Atomically(const std::function<void()>& writes) = 0;
 
   // User names are stored as typed and found and kept unique without regard to (ASCII) letter case.
   virtual std::optional<MemberRecord> FindMember(std::string_view username) = 0;

@@ -1,4 +1,4 @@
-// A prepared SQLite statement with typed binding and column reads; errors throw std::runtime_error.
+// A prepared SQLite statement with typed binding and column reads; errors throw (see ThrowSqliteError).
 #pragma once
 
 #include <sqlite3.h>
@@ -7,14 +7,26 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace ludo::server::store {
+
+// A lock held by another writer throws std::system_error with errc::resource_unavailable_try_again, so
+// the server runs the request again later; every other failure (a full disk, an I/O error) throws
+// std::runtime_error and fails that request only.
+[[noreturn]] inline void ThrowSqliteError(sqlite3* db, int rc, const char* what) {
+  const std::string text = std::string(what) + ": " + sqlite3_errmsg(db);
+  const int primary = rc & 0xFF;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), text);
+  throw std::runtime_error(text);
+}
 
 class Statement {
  public:
   Statement(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
-      throw std::runtime_error(std::string("sqlite prepare: ") + sqlite3_errmsg(db));
+    if (const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); rc != SQLITE_OK)
+      ThrowSqliteError(db, rc, "sqlite prepare");
   }
   ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
@@ -34,7 +46,7 @@ class Statement {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw std::runtime_error(std::string("sqlite step: ") + sqlite3_errmsg(db_));
+    ThrowSqliteError(db_, rc, "sqlite step");
   }
   std::string Text(int column) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
@@ -44,7 +56,7 @@ class Statement {
 
  private:
   void Check(int rc) {
-    if (rc != SQLITE_OK) throw std::runtime_error(std::string("sqlite bind: ") + sqlite3_errmsg(db_));
+    if (rc != SQLITE_OK) ThrowSqliteError(db_, rc, "sqlite bind");
   }
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;

@@ -38,26 +38,33 @@ MemberRecord ReadMember(const Statement& s) {
   return m;
 }
 
-// Commits on Commit(), rolls back when left without it.
+// Commits on Commit(), rolls back when left without it. Inside another transaction it is a savepoint of
+// it. BEGIN IMMEDIATE takes the write lock first, so a busy store fails before anything is written.
 class Transaction {
  public:
-  explicit Transaction(sqlite3* db) : db_(db) { Run("BEGIN IMMEDIATE"); }
+  explicit Transaction(sqlite3* db) : db_(db), nested_(sqlite3_get_autocommit(db) == 0) {
+    Run(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
+  }
   ~Transaction() {
-    if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!done_) sqlite3_exec(db_, nested_ ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK", nullptr, nullptr, nullptr);
   }
   void Commit() {
-    Run("COMMIT");
+    Run(nested_ ? "RELEASE nested" : "COMMIT");
     done_ = true;
   }
 
  private:
   void Run(const char* sql) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-      throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_));
+    if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) ThrowSqliteError(db_, rc, sql);
   }
   sqlite3* db_;
+  bool nested_;
   bool done_ = false;
 };
+
+// The longest a statement waits for another writer's lock: the store runs on the io thread, so it
+// must not stall every connection; a request that meets a held lock runs again later instead.
+constexpr int kBusyWaitMs = 5;
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& path) {
@@ -67,7 +74,7 @@ SqliteStore::SqliteStore(const std::string& path) {
     sqlite3_close(db_);
     throw std::runtime_error("cannot open database " + path + ": " + why);
   }
-  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_busy_timeout(db_, 5000);  // at start nothing else waits, so migrations may wait for a lock
   Exec("PRAGMA journal_mode=WAL");
   Exec("PRAGMA synchronous=NORMAL");
   Exec("PRAGMA foreign_keys=ON");
@@ -75,17 +82,19 @@ SqliteStore::SqliteStore(const std::string& path) {
   // Files made by an earlier run or another tool may be wider; SQLite gives the WAL and SHM files it
   // creates later the database file's mode.
   for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
+  sqlite3_busy_timeout(db_, kBusyWaitMs);
 }
 
 SqliteStore::~SqliteStore() { sqlite3_close(db_); }
 
 void SqliteStore::Exec(const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string why = error ? error : "unknown error";
-    sqlite3_free(error);
-    throw std::runtime_error("sqlite: " + why);
-  }
+  if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) ThrowSqliteError(db_, rc, "sqlite");
+}
+
+void SqliteStore::Atomically(const std::function<void()>& writes) {
+  Transaction t(db_);
+  writes();
+  t.Commit();
 }
 
 int SqliteStore::SchemaVersion() {

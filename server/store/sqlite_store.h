@@ -1,6 +1,7 @@
 // MemberStore on one SQLite file in WAL mode, with its schema migrations.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,8 @@ class SqliteStore final : public MemberStore {
   ~SqliteStore() override;
 
   int SchemaVersion();
+
+  void Atomically(const std::function<void()>& writes) override;
 
   std::optional<MemberRecord> FindMember(std::string_view username) override;
   std::optional<MemberRecord> FindMemberById(std::int64_t id) override;
