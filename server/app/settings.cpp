@@ -78,6 +78,7 @@ const std::vector<Spec>& Specs() {
       LUDO_NUMBER("frame_timeout_seconds", "time to complete the handshake or a begun frame", core.frame_timeout_seconds, 1, 3600),
       LUDO_NUMBER("max_pending_output_bytes", "unread output one connection may hold before it is closed", core.max_pending_output_bytes, 64 * 1024, 1024 * 1024 * 1024),
       LUDO_NUMBER("max_user_variable_bytes", "bytes of user variables (names and values) one member may hold; guests may set none", core.max_user_variable_bytes, 0, 64 * 1024 * 1024),
+      LUDO_NUMBER("busy_retry_seconds", "a request that finds the database locked by another writer is retried for this long, then refused as busy", core.busy_retry_seconds, 0, 3600),
       LUDO_NUMBER("shutdown_grace_seconds", "on SIGINT/SIGTERM, longest wait for open work and goodbyes", core.shutdown_grace_seconds, 0, 600),
       LUDO_TEXT("min_client_version", "account commands from an app version below this answer versionError", accounts.min_client_version),
       LUDO_NUMBER("otp_valid_seconds", "lifetime of a one-time password", accounts.otp_valid_seconds, 30, 86400),
@@ -89,6 +90,7 @@ const std::vector<Spec>& Specs() {
       LUDO_NUMBER("support_queries_per_day", "support queries stored per member in any 24 hours; more are refused", lobby.support_queries_per_day, 1, 10000),
       LUDO_SWITCH("demo", "seed the demo members (verified, with balances and games; nobody can log in as one) when missing", demo),
       LUDO_NUMBER("hash_workers", "threads for password hashing", hash_workers, 1, 64),
+      LUDO_NUMBER("max_hash_jobs_per_address", "password checks one source address may have waiting (one per connection); more are refused as busy", accounts.max_pending_hashes_per_address, 1, 10000),
       LUDO_SWITCH("bench_commands", "add the echo and BenchRoom commands for ludo-loadgen and tests", bench_commands),
       LUDO_SWITCH("parent_watchdog", "exit when the process that started the server exits (for tests)", parent_watchdog),
   };

@@ -43,7 +43,8 @@ class WorkerPool {
       asio::post(request.asker().executor(), [this, owner, request, step = std::move(step), result = std::move(result),
                                               error]() mutable {
         Finished(owner);
-        request.Continue([&step, &result, error](Request& r) {
+        // The step owns what it uses: a busy store may run it again later.
+        request.Continue([step = std::move(step), result = std::move(result), error](Request& r) mutable {
           if (error) std::rethrow_exception(error);
           step(r, *result);
         });

@@ -53,11 +53,19 @@ bool RawConnection::HandshakeAndGuestLogin() {
 }
 
 std::optional<protocol::ParamObject> RawConnection::Call(const std::string& command, const protocol::ParamObject& params) {
-  if (!Send(protocol::ExtensionRequest{command, protocol::kNoRoom, params})) return std::nullopt;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    auto answer = ReadUntil<protocol::ExtensionResponse>();
-    if (!answer) return std::nullopt;
+  if (!SendRequest(command, params)) return std::nullopt;
+  return ReadResponse(command);
+}
+
+bool RawConnection::SendRequest(const std::string& command, const protocol::ParamObject& params) {
+  return Send(protocol::ExtensionRequest{command, protocol::kNoRoom, params});
+}
+
+std::optional<protocol::ParamObject> RawConnection::ReadResponse(const std::string& command,
+                                                                std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (auto answer = ReadUntil<protocol::ExtensionResponse>(
+             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()))) {
     if (answer->command == command) return answer->params;
   }
   return std::nullopt;

@@ -31,6 +31,11 @@ class RawConnection {
   bool HandshakeAndGuestLogin();
   // Sends an extension request and returns the parameters of its response (nothing on a time-out).
   std::optional<protocol::ParamObject> Call(const std::string& command, const protocol::ParamObject& params);
+  // The two halves of Call, for requests that are answered later: ReadResponse skips other messages
+  // until the answer to that command.
+  bool SendRequest(const std::string& command, const protocol::ParamObject& params);
+  std::optional<protocol::ParamObject> ReadResponse(const std::string& command,
+                                                    std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // The next message, or nothing on a time-out or a closed connection.
   std::optional<protocol::Message> Read(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Reads until a message of type M arrives (others are skipped).
