@@ -21,14 +21,6 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kStillPending = "Your previous request is still being handled";
 constexpr const char* kBusy = "The server is busy";
 
-pr::ParamObject LoginParams(const std::string& name, const std::string& password) {
-  pr::ParamObject p;
-  p.PutUtfString("username", name);
-  p.PutUtfString("password", password);
-  p.PutUtfString("version", "1.0");
-  return p;
-}
-
 bool Starts(const pr::ParamObject& answer, const char* text) { return answer.GetUtfString("message").rfind(text, 0) == 0; }
 
 void MakeMember(const ServerProcess& server, const std::string& name) {

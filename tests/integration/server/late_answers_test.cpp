@@ -17,14 +17,6 @@ struct SlowCommand {
 
 void PrintTo(const SlowCommand& c, std::ostream* out) { *out << c.command; }
 
-pr::ParamObject LoginParams(const std::string& name, const std::string& password) {
-  pr::ParamObject p;
-  p.PutUtfString("username", name);
-  p.PutUtfString("password", password);
-  p.PutUtfString("version", "1.0");
-  return p;
-}
-
 class LateAnswerTest : public ::testing::TestWithParam<SlowCommand> {};
 
 // The request waits for a worker while its connection logs out and closes; the next connection (which

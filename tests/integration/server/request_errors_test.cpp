@@ -14,14 +14,6 @@ namespace {
 using nlohmann::json;
 namespace pr = protocol;
 
-pr::ParamObject LoginParams(const std::string& name, const std::string& password) {
-  pr::ParamObject p;
-  p.PutUtfString("username", name);
-  p.PutUtfString("password", password);
-  p.PutUtfString("version", "1.0");
-  return p;
-}
-
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
   for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;

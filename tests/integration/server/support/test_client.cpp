@@ -73,6 +73,14 @@ protocol::ParamObject SignUpParams(const std::string& name, const std::string& p
   return p;
 }
 
+protocol::ParamObject LoginParams(const std::string& name, const std::string& password) {
+  protocol::ParamObject p;
+  p.PutUtfString("username", name);
+  p.PutUtfString("password", password);
+  p.PutUtfString("version", "1.0");
+  return p;
+}
+
 std::string SignUpAndVerify(TestClient& client, const ServerProcess& server, const std::string& name,
                             const std::string& password) {
   auto signup = client.Call("SignUp", SignUpParams(name, password));

@@ -52,5 +52,7 @@ std::string SignUpAndVerify(TestClient& client, const ServerProcess& server, con
 std::string SignUpAndRelogin(TestClient& client, const ServerProcess& server, const std::string& name,
                              const std::string& password);
 protocol::ParamObject SignUpParams(const std::string& name, const std::string& password);
+// The parameters of a password "Login".
+protocol::ParamObject LoginParams(const std::string& name, const std::string& password);
 
 }  // namespace ludo::testing
