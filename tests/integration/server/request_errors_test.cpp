@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailingRequest{"SignUp", false,
                        "CREATE TRIGGER no_new_members BEFORE INSERT ON members BEGIN SELECT RAISE(ABORT, 'closed'); END",
                        SignUpParams("dave", "dave-password")}),
-    [](const auto& info) { return std::string(info.param.command); });
+    [](const auto& test) { return std::string(test.param.command); });
 
 }  // namespace
 }  // namespace ludo::testing
