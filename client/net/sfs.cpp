@@ -33,6 +33,9 @@ void SFS::Reset() {
   OnSpectatorToPlayerFailure = nullptr;
   configuration_ = SFSConfig::BuiltIn();
   diagnostics_ = kDiagnosticsByDefault;
+  timeouts_ = {};
+  deadline_ = {};
+  lostToAnotherLogin_ = false;
   sessionToken_.clear();
   connectedToServer_ = userLoggedIn_ = guestLogin_ = false;
   lastUserName_.clear();
@@ -125,6 +128,7 @@ void SFS::Update() {
     client_->SendKeepAlive();
     lastKeepAlive_ = now;
   }
+  deadline_.Watch(*client_, now, timeouts_);
   client_->ProcessEvents();
 }
 
@@ -160,7 +164,13 @@ void SFS::AssignListeners() {
       {K::kUserVariablesUpdate, &OnUserVariablesUpdate},
       {K::kError, &OnServerError},
   };
-  for (const auto& [kind, handler] : handlers) listenerIds_.push_back(client.AddEventListener(kind, handler));
+  // What a connection reports after a newer attempt has started (a loss queued by a requested
+  // Disconnect while nothing pumped, answers that were still on their way) belongs to no screen now.
+  for (const auto& [kind, handler] : handlers)
+    listenerIds_.push_back(client.AddEventListener(kind, [&client, handler = handler](const gc::Event& e) {
+      if (e.connection != client.connection()) return OnStaleNotification(e);
+      handler(e);
+    }));
   wiredClient_ = &client;
   listenersAssigned_ = true;
 }

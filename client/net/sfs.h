@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/gameclient/game_client.h"
+#include "client/net/connect_deadline.h"
 #include "client/net/pending_extension_request.h"
 #include "client/net/sfs_config.h"
 #include "client/platform/component.h"
@@ -45,6 +46,9 @@ class SFS : public Component {
   // Replaces the connection settings (the app calls this once with the values of its settings).
   static void Configure(SFSConfig config) { configuration_ = std::move(config); }
   static const SFSConfig& configuration() { return configuration_; }
+  // How long a connection attempt may wait for the TCP connect and for the handshake's answer (settings).
+  static void connectTimeouts(ConnectTimeouts limits) { timeouts_ = limits; }
+  static const ConnectTimeouts& connectTimeouts() { return timeouts_; }
   // Whether the diagnostic lines of sent requests, responses and time-outs are written (a setting).
   static bool diagnostics() { return diagnostics_; }
   static void diagnostics(bool on) { diagnostics_ = on; }
@@ -85,6 +89,9 @@ class SFS : public Component {
   static bool hasClient() { return client_ != nullptr; }
   static const std::vector<PendingExtensionRequest>& pendingExtensionRequests() { return pendingExtensionRequests_; }
   static double lastResponseTime() { return lastResponseTime_; }
+  // Whether the last loss was the server closing this connection because the member logged in on
+  // another one (cleared by the next successful connection).
+  static bool lostToAnotherLogin() { return lostToAnotherLogin_; }
   static int responsesReceivedLastSec() { return responsesReceivedLastSec_; }
 
   // ---- Connection, zone and rooms ----
@@ -167,6 +174,8 @@ class SFS : public Component {
   static void OnPublicMessage(const gameclient::Event& e);
   static void OnUserVariablesUpdate(const gameclient::Event& e);
   static void OnServerError(const gameclient::Event& e);
+  // A notification of a connection that a newer attempt has replaced: it reaches no screen.
+  static void OnStaleNotification(const gameclient::Event& e);
 
   // Extension calls (sfs_extension.cpp).
   static void SettlePendingRequests(const std::string& command, const protocol::ParamObject& data,
@@ -183,6 +192,9 @@ class SFS : public Component {
   static inline std::vector<std::unique_ptr<gameclient::GameClient>> discardedClients_;
   static inline SFSConfig configuration_ = SFSConfig::BuiltIn();
   static inline bool diagnostics_ = kDiagnosticsByDefault;
+  static inline ConnectTimeouts timeouts_;
+  static inline ConnectDeadline deadline_;
+  static inline bool lostToAnotherLogin_ = false;
   static inline std::string sessionToken_;
   static inline bool connectedToServer_ = false;
   static inline bool userLoggedIn_ = false;

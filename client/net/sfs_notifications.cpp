@@ -32,6 +32,7 @@ void SFS::OnConnection(const gc::Event& e) {
   auto failure = Take(connectFailure_);
   if (e.success) {
     lastKeepAlive_ = Time::realtimeSinceStartup();
+    lostToAnotherLogin_ = false;
     if (success) success();
     return;
   }
@@ -42,6 +43,7 @@ void SFS::OnConnection(const gc::Event& e) {
 void SFS::OnConnectionLost(const gc::Event& e) {
   connectedToServer_ = false;
   userLoggedIn_ = false;
+  lostToAnotherLogin_ = e.code == protocol::ErrorCode::kReplaced;
   if (auto done = Take(disconnectSuccess_)) done();
   FireConnectionLostEvent(e.text);
 }
@@ -116,6 +118,13 @@ void SFS::OnPublicMessage(const gc::Event& e) { FirePublicMessageReceived(e.user
 void SFS::OnUserVariablesUpdate(const gc::Event& e) {
   if (!e.user || e.user->is_me) return;
   UserVariableUpdated.Invoke(e.user, e.changed_variables);
+}
+
+void SFS::OnStaleNotification(const gc::Event& e) {
+  if (e.kind != gc::EventKind::kConnectionLost) return;
+  // The closed connection did end: a caller of Disconnect still hears of it, no screen does.
+  Log("SFS: the end of an earlier connection (" + e.text + ") is not reported: a new one has started");
+  if (auto done = Take(disconnectSuccess_)) done();
 }
 
 void SFS::OnServerError(const gc::Event& e) { Log("Game server refused a request:" + SFSExt::GetDumpFull(e)); }

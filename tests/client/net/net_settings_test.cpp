@@ -70,5 +70,16 @@ TEST_F(NetSettingsTest, APortOutsideTheTcpRangeIsRefused) {
   }
 }
 
+TEST_F(NetSettingsTest, TheConnectionTimeOutsAreTenSecondsUnlessSetAndNeverNegative) {
+  ASSERT_EQ(Apply({}), "");
+  EXPECT_EQ(SFS::connectTimeouts().connectSeconds, 10);
+  EXPECT_EQ(SFS::connectTimeouts().handshakeSeconds, 10);
+  ASSERT_EQ(Apply({"--connect-timeout-seconds", "3.5", "--handshake-timeout-seconds", "0"}), "");
+  EXPECT_EQ(SFS::connectTimeouts().connectSeconds, 3.5);
+  EXPECT_EQ(SFS::connectTimeouts().handshakeSeconds, 0);
+  EXPECT_NE(Apply({"--connect-timeout-seconds", "-1"}), "");
+  EXPECT_EQ(SFS::connectTimeouts().connectSeconds, 3.5);  // unchanged
+}
+
 }  // namespace
 }  // namespace ludo
