@@ -39,6 +39,7 @@ int RunWindow(const RendererOptions& options, const std::string& scene) {
     engine.Step(dt);
     renderer->Render(engine);
   }
+  engine.ApplicationQuit();  // the window was closed or a screen asked to quit
   HttpClient::Default().AbortAll();
   AudioBackend::ShutdownDefault();
   return 0;

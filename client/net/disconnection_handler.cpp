@@ -31,6 +31,7 @@ Routine DisconnectionHandler::CheckNextFrame() {
 
 Routine DisconnectionHandler::Reaction(std::string reason) {
   Log("Game server connection down: " + reason);
+  if (onConnectionDown) onConnectionDown(reason);
   co_return;
 }
 

@@ -27,6 +27,10 @@ class Component : public Object {
   virtual void Update() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The app went to the background (true) or came back to the foreground (false); sent to shown components.
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  // The app is about to end; sent once to shown components.
+  virtual void OnApplicationQuit() {}
 
   // Starts a routine owned by this component; starting a name again stops the running one.
   RoutineId StartRoutine(std::string name, Routine routine);

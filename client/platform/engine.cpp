@@ -144,6 +144,34 @@ void Engine::Step(float realDelta) {
   EmptyGraveyard();
 }
 
+template <class F>
+void Engine::ForEachShownComponent(F&& f) {
+  std::vector<Weak<Component>> shown;
+  auto collect = [&shown](auto& self, Node& node) -> void {
+    if (!node.activeInHierarchy()) return;
+    for (auto& c : node.components())
+      if (c->shown_) shown.emplace_back(c.get());
+    for (auto& child : node.children()) self(self, *child);
+  };
+  collect(collect, *sceneRoot_);
+  collect(collect, *persistentRoot_);
+  // A component hidden or destroyed by an earlier one's handler hears nothing.
+  for (const Weak<Component>& c : shown)
+    if (Component* component = c.get(); component && component->shown_) f(*component);
+}
+
+void Engine::ApplicationPause(bool paused) {
+  if (paused == applicationPaused_) return;
+  applicationPaused_ = paused;
+  ForEachShownComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::ApplicationQuit() {
+  if (applicationQuit_) return;
+  applicationQuit_ = true;
+  ForEachShownComponent([](Component& c) { c.OnApplicationQuit(); });
+}
+
 Node* Place(Node* node, float x, float y, float w, float h) {
   Vec2 parentSize = node->parent() ? node->parent()->size() : Vec2{kCanvasWidth, kCanvasHeight};
   node->size({w, h});

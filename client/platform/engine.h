@@ -51,6 +51,13 @@ class Engine {
 
   Input& input() { return input_; }
 
+  // The app went to the background (true) or came back (false): every shown component hears
+  // OnApplicationPause, once per change (the platform may report one change twice).
+  void ApplicationPause(bool paused);
+  bool applicationPaused() const { return applicationPaused_; }
+  // The app is about to end: every shown component hears OnApplicationQuit, once.
+  void ApplicationQuit();
+
   // Asks the program to end its frame loop after the current frame (a screen's quit control).
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -70,6 +77,9 @@ class Engine {
   void ClearScene();
   void CollectComponents(Node& node);
   void EmptyGraveyard();
+  // Calls `f` on every shown component, over a snapshot taken first.
+  template <class F>
+  void ForEachShownComponent(F&& f);
 
   std::unique_ptr<Node> sceneRoot_;
   std::unique_ptr<Node> persistentRoot_;
@@ -81,6 +91,8 @@ class Engine {
   Input input_;
   Engine* previous_ = nullptr;
   bool quitRequested_ = false;
+  bool applicationPaused_ = false;
+  bool applicationQuit_ = false;
 };
 
 // Lays a node out on its parent: `x`, `y` are the top-left corner in the parent's rectangle, y downwards.

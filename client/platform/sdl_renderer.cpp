@@ -8,6 +8,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "client/platform/app_events.h"
 #include "client/platform/canvas.h"
 #include "client/platform/engine.h"
 #include "client/platform/graphic.h"
@@ -184,7 +185,7 @@ class SdlRenderer final : public Renderer, public Canvas {
             SDL_free(clip);
           }
           break;
-        default: break;
+        default: DispatchAppEvent(e, engine); break;
       }
     }
     return true;

@@ -19,7 +19,7 @@ class MonoSFSConnection : public Component {
   void Logout();
   void Switch();
   // The app is quitting: when `connected`, leaves the current room, logs out and disconnects without waiting.
-  void OnApplicationQuit();
+  void OnApplicationQuit() override;
 };
 
 }  // namespace ludo

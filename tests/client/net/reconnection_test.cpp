@@ -187,17 +187,21 @@ TEST_F(DisconnectionHandlerTest, ReactsToALossWhileShownAndToTheForegroundOnlyWh
   LogCapture log;
   Node* node = engine().CreateNode("watcher");
   auto* handler = node->AddComponent<DisconnectionHandler>();
+  std::vector<std::string> screenReactions;
+  handler->onConnectionDown = [&](const std::string& reason) { screenReactions.push_back(reason); };
   Frames(2);
-  handler->OnApplicationPause(false);
+  engine().ApplicationPause(true);  // the app's background and foreground come through the engine
+  engine().ApplicationPause(false);
   EXPECT_TRUE(log.lines().empty());  // connected: no reaction
 
   peer.Drop();
   ASSERT_TRUE(PumpUntil([] { return !SFS::connected(); }));
   EXPECT_EQ(Reactions(log, "Connection closed by the server"), 1);
-  handler->OnApplicationPause(true);
+  engine().ApplicationPause(true);
   EXPECT_EQ(Reactions(log, "UNKNOWN"), 0);
-  handler->OnApplicationPause(false);
+  engine().ApplicationPause(false);
   EXPECT_EQ(Reactions(log, "UNKNOWN"), 1);
+  EXPECT_EQ(screenReactions, (std::vector<std::string>{"Connection closed by the server", "UNKNOWN"}));
 
   node->SetActive(false);
   SFS::FireConnectionLostEvent("later");
