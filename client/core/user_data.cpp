@@ -21,6 +21,7 @@ void UserData::Reset() {
   userdetail.reset();
   enableNotch = false;
   locaPlayerNames.clear();
+  homeScene = "Lobby";
   localSeatTypes.assign(4, PlayerType::Player);
   strongComputer = false;
   // The API key is configuration, not user state: it keeps the value the app set from its settings.

@@ -31,6 +31,8 @@ class UserData {
   static inline std::optional<UserDetail> userdetail;
   static inline bool enableNotch = false;
   static inline std::vector<std::string> locaPlayerNames;
+  // The scene a local match returns to: "Lobby", or "Login" for a match played without an account.
+  static inline std::string homeScene = "Lobby";
 
   // Who plays each seat of a local match, in seat order (human unless chosen otherwise on the setup screen).
   static inline std::vector<PlayerType> localSeatTypes{PlayerType::Player, PlayerType::Player, PlayerType::Player,

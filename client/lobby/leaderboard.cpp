@@ -4,22 +4,29 @@
 #include "client/lobby/leader_board_item_list.h"
 #include "client/lobby/loader.h"
 #include "client/lobby/lobby_records.h"
+#include "client/lobby/message_manager.h"
 #include "client/platform/log.h"
 
 namespace ludo {
+namespace {
+constexpr const char* kNotLoaded = "The leaderboard could not be loaded. Check your connection and try again.";
+}  // namespace
 
 void LeaderBoard::OnEnable() {
   responses_ = SFS::ExtensionResponseReceived.Subscribe(
       [this](const std::string& command, const protocol::ParamObject& data, const RoomPtr&) {
         OnExtensionResponse(command, data);
       });
+  connectionLost_ = SFS::ConnectionToServerLost.Subscribe([this](const std::string& reason) { GiveUp(reason); });
   for (const Weak<Button>& button : leaderboardButton)
     if (Button* b = button.get()) bound_.emplace_back(button, b->AddListener([this] { GetLeaderboard(); }));
 }
 
 void LeaderBoard::OnDisable() {
   SFS::ExtensionResponseReceived.Unsubscribe(responses_);
-  responses_ = 0;
+  SFS::ConnectionToServerLost.Unsubscribe(connectionLost_);
+  responses_ = connectionLost_ = 0;
+  GiveUp("the leaderboard is no longer shown");
   for (const auto& [button, listener] : bound_)
     if (Button* b = button.get()) b->RemoveListener(listener);
   bound_.clear();
@@ -27,11 +34,26 @@ void LeaderBoard::OnDisable() {
 
 void LeaderBoard::GetLeaderboard() {
   Loader::Show();
-  SFS::SendExtensionRequest(lobby_commands::kLeaderBoard, protocol::ParamObject{});
+  waiting_ = true;
+  Weak<LeaderBoard> self(this);
+  SFS::SendExtensionRequest(lobby_commands::kLeaderBoard, protocol::ParamObject{}, SFS::currentRoom(), nullptr,
+                            [self](const std::string& error) {
+                              if (LeaderBoard* board = self.get()) board->GiveUp(error);
+                            });
+}
+
+void LeaderBoard::GiveUp(const std::string& why) {
+  if (!waiting_) return;  // the spinner is someone else's now
+  waiting_ = false;
+  Log("leaderboard: no answer: " + why);
+  Loader::Hide();
+  if (isActiveAndEnabled()) MessageManager::Show(kNotLoaded);
 }
 
 void LeaderBoard::OnExtensionResponse(const std::string& command, const protocol::ParamObject& data) {
-  if (command == lobby_commands::kLeaderBoard) ShowRows(data.GetUtfStringArray("user"));
+  if (command != lobby_commands::kLeaderBoard) return;
+  waiting_ = false;
+  ShowRows(data.GetUtfStringArray("user"));
 }
 
 void LeaderBoard::ShowRows(const std::vector<std::string>& rows) {

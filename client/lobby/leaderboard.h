@@ -24,7 +24,8 @@ class LeaderBoard : public Component {
   Weak<Node> parent;  // the row container; its first child (the column heads) is never removed
   Weak<Node> obj;     // the ranking panel
 
-  // Shows the spinner and sends "LeaderBoard".
+  // Shows the spinner and sends "LeaderBoard". The spinner ends with the answer, with a lost connection
+  // or with the request's failure (no login, time-out), which a notice explains.
   void GetLeaderboard();
   // Fills the panel from the "LeaderBoard" answer's rows, best first.
   void ShowRows(const std::vector<std::string>& rows);
@@ -34,7 +35,9 @@ class LeaderBoard : public Component {
 
  private:
   void OnExtensionResponse(const std::string& command, const protocol::ParamObject& data);
-  SubscriptionId responses_ = 0;
+  void GiveUp(const std::string& why);
+  SubscriptionId responses_ = 0, connectionLost_ = 0;
+  bool waiting_ = false;  // a request of this board holds the spinner
   std::vector<std::pair<Weak<Button>, SubscriptionId>> bound_;  // the buttons bound while shown
 };
 

@@ -11,6 +11,7 @@
 #include "client/lobby/message_manager.h"
 #include "client/lobby/rewards.h"
 #include "client/lobby/store_links.h"
+#include "client/net/keep_alive.h"
 #include "client/net/reconnection.h"
 #include "client/platform/device.h"
 #include "client/platform/engine.h"
@@ -25,6 +26,8 @@ constexpr const char* kLastLoginKey = "id";
 constexpr const char* kEffectsOffKey = "soundEffectOff";
 constexpr const char* kMusicOffKey = "musicOff";
 constexpr const char* kRetryRoutine = "retry";
+constexpr const char* kPingRoutine = "ping";
+constexpr const char* kRetryFailed = "Still no connection to the game server. Try again in a moment.";
 constexpr const char* kAccountAreaSoon = "The account area is coming soon.";
 
 void Write(const Weak<Text>& label, const std::string& text) {
@@ -51,13 +54,15 @@ void Lobby::OnEnable() {
   Write(versionText, std::string(Device::Default().appVersion()));
   ShowSoundIcons();
   for (const Weak<Node>& notch : notchObjects) Show(notch, UserData::enableNotch);
-  connectionLost_ = SFS::ConnectionToServerLost.Subscribe([this](const std::string&) { ShowRetryPopUp(true); });
+  UserData::homeScene = kSceneName;
+  connectionLost_ = SFS::ConnectionToServerLost.Subscribe([this](const std::string&) { OnConnectionDown(); });
   responses_ = SFS::ExtensionResponseReceived.Subscribe(
       [this](const std::string& command, const protocol::ParamObject& data, const RoomPtr&) {
         OnExtensionResponse(command, data);
       });
   UpdatePlayerDetail();
   SendGetUserDetail();
+  StartRoutine(kPingRoutine, PingWhileConnected());
 }
 
 void Lobby::OnDisable() {
@@ -80,6 +85,7 @@ void Lobby::OnExtensionResponse(const std::string& command, const protocol::Para
   if (command == lobby_commands::kGetRewards) {
     // A refusal (too early, say) is the server's to explain; the fresh record then restores the panel.
     if (data.TryGetBool("status") == false) MessageManager::Show(data.GetUtfString("message"));
+    else OnRewardCollected();
     return SendGetUserDetail();
   }
   if (command == lobby_commands::kJoinTournament) {
@@ -97,7 +103,15 @@ void Lobby::OnUserDetail(const protocol::ParamObject& data) {
   UserData::userdetail = detail;
   Rewards::GetRewards(detail.bonusDiff >= Rewards::kRewardIntervalMinutes);
   UpdatePlayerDetail();
+  if (balanceBeforeReward_) {
+    const int added = detail.amount - *balanceBeforeReward_;
+    balanceBeforeReward_.reset();
+    if (added > 0) MessageManager::Show("Daily reward: +" + std::to_string(added) + " coins");
+  }
 }
+
+// The next record tells what the reward added to the balance.
+void Lobby::OnRewardCollected() { balanceBeforeReward_ = UserData::userdetail ? UserData::userdetail->amount : 0; }
 
 // ---- Sound switches ----
 
@@ -145,6 +159,10 @@ void Lobby::LoadLogin() { Engine::Current()->LoadScene("Login"); }
 void Lobby::Logout() {
   PreferenceStore& prefs = PreferenceStore::Default();
   if (prefs.HasKey(kLastLoginKey)) prefs.DeleteKey(kLastLoginKey);
+  ReturnToLogin();
+}
+
+void Lobby::ReturnToLogin() {
   SFS::sessionToken("");  // leaving the account: the next zone login needs a new "Login"
   SFS::Disconnect();
   DestroySFSObject();
@@ -159,6 +177,12 @@ void Lobby::Quit() { Engine::Current()->RequestQuit(); }
 
 void Lobby::ShowRetryPopUp(bool shown) { Show(retryPopUp, shown); }
 
+void Lobby::OnConnectionDown() {
+  // A login elsewhere cannot be retried from here: the server would close the other device's connection.
+  if (SFS::lostToAnotherLogin() && signedOutPopUp) return Show(signedOutPopUp, true);
+  ShowRetryPopUp(true);
+}
+
 void Lobby::OnRetry() {
   Loader::Show();
   ShowRetryPopUp(false);
@@ -172,6 +196,7 @@ Routine Lobby::Retry() {
     Log("lobby retry: " + ConnectivityProbe::address() + " is not reachable: " + probe->error);
     Loader::Hide();
     ShowRetryPopUp(true);
+    MessageManager::Show(kRetryFailed);
     co_return;
   }
   ReconnectOutcome outcome;
@@ -181,10 +206,12 @@ Routine Lobby::Retry() {
   ShowRetryPopUp(!outcome.ok());
   if (!outcome.ok()) {
     Log("lobby retry: " + outcome.error);
+    MessageManager::Show(kRetryFailed);
     co_return;
   }
   // The record may have changed while the connection was down, and a collection may have been lost with it.
   SendGetUserDetail();
+  StartRoutine(kPingRoutine, PingWhileConnected());
 }
 
 }  // namespace ludo

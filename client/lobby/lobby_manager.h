@@ -1,6 +1,7 @@
 // Lobby: the hub scene's screen: member labels, sound switches, the ways out, and the retry after a lost connection.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace ludo {
 
 class Lobby : public Component {
  public:
+  static constexpr const char* kSceneName = "Lobby";
   Weak<Text> versionText;
   std::vector<Weak<Text>> playerName;   // every label showing the member's display name
   std::vector<Weak<Text>> playeramount;  // every label showing the wallet balance
@@ -21,6 +23,7 @@ class Lobby : public Component {
   std::vector<Weak<Node>> notchObjects;  // shown only on screens with an unusual aspect ratio
   Weak<Node> musicOn, musicOff, soundOn, soundOff;
   Weak<Node> retryPopUp;
+  Weak<Node> signedOutPopUp;  // shown instead when the member logged in on another device
 
   // ---- Operations bound to controls ----
   void OnMusicClick();
@@ -34,6 +37,11 @@ class Lobby : public Component {
   void Logout();
   void rateUs();
   void OnRetry();
+  // A connection found down (a loss while shown, or the watcher's check): the retry panel, or the
+  // signed-out panel when the server closed it for a login on another connection.
+  void OnConnectionDown();
+  // Back to the login screen without the account: the session token is forgotten and the connection closed.
+  void ReturnToLogin();
   // Asks the app to close (on the desktop: the window closes and the process ends).
   void Quit();
 
@@ -51,7 +59,10 @@ class Lobby : public Component {
   void ShowRetryPopUp(bool shown);
   void ShowSoundIcons();
   Routine Retry();
+  void OnRewardCollected();
   SubscriptionId responses_ = 0;
+  // The balance before a collected reward, until the next record shows what the reward added.
+  std::optional<int> balanceBeforeReward_;
   SubscriptionId connectionLost_ = 0;
 };
 

@@ -6,21 +6,27 @@
 #include "client/net/sfs_ext.h"
 
 namespace ludo {
+namespace {
+constexpr const char* kNotSent = "Your query could not be sent. Check your connection and try again.";
+}  // namespace
 
 void Support::SendQuery() {
   if (query == nullptr || query->text().empty()) return;
   protocol::ParamObject parameters;
   parameters.PutUtfString("query", query->text());
-  SFS::SendExtensionRequest("Support", parameters);
+  SFS::SendExtensionRequest("Support", parameters, SFS::currentRoom(), nullptr,
+                            [](const std::string&) { MessageManager::Show(kNotSent); });
 }
 
 void Support::OnEnable() {
   if (sendButton) sendBinding_ = sendButton->AddListener([this] { SendQuery(); });
   // The answer tells whether the query was stored ("status") and what to tell the member ("message").
   responseBinding_ = SFS::ExtensionResponseReceived.Subscribe(
-      [](const std::string& command, const protocol::ParamObject& data, const RoomPtr&) {
+      [this](const std::string& command, const protocol::ParamObject& data, const RoomPtr&) {
         if (command != "Support") return;
         if (std::string message = SFSExt::GetString(data, "message"); !message.empty()) MessageManager::Show(message);
+        // A refused query stays open for another try; a stored one is done.
+        if (data.TryGetBool("status") != false && closeOnSent) closeOnSent->SetActive(false);
       });
 }
 

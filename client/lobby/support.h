@@ -5,6 +5,7 @@
 #include "client/platform/component.h"
 #include "client/platform/event.h"
 #include "client/platform/input_field.h"
+#include "client/platform/node.h"
 
 namespace ludo {
 
@@ -12,8 +13,10 @@ class Support : public Component {
  public:
   InputField* query = nullptr;
   Button* sendButton = nullptr;
+  Node* closeOnSent = nullptr;  // hidden once the server has stored a query (the support layer)
 
-  // Sends the query unless it is empty; the input keeps its text.
+  // Sends the query unless it is empty; the input keeps its text. The server's answer is shown as a
+  // notice; a query that cannot leave (no login, no answer in time) says so.
   void SendQuery();
 
   void OnEnable() override;

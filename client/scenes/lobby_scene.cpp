@@ -1,15 +1,18 @@
 // The "Lobby" scene: the member's header and statistics, the daily reward, the modes, the ways out, the ranking,
-// the local-match setup over the lobby and the retry panel of a lost connection.
+// the local-match setup over the lobby, and the panels of a lost connection and of a login elsewhere.
 #include "client/common/audio_player.h"
 #include "client/lobby/color_tween.h"
 #include "client/lobby/lobby_manager.h"
 #include "client/lobby/message_manager.h"
 #include "client/lobby/rewards.h"
+#include "client/lobby/support.h"
+#include "client/net/disconnection_handler.h"
+#include "client/net/sfs.h"
 #include "client/platform/engine.h"
 #include "client/scenes/lobby_icons.h"
 #include "client/scenes/lobby_leaderboard_panel.h"
 #include "client/scenes/lobby_widgets.h"
-#include "client/scenes/local_setup_panel.h"
+#include "client/scenes/local_setup_overlay.h"
 #include "client/scenes/overlay.h"
 #include "client/scenes/support_panel.h"
 #include "client/scenes/ui_kit.h"
@@ -138,6 +141,7 @@ Button* BuildModes(Node* screen, Lobby* lobby, Node* setupOverlay) {
 Node* BuildSupportOverlay(Node& root) {
   Node* layer = lobby_ui::DimLayer(root, "SupportOverlay");
   Node* card = BuildSupportPanel(layer, 40, 440);
+  card->GetComponent<Support>()->closeOnSent = layer;
   ui::RoundButton(card, "CloseSupportButton", 556, 24, 60, 60, "\xE2\x9C\x95", colors::kPanelEdge, colors::kText, 28)
       ->AddListener([layer] { layer->SetActive(false); });
   return layer;
@@ -166,20 +170,9 @@ void BuildBottomBar(Node* screen, Lobby* lobby, Node* supportOverlay) {
       ui::Label(screen, "VersionText", 0, 1222, kCanvasWidth, 34, "", 22, colors::kMuted, HAlign::Center);
 }
 
-// The setup panel as its own full screen over the lobby, with a way back.
-Node* BuildSetupOverlay(Node& root) {
-  Node* overlay = AddNode(&root, "LocalSetupOverlay", 0, 0, kCanvasWidth, kCanvasHeight);
-  overlay->SetActive(false);
-  ui::Background(*overlay);
-  ui::Label(overlay, "SetupTitle", 40, 96, 520, 80, "LOCAL MATCH", 52, colors::kGold, HAlign::Left, true);
-  ui::RoundButton(overlay, "CloseSetupButton", 600, 96, 80, 80, "\xE2\x9C\x95", colors::kPanelEdge, colors::kText, 36)
-      ->AddListener([overlay] { overlay->SetActive(false); });
-  BuildLocalSetupPanel(overlay);
-  return overlay;
-}
-
-void BuildRetryPopUp(Node& root, Lobby* lobby) {
-  Node* modal = lobby_ui::Modal(root, "RetryPopUp", 70, 380, 580, 520, "Connection lost");
+// The panel of a lost connection: retry, log out, or play a local match, which needs no server.
+void BuildRetryPopUp(Node& root, Lobby* lobby, Node* setupOverlay) {
+  Node* modal = lobby_ui::Modal(root, "RetryPopUp", 70, 340, 580, 620, "Connection lost");
   Node* panel = modal->FindChild("Panel");
   lobby_ui::Icon(panel, "NoSignal", 220, 104, 140, 140, lobby_icons::NoSignal(), colors::kMuted);
   Text* body = ui::Label(panel, "RetryText", 40, 262, 500, 110, "The game server cannot be reached. Check your "
@@ -190,7 +183,26 @@ void BuildRetryPopUp(Node& root, Lobby* lobby) {
   // The way out while the server stays away.
   ui::RoundButton(panel, "RetryLogoutButton", 300, 398, 240, 84, "LOG OUT", colors::kPanelEdge, colors::kText, 34)
       ->AddListener([lobby] { lobby->Logout(); });
+  ui::RoundButton(panel, "RetryLocalButton", 40, 504, 500, 84, "PLAY A LOCAL MATCH", colors::kBlue, colors::kText, 32)
+      ->AddListener([lobby, modal, setupOverlay] {
+        modal->SetActive(false);
+        lobby->OnGameClick(true);
+        setupOverlay->SetActive(true);
+      });
   lobby->retryPopUp = modal;
+}
+
+// The server closed the connection because the member logged in on another device: say so, then log in again.
+void BuildSignedOutPopUp(Node& root, Lobby* lobby) {
+  Node* modal = lobby_ui::Modal(root, "SignedOutPopUp", 70, 400, 580, 420, "Signed in elsewhere");
+  Node* panel = modal->FindChild("Panel");
+  Text* body = ui::Label(panel, "SignedOutText", 40, 110, 500, 170, "Your account was logged in on another device, "
+                         "so it was signed out here. Log in again to play on this device.", 28, colors::kMuted,
+                         HAlign::Center);
+  body->overflow(TextOverflow::Wrap);
+  ui::RoundButton(panel, "SignedOutLoginButton", 40, 300, 500, 84, "LOG IN AGAIN", colors::kGold, colors::kDarkText, 34)
+      ->AddListener([lobby] { lobby->ReturnToLogin(); });
+  lobby->signedOutPopUp = modal;
 }
 
 }  // namespace
@@ -207,11 +219,19 @@ void RegisterLobbyScene() {
     BuildHeader(screen, lobby);
     BuildStatistics(screen, lobby);
     BuildRewards(screen);
-    Node* setupOverlay = BuildSetupOverlay(root);
+    // Closing the setup while the connection is still down brings its panel back.
+    Node* setupOverlay = BuildLocalSetupOverlay(root, [lobby] {
+      if (!SFS::connectedToServer()) lobby->OnConnectionDown();
+    });
     Button* leaderboard = BuildModes(screen, lobby, setupOverlay);
     BuildBottomBar(screen, lobby, BuildSupportOverlay(root));
     BuildLeaderboardPanel(root, screen, {leaderboard});
-    BuildRetryPopUp(root, lobby);
+    BuildRetryPopUp(root, lobby, setupOverlay);
+    BuildSignedOutPopUp(root, lobby);
+    // Checks the connection whenever the lobby is shown and when the app comes back to the foreground.
+    screen->AddComponent<DisconnectionHandler>()->onConnectionDown = [lobby](const std::string&) {
+      lobby->OnConnectionDown();
+    };
     BuildOverlay(root);
     screen->SetActive(true);
   });

@@ -28,7 +28,8 @@ class SetupScreenTest : public testing::EngineFixture {
     RegisterAllScenes();
     engine().LoadSceneNow("Lobby");
     Frame();
-    Click("LocalButton");  // the lobby opens the setup panel over itself
+    // No server here: the lobby's lost-connection panel offers the local match, which opens the setup.
+    Click("RetryLocalButton");
     Frame();  // the first frame after showing announces the defaults to every selector
   }
   ~SetupScreenTest() override {
@@ -38,7 +39,7 @@ class SetupScreenTest : public testing::EngineFixture {
   void OpenSetupAgain() {
     engine().LoadSceneNow("Lobby");
     Frame();
-    Click("LocalButton");
+    Click("RetryLocalButton");
     Frame();
   }
   Color SeatColour(int seat) { return Find("SeatColour" + std::to_string(seat))->GetComponent<Image>()->color(); }
