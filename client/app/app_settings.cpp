@@ -15,8 +15,9 @@ void DeclareClientSettings(Settings& s) {
   s.DeclareText("result-base-address", "http://127.0.0.1:8080", "base address of the game-result service");
   s.DeclareText("api-key", "", "API key sent to the account web service in the SecretKey header", true);
   s.DeclareText(StoreLinks::kSettingName, StoreLinks::kDefaultStoreAddress, "the store's web address (app page and upgrade link)");
-  s.DeclareText(ConnectivityProbe::kSettingName, ConnectivityProbe::kDefaultAddress,
-                "address the lobby's retry fetches before reconnecting (a GET that answers 200 while reachable)");
+  s.DeclareText(ConnectivityProbe::kSettingName, "",
+                "address the lobby's retry fetches before reconnecting (a GET that answers 200 while reachable); "
+                "empty: the health address on server-host");
   s.DeclareBool("strong-computer", false, "computer seats of a local match play the stronger strategy");
   s.DeclareText("font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "regular font file");
   s.DeclareText("bold-font", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "bold font file");
@@ -30,7 +31,8 @@ std::string ApplyClientSettings(const Settings& s) {
   UserData::secretKey(s.Text("api-key"));
   UserData::strongComputer = s.Bool("strong-computer");
   StoreLinks::storeAddress(s.Text(StoreLinks::kSettingName));
-  ConnectivityProbe::address(s.Text(ConnectivityProbe::kSettingName));
+  const std::string probe = s.Text(ConnectivityProbe::kSettingName);
+  ConnectivityProbe::address(probe.empty() ? ConnectivityProbe::DefaultFor(s.Text("server-host")) : probe);
   return {};
 }
 

@@ -8,6 +8,8 @@ namespace ludo {
 namespace {
 const bool g_registered = StaticState::Register([] { ConnectivityProbe::Reset(); });
 
+bool IsLoopback(const std::string& host) { return host == "127.0.0.1" || host == "localhost" || host == "[::1]"; }
+
 bool PlainHttpOffLoopback(const std::string& address) {
   const std::string scheme = "http://";
   if (address.rfind(scheme, 0) != 0) return false;
@@ -16,9 +18,15 @@ bool PlainHttpOffLoopback(const std::string& address) {
   std::size_t end = bracketed ? address.find(']', start) : address.find_first_of(":/?", start);
   if (bracketed && end != std::string::npos) ++end;
   const std::string host = address.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  return host != "127.0.0.1" && host != "localhost" && host != "[::1]";
+  return !IsLoopback(host);
 }
 }  // namespace
+
+std::string ConnectivityProbe::DefaultFor(const std::string& serverHost) {
+  const bool ipv6 = serverHost.find(':') != std::string::npos && serverHost.front() != '[';
+  const std::string host = ipv6 ? "[" + serverHost + "]" : serverHost;
+  return IsLoopback(host) ? "http://" + host + ":8080/health" : "https://" + host + "/health";
+}
 
 void ConnectivityProbe::address(std::string value) {
   if (PlainHttpOffLoopback(value))

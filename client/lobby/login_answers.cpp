@@ -77,7 +77,8 @@ void LoginManager::HandleSignUp(const protocol::ParamObject& data) {
 }
 
 void LoginManager::OnVerifyButtonClick() {
-  if (otpText == nullptr || otpText->text().empty()) return;
+  if (otpText == nullptr || otpText->text().empty())
+    return ShowErrorMessage::Show(login_texts::kWarning, login_texts::kEnterOtp);
   protocol::ParamObject parameters;
   parameters.PutUtfString("otp", otpText->text());
   parameters.PutUtfString("username", UserData::username);

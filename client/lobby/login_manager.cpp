@@ -64,6 +64,7 @@ void LoginManager::OnEnable() {
     if (verifyOtpPanel) verifyOtpPanel->SetActive(false);
   });
   upgradeBinding_ = Bind(upgradeButton, [this] { OnOpenLink(); });
+  playLocalBinding_ = Bind(playLocalButton, [this] { OnPlayLocalClick(); });
   if (tick) tickBinding_ = tick->onValueChanged.Subscribe([this](bool on) { OnSignUpTC(on); });
   playerProfileSelection = -1;
 }
@@ -81,6 +82,7 @@ void LoginManager::OnDisable() {
   Unbind(verifyButton, verifyBinding_);
   Unbind(otpBackButton, otpBackBinding_);
   Unbind(upgradeButton, upgradeBinding_);
+  Unbind(playLocalButton, playLocalBinding_);
   if (tick) tick->onValueChanged.Unsubscribe(tickBinding_);
 }
 
@@ -92,6 +94,13 @@ void LoginManager::OnSignUpTC(bool value) {
 }
 
 void LoginManager::OnOpenLink() { Device::Default().OpenURL(StoreLinks::AppPage()); }
+
+void LoginManager::OnPlayLocalClick() {
+  UserData::isLocal = true;
+  UserData::isCom = false;
+  UserData::homeScene = "Login";
+  if (localSetup) localSetup->SetActive(true);
+}
 
 void LoginManager::OnLoginClick() {
   if (Empty(playernameText)) return ShowErrorMessage::Show(login_texts::kWarning, login_texts::kEnterUsername);

@@ -42,6 +42,8 @@ class LoginManager : public Component {
   Button* verifyButton = nullptr;
   Button* otpBackButton = nullptr;  // closes the OTP panel, back to the forms
   Button* upgradeButton = nullptr;  // the upgrade panel's link to the store page
+  Button* playLocalButton = nullptr;  // a local match without an account or a server
+  Node* localSetup = nullptr;         // the local-match setup it opens
 
   Node* verifyOtpPanel = nullptr;
   Node* upgradeGame = nullptr;
@@ -66,6 +68,8 @@ class LoginManager : public Component {
   void OnVerifyButtonClick();
   void OnSignUpTC(bool value);
   void OnOpenLink();
+  // Opens the local-match setup; the match then returns to this screen instead of the lobby.
+  void OnPlayLocalClick();
 
   // Server answers (dispatched by command name while the screen is shown).
   void HandleLogin(const protocol::ParamObject& data);
@@ -92,7 +96,7 @@ class LoginManager : public Component {
 
   static inline Weak<LoginManager> instance_;
   SubscriptionId loginBinding_ = 0, signUpBinding_ = 0, verifyBinding_ = 0, otpBackBinding_ = 0, upgradeBinding_ = 0,
-                 tickBinding_ = 0, responseBinding_ = 0, lostBinding_ = 0;
+                 tickBinding_ = 0, responseBinding_ = 0, lostBinding_ = 0, playLocalBinding_ = 0;
 };
 
 }  // namespace ludo

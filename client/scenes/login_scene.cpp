@@ -7,6 +7,7 @@
 #include "client/platform/device.h"
 #include "client/platform/engine.h"
 #include "client/scenes/brand.h"
+#include "client/scenes/local_setup_overlay.h"
 #include "client/scenes/overlay.h"
 #include "client/scenes/ui_kit.h"
 
@@ -112,10 +113,15 @@ void RegisterLoginScene() {
               HAlign::Center);
     auto* manager = screen->AddComponent<LoginManager>();
     BuildForms(ui::Panel(screen, "LoginCard", 40, 360, 640, 790), manager);
-    ui::Label(screen, "VersionText", 60, 1180, 600, 40, "Version " + std::string(Device::Default().appVersion()), 24,
+    // A local match needs neither an account nor the server.
+    manager->playLocalButton = ui::RoundButton(screen, "PlayLocalButton", 60, 1164, 600, 60,
+                                               "Play a local match without an account", ui::colors::kPanelEdge,
+                                               ui::colors::kText, 24);
+    ui::Label(screen, "VersionText", 60, 1232, 600, 36, "Version " + std::string(Device::Default().appVersion()), 22,
               ui::colors::kMuted, HAlign::Center);
     BuildOtpPanel(screen, manager);
     BuildUpgradePanel(screen, manager);
+    manager->localSetup = BuildLocalSetupOverlay(root);
     BuildOverlay(root);
     screen->SetActive(true);
   });

@@ -90,11 +90,13 @@ TEST_F(LoginAnswersTest, ConfirmedOtpLoadsTheLobbyWithoutStoringId) {
   EXPECT_FALSE(PreferenceStore::Default().HasKey("id"));
 }
 
-TEST_F(LoginAnswersTest, EmptyOtpSendsNothing) {
+TEST_F(LoginAnswersTest, EmptyOtpSendsNothingAndSaysWhatIsMissing) {
   ReachOtpPanelBySignUp("hank");
   Click("VerifyButton");
   ClientBarrier();
   EXPECT_TRUE(Requests("VerifyOtp").empty());
+  EXPECT_EQ(Warning(), "Enter the one-time password we sent you");
+  EXPECT_TRUE(Shown("VerifyOtpPanel"));
 }
 
 TEST_F(LoginAnswersTest, RefusedOtpShowsTheServerMessage) {

@@ -181,5 +181,17 @@ TEST_F(LoginChecksTest, AvatarSelectionIsForgottenWhenTheScreenIsShownAgain) {
   EXPECT_EQ(LoginManager::instance()->playerProfileSelection, -1);
 }
 
+// A local match needs no account: the login screen opens the setup, and the match comes back here.
+TEST_F(LoginChecksTest, ALocalMatchStartsWithoutAnAccountOrAConnection) {
+  Click("PlayLocalButton");
+  EXPECT_TRUE(Shown("LocalSetupOverlay"));
+  EXPECT_TRUE(UserData::isLocal);
+  EXPECT_EQ(UserData::homeScene, "Login");
+  Click("StartButton");
+  Frame();
+  EXPECT_EQ(engine().activeScene(), "Main");
+  EXPECT_FALSE(SFS::hasClient()) << "nothing connects";
+}
+
 }  // namespace
 }  // namespace ludo::testing
