@@ -143,6 +143,7 @@ PlayerProfile* BuildPanel(Node* parent, Rect at, Player* seat, bool onLeft) {
   auto* label = AddNode(panelNode, "Name", textX, 30, kPanelNameWidth, 40)->AddComponent<Text>("", 27, Color{1, 1, 1, 1}, align);
   label->bold(true);
   label->overflow(TextOverflow::Ellipsis);
+  label->minFontSize(kPanelNameMinSize);  // a long name gets smaller before it is cut
   profile->usernameText = label;
   auto* caption =
       AddNode(panelNode, "Colour", textX, 66, kPanelNameWidth, 28)->AddComponent<Text>(name, 21, Lighter(own, 0.35f), align);

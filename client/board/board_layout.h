@@ -28,7 +28,9 @@ struct BoardPlacement {
 // until a seat is put in play (Player::EnableToken); the panels until a seat is named.
 BoardLayout BuildBoard(Node* parent, const BoardPlacement& placement = {});
 
-// The name shown on a panel is cut with an ellipsis at this width, whatever its length.
+// The name shown on a panel fills the room between the picture and the dice: it is drawn smaller,
+// down to kPanelNameMinSize, and only then cut with an ellipsis at this width, whatever its length.
 inline constexpr float kPanelNameWidth = 116;
+inline constexpr int kPanelNameMinSize = 18;
 
 }  // namespace ludo

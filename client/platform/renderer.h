@@ -13,6 +13,8 @@ class Engine;
 struct RendererOptions {
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  // For the characters DejaVu lacks (Chinese, Japanese); optional.
+  std::string fallbackFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
   std::string windowTitle = "Ludo";
   int windowWidth = 450;  // the window starts at a comfortable desktop size; drawing is letterboxed into it
   int windowHeight = 800;

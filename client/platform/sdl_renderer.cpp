@@ -15,6 +15,7 @@
 #include "client/platform/log.h"
 #include "client/platform/png_writer.h"
 #include "client/platform/renderer.h"
+#include "client/platform/text_runs.h"
 #include "client/platform/time.h"
 
 namespace ludo {
@@ -47,7 +48,10 @@ class SdlRenderer final : public Renderer, public Canvas {
   ~SdlRenderer() override {
     for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [k, f] : fonts_) {
+      if (f.main) TTF_CloseFont(f.main);
+      if (f.fallback) TTF_CloseFont(f.fallback);
+    }
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -62,6 +66,14 @@ class SdlRenderer final : public Renderer, public Canvas {
         error = "Font not found: " + *path + " (the package fonts-dejavu-core provides it)";
         return false;
       }
+    }
+    // The fallback is optional: without it Chinese and Japanese characters draw as boxes.
+    if (SDL_RWops* f = SDL_RWFromFile(options_.fallbackFontPath.c_str(), "rb")) {
+      SDL_RWclose(f);
+      fallbackAvailable_ = true;
+    } else if (!options_.fallbackFontPath.empty()) {
+      Log("Fallback font not found: " + options_.fallbackFontPath +
+          " (the package fonts-wqy-microhei provides it); Chinese and Japanese text draws as boxes");
     }
     return true;
   }
@@ -261,7 +273,7 @@ class SdlRenderer final : public Renderer, public Canvas {
   };
   struct CachedText {
     std::string text;
-    int fontSize = 0, w = 0, h = 0, boxW = 0;
+    int fontSize = 0, minFontSize = 0, w = 0, h = 0, boxW = 0;
     bool bold = false;
     TextOverflow overflow = TextOverflow::Ellipsis;
     Uint32 rgb = 0;
@@ -372,19 +384,35 @@ class SdlRenderer final : public Renderer, public Canvas {
     return entry.texture;
   }
 
-  TTF_Font* Font(int size, bool bold) {
+  // The main font of a size and weight with its fallback for the characters it lacks.
+  FontChain Font(int size, bool bold) {
     int key = size * 2 + (bold ? 1 : 0);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont((bold ? options_.boldFontPath : options_.fontPath).c_str(), size);
-    if (!f) Log(std::string("Font could not be opened: ") + TTF_GetError());
-    fonts_[key] = f;
-    return f;
+    FontChain chain;
+    chain.main = TTF_OpenFont((bold ? options_.boldFontPath : options_.fontPath).c_str(), size);
+    if (!chain.main) Log(std::string("Font could not be opened: ") + TTF_GetError());
+    if (chain.main && fallbackAvailable_) {
+      chain.fallback = TTF_OpenFont(options_.fallbackFontPath.c_str(), size);
+      if (chain.fallback && bold) TTF_SetFontStyle(chain.fallback, TTF_STYLE_BOLD);
+    }
+    fonts_[key] = chain;
+    return chain;
+  }
+
+  // The largest size from the widget's size down to its smallest at which the whole text fits `width`;
+  // the smallest when none does (the text is then cut).
+  int FittingSize(const TextDraw& d, const std::string& text, int width) {
+    if (d.minFontSize <= 0 || d.minFontSize >= d.fontSize) return d.fontSize;
+    for (int size = d.fontSize; size > d.minFontSize; --size) {
+      const FontChain fonts = Font(size, d.bold);
+      if (fonts.main && MeasureRuns(text, fonts) <= width) return size;
+    }
+    return d.minFontSize;
   }
 
   // The longest start (or end) of the text that fits `width` together with an ellipsis.
-  std::string Fit(TTF_Font* font, const std::string& text, int width, bool keepEnd) {
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 && w <= width) return text;
+  std::string Fit(const FontChain& font, const std::string& text, int width, bool keepEnd) {
+    if (MeasureRuns(text, font) <= width) return text;
     const std::string dots = "\xE2\x80\xA6";
     auto ends = CodePointEnds(text);
     auto candidate = [&](std::size_t n) {
@@ -399,7 +427,7 @@ class SdlRenderer final : public Renderer, public Canvas {
     while (lo < hi) {  // binary search on the number of code points kept
       std::size_t mid = (lo + hi + 1) / 2;
       std::string c = candidate(mid);
-      if (TTF_SizeUTF8(font, c.c_str(), &w, &h) == 0 && w <= width) lo = mid;
+      if (MeasureRuns(c, font) <= width) lo = mid;
       else hi = mid - 1;
     }
     return candidate(lo);
@@ -411,7 +439,7 @@ class SdlRenderer final : public Renderer, public Canvas {
     Uint32 rgb = (Uint32(Color::To8(d.color.r)) << 16) | (Uint32(Color::To8(d.color.g)) << 8) | Color::To8(d.color.b);
     int boxW = int(d.dst.w);
     if (c.texture && c.text == *d.text && c.fontSize == d.fontSize && c.bold == d.bold && c.rgb == rgb &&
-        c.boxW == boxW && c.overflow == d.overflow)
+        c.boxW == boxW && c.overflow == d.overflow && c.minFontSize == d.minFontSize)
       return c;
     if (c.texture) SDL_DestroyTexture(c.texture);
     c.texture = nullptr;
@@ -421,15 +449,21 @@ class SdlRenderer final : public Renderer, public Canvas {
     c.rgb = rgb;
     c.boxW = boxW;
     c.overflow = d.overflow;
-    TTF_Font* font = Font(d.fontSize, d.bold);
-    if (!font) return c;
+    c.minFontSize = d.minFontSize;
     SDL_Color col{Color::To8(d.color.r), Color::To8(d.color.g), Color::To8(d.color.b), 255};
     SDL_Surface* s = nullptr;
     if (d.overflow == TextOverflow::Wrap) {
+      const FontChain fonts = Font(d.fontSize, d.bold);
+      if (!fonts.main) return c;
+      // Wrapped text is laid out by one font: the fallback, which also has Latin letters, when the
+      // main font lacks some of its characters.
+      TTF_Font* font = NeedsFallback(c.text, fonts) ? fonts.fallback : fonts.main;
       s = TTF_RenderUTF8_Blended_Wrapped(font, c.text.c_str(), col, std::max(1, boxW));
     } else {
-      std::string shown = Fit(font, c.text, boxW, d.overflow == TextOverflow::EllipsisHead);
-      s = TTF_RenderUTF8_Blended(font, shown.c_str(), col);
+      const FontChain fonts = Font(FittingSize(d, c.text, boxW), d.bold);
+      if (!fonts.main) return c;
+      std::string shown = Fit(fonts, c.text, boxW, d.overflow == TextOverflow::EllipsisHead);
+      s = RenderRuns(shown, fonts, col);
     }
     if (!s) return c;
     c.texture = SDL_CreateTextureFromSurface(renderer_, s);
@@ -476,7 +510,8 @@ class SdlRenderer final : public Renderer, public Canvas {
   SDL_Renderer* renderer_ = nullptr;
   std::unordered_map<const Texture*, CachedTexture> textures_;
   std::unordered_map<const void*, CachedText> texts_;
-  std::map<int, TTF_Font*> fonts_;
+  std::map<int, FontChain> fonts_;
+  bool fallbackAvailable_ = false;
   std::vector<Rect> clips_;
   std::vector<SDL_Vertex> fan_;
   std::uint64_t frame_ = 0;

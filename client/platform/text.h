@@ -29,6 +29,9 @@ class Text : public Graphic {
   void vAlign(VAlign a) { vAlign_ = a; }
   TextOverflow overflow() const { return overflow_; }
   void overflow(TextOverflow o) { overflow_ = o; }
+  // Above 0: a line too wide for its box is drawn smaller, down to this size, before it is cut.
+  int minFontSize() const { return minFontSize_; }
+  void minFontSize(int s) { minFontSize_ = s; }
 
   void Draw(Canvas& canvas) override;
 
@@ -39,6 +42,7 @@ class Text : public Graphic {
   HAlign hAlign_ = HAlign::Center;
   VAlign vAlign_ = VAlign::Middle;
   TextOverflow overflow_ = TextOverflow::Ellipsis;
+  int minFontSize_ = 0;
 };
 
 }  // namespace ludo

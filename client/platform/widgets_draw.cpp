@@ -31,6 +31,7 @@ void Text::Draw(Canvas& canvas) {
   d.hAlign = hAlign_;
   d.vAlign = vAlign_;
   d.overflow = overflow_;
+  d.minFontSize = minFontSize_ > 0 ? static_cast<int>(minFontSize_ * scale.y + 0.5f) : 0;
   d.cacheKey = this;
   canvas.DrawText(d);
 }

@@ -68,6 +68,36 @@ TEST_F(BoardRenderTest, NamesOfAnyLengthAndScriptStayInsideTheirLabels) {
   }
 }
 
+// Red's and yellow's panels are both on the left: the same text draws the same pixels in their name labels.
+TEST_F(BoardRenderTest, NamesUseTheRoomOfTheirLabelAndChineseOrJapaneseNamesDrawTheirOwnGlyphs) {
+  MatchSetup setup;
+  setup.players = TotalPlayer::FOUR;
+  setup.names = {"Maximilian", "Bob", "Cy", "Maximiliam"};
+  StartMatch(setup);
+  const auto differingPixels = [this] {
+    const Rect a = seat(TC::RED).profile->usernameText->node()->worldRect();
+    const Rect b = seat(TC::YELLOW).profile->usernameText->node()->worldRect();
+    renderer_->Render(engine());
+    int differ = 0;
+    for (float y = 0; y < a.h; ++y)
+      for (float x = 0; x < a.w; ++x) differ += Rgb(a.x + x, a.y + y) != Rgb(b.x + x, b.y + y) ? 1 : 0;
+    return differ;
+  };
+  // Cut after a fixed part of the label ("Maxi..."), both would look the same: the tenth letter shows.
+  EXPECT_GT(differingPixels(), 10);
+  seat(TC::RED).nickName("Maximilian");
+  seat(TC::YELLOW).nickName("Maximilian");
+  EXPECT_EQ(differingPixels(), 0);
+  // Drawn as boxes, two names of three characters would look the same.
+  seat(TC::RED).nickName("\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E");            // Chinese
+  seat(TC::YELLOW).nickName("\xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89");         // Japanese kana
+  EXPECT_GT(differingPixels(), 40);
+  seat(TC::BLUE).nickName("\xE7\x94\xB0\xE4\xB8\xAD Kei \xE3\x81\x95\xE3\x82\x93");  // mixed scripts
+  seat(TC::GREEN).nickName("\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E\xE7\x8E\x8B");
+  Frames(2);
+  Shoot("board-cjk-names");
+}
+
 // WCAG's contrast ratio of two colours (1 for equal colours, 21 for black on white).
 double Contrast(std::uint32_t a, std::uint32_t b) {
   const auto luminance = [](std::uint32_t rgb) {
