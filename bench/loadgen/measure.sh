@@ -19,7 +19,7 @@ start_server() {
   rm -f "$work"/bench.db*
   : > "$work/out"
   taskset -c "$server_cores" "$bin/ludo-server" --port 0 --db "$work/bench.db" --otp-outbox "$work/outbox" \
-    --bench-commands --max-messages-per-second 0 "$@" > "$work/out" 2> "$work/log" &
+    --bench-commands --max-messages-per-second 0 --max-connections-per-address 0 "$@" > "$work/out" 2> "$work/log" &
   pid=$!
   for _ in $(seq 200); do grep -q '^listening on' "$work/out" && break; sleep 0.05; done
   port="$(sed -n 's/^listening on .*://p' "$work/out")"

@@ -12,9 +12,14 @@ struct CoreSettings {
   std::string host = "127.0.0.1";
   std::uint16_t port = 9933;
   std::uint32_t max_frame_bytes = 1024 * 1024;
+  // The frame limit of a connection that no member has logged in on yet (handshake, zone login, guest
+  // commands): their largest request is well under a kilobyte, and such connections cost nobody an account.
+  std::uint32_t max_frame_bytes_before_login = 4 * 1024;
   // Counts a received frame may hold; past them it is malformed and the connection is closed.
   protocol::DecodeLimits decode_limits;
   std::uint32_t max_connections = 20000;
+  // Connections from one IP address at once, so that one source cannot take the whole cap (0 = no limit).
+  std::uint32_t max_connections_per_address = 64;
   std::uint32_t max_messages_per_second = 100;
   std::uint32_t idle_timeout_seconds = 120;
   // A handshake, or a frame once begun, must arrive completely within this time.

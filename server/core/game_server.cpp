@@ -47,9 +47,14 @@ void GameServer::Accept() {
     if (!ec) {
       auto session = std::make_shared<Session>(*this, std::move(socket), next_session_id_++);
       sessions_.emplace(session->id(), session);
+      const std::uint32_t from_address = ++connections_per_address_[session->address()];
+      const std::uint32_t per_address = settings_.max_connections_per_address;
       if (sessions_.size() > settings_.max_connections) {
         Log(*session, "refused: connection cap of " + std::to_string(settings_.max_connections) + " reached");
         session->Close(pr::ErrorCode::kServerFull, "the server is full, try again later");
+      } else if (per_address > 0 && from_address > per_address) {
+        Log(*session, "refused: " + std::to_string(per_address) + " connections from " + session->address() + " already");
+        session->Close(pr::ErrorCode::kServerFull, "too many connections from your address, try again later");
       } else {
         Log(*session, "accepted from " + session->peer());
         session->Start();
@@ -302,6 +307,8 @@ void GameServer::OnSessionLeaving(Session& session) {
 void GameServer::OnSessionClosed(Session& session, const std::string& reason) {
   Log(session, "closed: " + reason);
   sessions_.erase(session.id());  // the session lives on in its pending handlers until they finish
+  if (auto it = connections_per_address_.find(session.address()); it != connections_per_address_.end() && --it->second == 0)
+    connections_per_address_.erase(it);
 }
 
 std::shared_ptr<asio::steady_timer> GameServer::After(std::chrono::milliseconds delay, std::function<void()> fn) {

@@ -103,6 +103,8 @@ class GameServer {
   asio::ip::tcp::acceptor acceptor_;
   asio::steady_timer sweep_timer_;
   std::unordered_map<std::uint64_t, std::shared_ptr<Session>> sessions_;
+  // Open connections by source address; an address leaves the map with its last connection.
+  std::unordered_map<std::string, std::uint32_t> connections_per_address_;
   std::map<std::string, std::unique_ptr<Zone>> zones_;
   std::unordered_map<std::int32_t, std::shared_ptr<Room>> rooms_by_id_;
   std::uint64_t next_session_id_ = 1;

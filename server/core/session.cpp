@@ -1,6 +1,8 @@
 // Session: reads whatever the socket has into the server's shared buffer, splits frames, batches writes.
 #include "server/core/session.h"
 
+#include <algorithm>
+
 #include "protocol/frame.h"
 #include "server/core/game_server.h"
 
@@ -75,11 +77,13 @@ bool Session::ProcessBytes(std::span<const std::uint8_t> data) {
   for (;;) {
     std::span<const std::uint8_t> payload;
     std::size_t consumed = 0;
-    const auto status = pr::SplitFrame(bytes.subspan(offset), server_.settings().max_frame_bytes, payload, consumed);
+    // Looked up for each frame: a frame may have made this connection a member.
+    const std::uint32_t limit = FrameLimit();
+    const auto status = pr::SplitFrame(bytes.subspan(offset), limit, payload, consumed);
     if (status == pr::FrameStatus::kNeedMore) break;
     if (status == pr::FrameStatus::kTooLarge) {
-      Close(pr::ErrorCode::kFrameTooLarge, "frame length is zero or above the limit of " +
-                                               std::to_string(server_.settings().max_frame_bytes) + " bytes");
+      Close(pr::ErrorCode::kFrameTooLarge, "frame length is zero or above the limit of " + std::to_string(limit) +
+                                               (state_ == SessionState::kMember ? " bytes" : " bytes before login"));
       return false;
     }
     offset += consumed;
@@ -98,6 +102,12 @@ bool Session::ProcessBytes(std::span<const std::uint8_t> data) {
     partial_since_ = Clock::now();
   }
   return true;
+}
+
+std::uint32_t Session::FrameLimit() const {
+  const CoreSettings& settings = server_.settings();
+  if (state_ == SessionState::kMember) return settings.max_frame_bytes;
+  return std::min(settings.max_frame_bytes, settings.max_frame_bytes_before_login);
 }
 
 int Session::CountFrame(std::uint32_t per_second) {

@@ -75,6 +75,8 @@ class Session : public std::enable_shared_from_this<Session> {
   void ReadAvailable(std::size_t n);
   void DrainShared();
   bool ProcessBytes(std::span<const std::uint8_t> data);
+  // The largest frame this connection may send now: small until a member has logged in on it.
+  std::uint32_t FrameLimit() const;
   void ScheduleFlush();
   // Schedules the write, or drops a client whose unread output passed the limit.
   void AfterAppend();

@@ -1,4 +1,4 @@
-// Bad input through the real scenes and server: empty, 10,000-character and non-ASCII names, passwords and
+// Bad input through the real scenes and server: empty, 1,000-character and non-ASCII names, passwords and
 // e-mail addresses each get their clear message; an old app version gets the upgrade panel.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,9 @@
 namespace ludo::testing {
 namespace {
 
-const std::string kLong(10000, 'x');
+// Far past every field's limit, and still within the frame limit before login (4 KiB) that a guest's
+// request must fit.
+const std::string kLong(1000, 'x');
 const std::string kNonAscii = "J\xC3\xB6rg\xE2\x9C\x93";  // Jörg✓
 
 class EntryBadInputTest : public EntryEndToEnd {

@@ -1,4 +1,4 @@
-// Bad input to the account commands against the real ludo-server: empty, 10,000-character and non-ASCII
+// Bad input to the account commands against the real ludo-server: empty, 1,000-character and non-ASCII
 // names, passwords and e-mail addresses; five wrong one-time passwords; an expired one. Each gets a clear
 // "status" false with a "message", and no account appears or changes by it.
 #include <gtest/gtest.h>
@@ -14,7 +14,9 @@ namespace {
 
 using gameclient::EventKind;
 
-const std::string kLong(10000, 'a');
+// Far past every field's limit, and still within the frame limit before login (4 KiB) that a guest's
+// request must fit.
+const std::string kLong(1000, 'a');
 const std::string kNonAsciiName = "J\xC3\xBCrgen";                  // Jürgen
 const std::string kNonAsciiPassword = "p\xC3\xA4sswort-\xE9\xAA\xB0";  // pässwort-骰
 const std::string kNonAsciiEmail = "j\xC3\xBCrgen@b\xC3\xBC" "cher.example";  // jürgen@bücher.example

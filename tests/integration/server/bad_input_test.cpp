@@ -206,6 +206,8 @@ TEST(SlowReaderTest, AClientThatNeverReadsIsDroppedAndOthersAreServed) {
   ServerProcess server({"--max-messages-per-second", "0", "--max-pending-output-bytes", "65536"});
   RawConnection silent(server.port());
   ASSERT_TRUE(silent.HandshakeAndGuestLogin());
+  const auto member = silent.Call("BenchMember", {});  // frames this large are a member's
+  ASSERT_TRUE(member && member->GetBool("status"));
   pr::ParamObject big;
   big.PutUtfString("blob", std::string(64 * 1024, 'x'));
   pr::Bytes requests;

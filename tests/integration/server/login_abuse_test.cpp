@@ -62,7 +62,7 @@ TEST_F(LoginAbuseTest, HostileNamesAreRefusedBeforeTheThrottleTheStoreAndTheLog)
   const std::string token = Member("vera", "vera-password");
   const std::string forged = "x\n2026-01-01T00:00:00.000Z conn 9 login zone=TavloLudoZone user=admin (member)";
   const std::vector<std::string> names = {
-      std::string(512 * 1024, 'n'), forged, "vera\r", "J\xC3\xBCrgen", "a b", "ve", "vera\xE2\x80\x8B", "bench#1",
+      std::string(3000, 'n'), forged, "vera\r", "J\xC3\xBCrgen", "a b", "ve", "vera\xE2\x80\x8B", "bench#1",
   };
   auto guest = GuestFrom("127.0.0.1");
   for (int round = 0; round < 6; ++round) {  // more than the free failures of any one name
