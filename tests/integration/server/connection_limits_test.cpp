@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FrameBeforeLoginTest,
                          ::testing::Values(Case{"BeforeTheHandshake", Stage::kNothingSent},
                                            Case{"AfterTheHandshake", Stage::kHandshakeDone},
                                            Case{"AsAGuest", Stage::kGuest}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FrameBeforeLoginTest, AMemberMaySendLargerFrames) {
   RawConnection c(server_->port());
