@@ -5,6 +5,7 @@
 #include "client/lobby/connectivity_probe.h"
 #include "client/lobby/store_links.h"
 #include "client/net/net_settings.h"
+#include "client/platform/renderer.h"
 
 namespace ludo {
 
@@ -21,6 +22,8 @@ void DeclareClientSettings(Settings& s) {
   s.DeclareBool("strong-computer", false, "computer seats of a local match play the stronger strategy");
   s.DeclareText("font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "regular font file");
   s.DeclareText("bold-font", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "bold font file");
+  s.DeclareText("fallback-font", RendererOptions{}.fallbackFontPath,
+                "font file for the characters the regular font lacks (Chinese, Japanese); empty: none");
   s.DeclareInt("window-width", 450, "initial window width in pixels (the portrait picture is letterboxed)");
   s.DeclareInt("window-height", 800, "initial window height in pixels");
   DeclareNetSettings(s);

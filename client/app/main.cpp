@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   RendererOptions options;
   options.fontPath = settings.Text("font");
   options.boldFontPath = settings.Text("bold-font");
+  options.fallbackFontPath = settings.Text("fallback-font");
   options.windowWidth = settings.Int("window-width");
   options.windowHeight = settings.Int("window-height");
 

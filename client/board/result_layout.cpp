@@ -41,6 +41,7 @@ Node* ResultLine(Node* list) {
   item->tokenColorImage = Fill(AddNode(line, "ColourDot", 92, 20, 32, 32), Color{1, 1, 1, 1}, paint::Shape::Circle);
   item->usernameText = Label(line, "PlayerName", {140, 0, kListWidth - 160, 72}, "", 30, Color{1, 1, 1, 1}, HAlign::Left, true);
   item->usernameText->overflow(TextOverflow::Ellipsis);
+  item->usernameText->minFontSize(21);  // a long name gets smaller before it is cut
   return line;
 }
 

@@ -36,6 +36,7 @@ Node* BuildLeaderboardRow(Node* parent) {
   item->indexText = ui::Label(badge, "IndexText", 0, 0, 64, 64, "", 28, colors::kGold, HAlign::Center, true);
   item->playerImage = lobby_ui::Icon(row, "PlayerImage", 96, 14, 72, 72, lobby_icons::Avatar());
   item->nameText = ui::Label(row, "NameText", 184, 0, 250, kRowHeight, "", 30, colors::kText, HAlign::Left, true);
+  item->nameText->minFontSize(21);  // a long name gets smaller before it is cut
   lobby_ui::Icon(row, "Coin", 444, 33, 34, 34, lobby_icons::Coin());
   item->amountText = ui::Label(row, "AmountText", 482, 0, 126, kRowHeight, "", 30, colors::kGold, HAlign::Right, true);
   return row;

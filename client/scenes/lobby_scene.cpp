@@ -44,8 +44,9 @@ void BuildHeader(Node* screen, Lobby* lobby) {
   Node* ring = AddNode(screen, "AvatarRing", 28, 40, 108, 108);
   ring->AddComponent<Image>(colors::kGold, paint::Shape::Circle);
   lobby_ui::Icon(ring, "Avatar", 6, 6, 96, 96, lobby_icons::Avatar());
-  lobby->playerName.emplace_back(
-      ui::Label(screen, "PlayerName", 156, 46, 340, 52, "", 38, colors::kText, HAlign::Left, true));
+  Text* name = ui::Label(screen, "PlayerName", 156, 46, 340, 52, "", 38, colors::kText, HAlign::Left, true);
+  name->minFontSize(26);  // a long name gets smaller before it is cut
+  lobby->playerName.emplace_back(name);
   Node* wallet = ui::Panel(screen, "Wallet", 156, 102, 250, 48, colors::kField);
   lobby_ui::Icon(wallet, "Coin", 8, 6, 36, 36, lobby_icons::Coin());
   lobby->playeramount.emplace_back(
