@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "client/common/game_sounds.h"
 #include "client/platform/audio_backend.h"
 #include "client/platform/engine.h"
 #include "client/platform/http.h"
@@ -26,7 +27,7 @@ int RunWindow(const RendererOptions& options, const std::string& scene) {
     std::fprintf(stderr, "ludo: %s\n", error.c_str());
     return 1;
   }
-  AudioBackend::Default();  // opens the sound device, or runs silent
+  GameAudio();  // opens the sound device, or runs silent, and makes the clips
   Engine engine;
   AddPlatformHooks(engine);
   engine.LoadSceneNow(scene);

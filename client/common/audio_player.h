@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/common/audio_channels.h"
+#include "client/common/game_sounds.h"
 #include "client/platform/component.h"
 #include "client/platform/event.h"
 #include "client/platform/object.h"
@@ -26,8 +27,8 @@ class AudioPlayer : public Component {
   };
 
   // Every effect clip of `backend` under its own key, and its "music" clip on the music channel.
-  explicit AudioPlayer(AudioBackend& backend = AudioBackend::Default());
-  AudioPlayer(std::vector<Audio> audios, const AudioClip* music, AudioBackend& backend = AudioBackend::Default());
+  explicit AudioPlayer(AudioBackend& backend = GameAudio());
+  AudioPlayer(std::vector<Audio> audios, const AudioClip* music, AudioBackend& backend = GameAudio());
 
   // The current player; when none is set, the first active one in the scene is taken and initialised.
   static AudioPlayer* instance();

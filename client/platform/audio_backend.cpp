@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <system_error>
 
 #include "client/platform/audio_synth.h"
 #include "client/platform/log.h"
@@ -52,20 +53,44 @@ std::vector<Uint8> ToDeviceFormat(const std::vector<float>& samples, int frequen
   return buffer;
 }
 
+// True when `dev` holds an entry whose name starts with `prefix`.
+bool HasNode(const std::filesystem::path& dev, std::string_view prefix) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dev, error))
+    if (entry.path().filename().string().starts_with(prefix)) return true;
+  return false;
+}
+
+// Runs `open` with `drivers` as the SDL audio driver hint at `priority`, then puts the hint back.
+template <class Open>
+bool WithDriverHint(const std::string& drivers, SDL_HintPriority priority, Open open) {
+  const char* hint = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+  std::string previous = hint != nullptr ? hint : "";
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, drivers.c_str(), priority);
+  const bool opened = open();
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (!previous.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, previous.c_str());
+  return opened;
+}
+
 }  // namespace
 
-AudioBackend::AudioBackend(const AudioOptions& options) {
+std::string AudioDriversFor(const std::filesystem::path& dev) {
+  std::string drivers = "pulseaudio,pipewire";
+  if (HasNode(dev / "snd", "pcmC")) drivers += ",alsa";
+  if (HasNode(dev, "dsp")) drivers += ",dsp";
+  return drivers;
+}
+
+AudioBackend::AudioBackend(const AudioOptions& options) : asked_frequency_(options.frequency) {
   std::string error, fallback_error;
-  bool opened = Open(options, error);
+  const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);  // the hint, or SDL_AUDIODRIVER from the environment
+  const auto open = [&] { return Open(options, error); };
+  bool opened = chosen != nullptr && *chosen != '\0' ? open()
+                                                      : WithDriverHint(AudioDriversFor("/dev"), SDL_HINT_NORMAL, open);
   if (!opened && !options.fallbackDriver.empty()) {
-    // An override beats SDL_AUDIODRIVER from the environment; the hint is put back afterwards.
-    const char* hint = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-    std::string previous = hint != nullptr ? hint : "";
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, options.fallbackDriver.c_str(),
-                            SDL_HINT_OVERRIDE);
-    opened = Open(options, fallback_error);
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (!previous.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, previous.c_str());
+    // An override beats SDL_AUDIODRIVER from the environment.
+    opened = WithDriverHint(options.fallbackDriver, SDL_HINT_OVERRIDE, [&] { return Open(options, fallback_error); });
   }
   ready_ = opened;
   std::string device = ready_ ? driver_ + ", " + std::to_string(frequency_) + " Hz, " +
@@ -86,7 +111,6 @@ AudioBackend::AudioBackend(const AudioOptions& options) {
     SetEffectsVolume(effects_volume_);
     SetMusicVolume(music_volume_);
   }
-  BuildClips(ready_ ? frequency_ : options.frequency);
 }
 
 AudioBackend::~AudioBackend() {
@@ -122,19 +146,18 @@ bool AudioBackend::Open(const AudioOptions& options, std::string& error) {
   return true;
 }
 
-void AudioBackend::BuildClips(int synth_frequency) {
-  for (SynthesizedClip& made : SynthesizeClips(synth_frequency)) {
-    AudioClip clip;
+void AudioBackend::AddClips(std::vector<SynthesizedClip> clips) {
+  for (SynthesizedClip& made : clips) {
+    AudioClip& clip = clips_.emplace_back();
     clip.key_ = std::move(made.key);
     clip.loops_ = made.loops;
     clip.frames_ = made.samples.size();
-    if (ready_) clip.pcm_ = ToDeviceFormat(made.samples, frequency_, format_, channels_);
-    clips_.push_back(std::move(clip));
-  }
-  // The chunks point into the PCM buffers, so they are made once clips_ stops moving.
-  for (AudioClip& clip : clips_)
+    if (!ready_) continue;
+    clip.pcm_ = ToDeviceFormat(made.samples, frequency_, format_, channels_);
+    // The chunk points into the PCM buffer, which stays put: the clip is in its final place.
     if (!clip.pcm_.empty())
       clip.chunk_ = Mix_QuickLoad_RAW(clip.pcm_.data(), static_cast<Uint32>(clip.pcm_.size()));
+  }
 }
 
 const AudioClip* AudioBackend::Find(std::string_view key) const {

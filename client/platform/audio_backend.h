@@ -1,9 +1,11 @@
-// Sound output over SDL_mixer: the synthesised clips, an effects channel of overlapping one-shots, a music channel.
+// Sound output over SDL_mixer: the clips it is given, an effects channel of overlapping one-shots, a music channel.
 #pragma once
 
 #include <SDL_audio.h>
 
 #include <cstddef>
+#include <deque>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,13 @@
 struct Mix_Chunk;
 
 namespace ludo {
+
+struct SynthesizedClip;
+
+// The SDL audio drivers worth trying on a machine whose device nodes are in `dev` (normally "/dev") when
+// nobody chose one: the sound servers, then ALSA or OSS only when a device node of theirs exists. Without a
+// sound card ALSA's library prints its failure on the terminal, and sndio's does too.
+std::string AudioDriversFor(const std::filesystem::path& dev);
 
 struct AudioOptions {
   // Asked of the device; whatever it actually opens with is used.
@@ -41,10 +50,11 @@ class AudioClip {
   Mix_Chunk* chunk_ = nullptr;  // null when running silent
 };
 
-// Opens the sound device at construction: the configured SDL driver, else
-// the fallback driver, else silent (every call a no-op). Never fails; logs
-// one line saying which. Mixer channel 0 is the music; the others are the
-// effects, so that several effects started in one frame all play.
+// Opens the sound device at construction: the configured SDL driver (when none
+// is configured, AudioDriversFor("/dev")), else the fallback driver, else
+// silent (every call a no-op). Never fails; logs one line saying which. Mixer
+// channel 0 is the music; the others are the effects, so that several effects
+// started in one frame all play. It holds the clips it is given.
 class AudioBackend {
  public:
   static constexpr int kEffectChannels = 16;
@@ -66,8 +76,11 @@ class AudioBackend {
   SDL_AudioFormat format() const { return format_; }
   int channels() const { return channels_; }
 
-  // The clips "diceMove", "move", "safe", "cut", "win", "turn", "music"
-  // (present even when silent); null for another key.
+  // The rate clips are best made at: the device's, or the one asked for when silent.
+  int clipFrequency() const { return ready_ ? frequency_ : asked_frequency_; }
+  // Converts each clip to the device's format and keeps it; earlier clips stay where they are.
+  void AddClips(std::vector<SynthesizedClip> clips);
+  // The clip of `key` (present even when silent); null for another key.
   const AudioClip* Find(std::string_view key) const;
   std::vector<std::string> ClipKeys() const;
 
@@ -98,7 +111,6 @@ class AudioBackend {
 
  private:
   bool Open(const AudioOptions& options, std::string& error);
-  void BuildClips(int synth_frequency);
   void StartMusic();
 
   bool ready_ = false;
@@ -106,7 +118,8 @@ class AudioBackend {
   int frequency_ = 0;
   SDL_AudioFormat format_ = 0;
   int channels_ = 0;
-  std::vector<AudioClip> clips_;
+  int asked_frequency_ = 0;
+  std::deque<AudioClip> clips_;  // a deque: the mixer and the callers hold pointers to the clips
   float effects_volume_ = 1.0f;
   bool effects_enabled_ = true;
   float music_volume_ = 1.0f;

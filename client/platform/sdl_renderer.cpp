@@ -33,6 +33,23 @@ bool InitSdlOnce(Uint32 flags, std::string& error) {
   return true;
 }
 
+// Starts SDL's video. SDL tries its drivers in turn, and libwayland prints a line of its own when it cannot even
+// look for a compositor (neither WAYLAND_DISPLAY nor XDG_RUNTIME_DIR set): there the others are tried without it.
+bool InitVideo(std::string& error) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_getenv("SDL_VIDEODRIVER") != nullptr ||
+      SDL_getenv("WAYLAND_DISPLAY") != nullptr || SDL_getenv("XDG_RUNTIME_DIR") != nullptr)
+    return InitSdlOnce(SDL_INIT_VIDEO, error);
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string driver = SDL_GetVideoDriver(i);
+    if (driver == "wayland") continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+    const bool started = InitSdlOnce(SDL_INIT_VIDEO, error);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started) return true;
+  }
+  return false;
+}
+
 // Decodes text to lengths at code point boundaries; used to cut long texts with an ellipsis.
 std::vector<std::size_t> CodePointEnds(const std::string& s) {
   std::vector<std::size_t> ends;
@@ -79,7 +96,7 @@ class SdlRenderer final : public Renderer, public Canvas {
   }
 
   bool OpenWindow(std::string& error) {
-    if (!InitSdlOnce(SDL_INIT_VIDEO, error)) {
+    if (!InitVideo(error)) {
       error = "Cannot open a window: " + error;
       return false;
     }

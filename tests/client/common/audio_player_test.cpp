@@ -22,6 +22,7 @@ std::unique_ptr<AudioBackend> DummyBackend() {
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   auto backend = std::make_unique<AudioBackend>();
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  WithGameSounds(*backend);
   return backend;
 }
 
