@@ -195,7 +195,7 @@ void BuildRetryPopUp(Node& root, Lobby* lobby, Node* setupOverlay) {
 
 // The server closed the connection because the member logged in on another device: say so, then log in again.
 void BuildSignedOutPopUp(Node& root, Lobby* lobby) {
-  Node* modal = lobby_ui::Modal(root, "SignedOutPopUp", 70, 400, 580, 420, "Signed in elsewhere");
+  Node* modal = lobby_ui::Modal(root, "SignedOutPopUp", 70, 400, 580, 420, "Signed out");
   Node* panel = modal->FindChild("Panel");
   Text* body = ui::Label(panel, "SignedOutText", 40, 110, 500, 170, "Your account was logged in on another device, "
                          "so it was signed out here. Log in again to play on this device.", 28, colors::kMuted,

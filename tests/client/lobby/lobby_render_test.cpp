@@ -68,5 +68,13 @@ TEST_F(LobbyRenderTest, RetryPanelDrawsAboveTheLobby) {
   EXPECT_EQ(EdgeColour("RetryButton"), kGreen);
 }
 
+TEST_F(LobbyRenderTest, SignedOutPanelDrawsAboveTheLobby) {
+  peer.Send(protocol::Disconnect{protocol::ErrorCode::kReplaced, "logged in on another connection"});
+  peer.Drop();
+  ASSERT_TRUE(PumpUntil([&] { return Shown("SignedOutPopUp"); }));
+  Render("signed-out");
+  EXPECT_TRUE(Shown("SignedOutLoginButton"));
+}
+
 }  // namespace
 }  // namespace ludo::testing
