@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the decoder fuzz target for a bounded
-# time, then the whole suite through CTest on the Release build (its summary line comes last).
+# AddressSanitizer and UndefinedBehaviorSanitizer, the server's integration tests under
+# ThreadSanitizer, the decoder fuzz target for a bounded time, then the whole suite through
+# CTest on the Release build (its summary line comes last).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,12 @@ echo "== Release build"
 echo "== Sanitizer build (ASan + UBSan) and unit tests"
 BUILD_TARGET=unit_tests ./scripts/build.sh build-asan Debug -DLUDO_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest -L unit --output-on-failure -j "$jobs")
+
+echo "== ThreadSanitizer build and the server's integration tests"
+# Only the server and its integration tests are built there (the placeholders CTest keeps for the
+# programs not built are left out). A race stops the server at once, so the test driving it fails.
+BUILD_TARGET=server_tests ./scripts/build.sh build-tsan RelWithDebInfo -DLUDO_TSAN=ON
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest -L integration -E _NOT_BUILT --output-on-failure -j "$jobs")
 
 if [ -x scripts/run-fuzz.sh ]; then
   echo "== Decoder fuzzing"
