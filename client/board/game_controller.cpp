@@ -224,7 +224,8 @@ Routine GameController::OnPlayerWinAPI(std::string, bool) {
 Routine GameController::SendPing() {
   while (ServerLink::IsConnected()) {
     if (ServerLink::send) ServerLink::send("ping");
-    co_await WaitForSeconds{kPingSeconds};
+    // Real time: a paused match (the leave dialog) still keeps its connection alive.
+    co_await WaitForSecondsRealtime{kPingSeconds};
   }
 }
 

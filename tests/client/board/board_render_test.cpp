@@ -98,6 +98,25 @@ TEST_F(BoardRenderTest, NamesUseTheRoomOfTheirLabelAndChineseOrJapaneseNamesDraw
   Shoot("board-cjk-names");
 }
 
+TEST_F(BoardRenderTest, AComputerSeatsDiceAreGreyAndTheClockWarnsInRed) {
+  MatchSetup setup;
+  setup.types = {PlayerType::COM, PlayerType::Player};
+  StartMatch(setup);
+  Frames(2);
+  renderer_->Render(engine());
+  const Rect die = seat(TC::RED).profile->diceButton->node()->worldRect();
+  const std::uint32_t face = Rgb(die.x + die.w * 0.3f, die.y + die.h * 0.5f);
+  const int r = (face >> 16) & 0xFF, g = (face >> 8) & 0xFF, b = face & 0xFF;
+  EXPECT_LT(std::max({r, g, b}) - std::min({r, g, b}), 50) << "not grey: " << std::hex << face;
+  ScriptRoll(5);  // every token in the yard: "NO MOVE", and the turn passes to the person
+  ASSERT_TRUE(RunUntilTurnOf(TC::GREEN, 4));
+  RunFor(22);  // 3 s left on the person's clock
+  Shoot("board-computer-and-clock");
+  const Rect warning = Find("GreenClockWarning")->worldRect();
+  const std::uint32_t red = Rgb(warning.x + 8, warning.y + warning.h / 2);
+  EXPECT_TRUE(((red >> 16) & 0xFF) > 180 && ((red >> 8) & 0xFF) < 90) << std::hex << red;
+}
+
 // WCAG's contrast ratio of two colours (1 for equal colours, 21 for black on white).
 double Contrast(std::uint32_t a, std::uint32_t b) {
   const auto luminance = [](std::uint32_t rgb) {

@@ -195,9 +195,14 @@ TEST_F(ResultScreenTest, APingEveryFourSecondsOnlyWhileConnected) {
   EXPECT_EQ(pings, 1);
   RunFor(8.1);
   EXPECT_EQ(pings, 3);
+  // The leave dialog pauses the match, not the connection's keep-alive.
+  Click("LeaveButton");
+  Frames(4 * 30);
+  EXPECT_EQ(pings, 4);
+  Click("StayButton");
   connected = false;
   RunFor(8);
-  EXPECT_EQ(pings, 3);
+  EXPECT_EQ(pings, 4);
 }
 
 TEST_F(ResultScreenTest, NoConnectionNoPing) {
