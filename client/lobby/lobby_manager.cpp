@@ -159,6 +159,10 @@ void Lobby::LoadLogin() { Engine::Current()->LoadScene("Login"); }
 void Lobby::Logout() {
   PreferenceStore& prefs = PreferenceStore::Default();
   if (prefs.HasKey(kLastLoginKey)) prefs.DeleteKey(kLastLoginKey);
+  // Leaving the account: the server forgets the token, and the next zone login needs a new "Login". The
+  // request leaves before the close (the client writes what is queued before it disconnects).
+  if (SFS::connected() && SFS::userLoggedIn() && SFS::hasSessionToken())
+    SFS::SendExtensionRequest(lobby_commands::kEndSession, protocol::ParamObject{});
   ReturnToLogin();
 }
 

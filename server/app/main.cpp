@@ -22,6 +22,9 @@
 
 namespace {
 
+// The server's secret key beside the database (one-time passwords are stored under it).
+constexpr const char* kServerKeyFile = "ludo-server.key";
+
 // Allows as many open files as the hard limit permits, for many connections.
 void RaiseFileLimit() {
   rlimit limit{};
@@ -45,12 +48,12 @@ int Run(const ludo::server::app::Settings& settings) {
   RaiseFileLimit();
   std::signal(SIGPIPE, SIG_IGN);
 
-  app::PrepareDataFolder(settings.db);
+  const std::string data_folder = app::PrepareDataFolder(settings.db);
   store::SqliteStore store(settings.db);
   asio::io_context io(1);
   GameServer server(io, settings.core, settings.hash_workers);
   ludo_ext::LudoExtension ludo(server, store, ludo_ext::MakeOtpNotifier(settings.otp_notifier, settings.otp_outbox),
-                               settings.accounts);
+                               settings.accounts, ludo_ext::LoadOrCreateServerKey(data_folder + "/" + kServerKeyFile));
   ludo_ext::LobbyCommands lobby(store, settings.lobby);
   lobby.Register(server);
   if (settings.bench_commands) ludo_ext::AddBenchCommands(server);

@@ -67,6 +67,7 @@ struct LoginDecision {
   std::string user_name;     // accepted: the name to use (empty = a generated guest name)
   bool guest = true;
   std::int64_t member_id = 0;
+  protocol::ParamObject properties;  // accepted: the new user's first properties (extension data)
 };
 
 // A zone's extension: its zone-level commands, how it admits zone logins, and what happens on logout.

@@ -249,6 +249,7 @@ void GameServer::FinishLogin(Session& session, const std::string& zone_name, Log
   user->session = &session;
   user->guest = decision.guest;
   user->member_id = decision.member_id;
+  user->properties = std::move(decision.properties);
   zone->users[name] = user;
   session.user() = user;
   session.set_state(decision.guest ? SessionState::kGuest : SessionState::kMember);

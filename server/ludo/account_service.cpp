@@ -1,4 +1,4 @@
-// Account commands: sign-up with an Argon2id hash and a one-time password, OTP confirmation, password login.
+// Account commands: sign-up with an Argon2id hash and a one-time password, OTP confirmation, password login, log-out.
 #include "server/ludo/account_service.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "server/core/log_text.h"
 #include "server/ludo/name_rules.h"
 #include "server/ludo/secrets.h"
+#include "server/ludo/status_answer.h"
 #include "server/ludo/user_detail.h"
 
 namespace ludo::server::ludo_ext {
@@ -57,14 +58,22 @@ bool ValidEmail(const std::string& email) {
          email.find_first_of(" \t\r\n") == std::string::npos;
 }
 
-std::string SourceAddress(const User& user) { return user.session ? user.session->address() : "?"; }
+Origin OriginOf(const User& user) {
+  return user.session ? Origin{user.session->address(), user.session->id()} : Origin{"?", 0};
+}
 
 constexpr const char* kBadLogin = "Invalid username or password";
+constexpr const char* kMailLimited = "Too many one-time passwords were sent. Please try again later.";
+// The property of a member's user that holds the hash of the session token it logged in with.
+constexpr const char* kTokenHashKey = "sessionTokenHash";
 }  // namespace
 
 AccountService::AccountService(GameServer& server, store::MemberStore& store, OtpNotifier& notifier,
-                               AccountSettings settings)
-    : server_(server), store_(store), notifier_(notifier), settings_(std::move(settings)) {
+                               AccountSettings settings, std::string server_key)
+    : server_(server),
+      store_(store),
+      settings_(std::move(settings)),
+      otps_(store, notifier, std::move(server_key), settings_.otp) {
   dummy_hash_ = HashPassword(NewSessionToken()).value_or("");
 }
 
@@ -72,6 +81,7 @@ void AccountService::Register(CommandTable& commands) {
   commands.Add("SignUp", Access::kGuest, [this](Request& r) { SignUp(r); });
   commands.Add("Login", Access::kGuest, [this](Request& r) { Login(r); });
   commands.Add("VerifyOtp", Access::kGuest, [this](Request& r) { VerifyOtp(r); });
+  commands.Add("EndSession", Access::kMember, [this](Request& r) { EndSession(r); });
 }
 
 bool AccountService::Admissible(Request& r, const char* member_key) {
@@ -93,7 +103,14 @@ bool AccountService::Admissible(Request& r, const char* member_key) {
   if (server_.workers().OutstandingFrom(session.address()) >= settings_.max_pending_hashes_per_address ||
       server_.workers().Outstanding() >= settings_.max_pending_hashes)
     return refuse("The server is busy. Please try again in a moment.", false);
+  DropExpiredUnverified();
   return true;
+}
+
+void AccountService::DropExpiredUnverified() {
+  const std::time_t cutoff = std::time(nullptr) - std::int64_t{3600} * settings_.unverified_account_hours;
+  if (const int dropped = store_.DeleteUnverifiedSignedUpBefore(UtcText(cutoff)); dropped > 0)
+    LogLine(std::to_string(dropped) + " unconfirmed account(s) expired");
 }
 
 void AccountService::SignUp(Request& r) {
@@ -113,8 +130,10 @@ void AccountService::SignUp(Request& r) {
   if (m.name.size() > 64) return refuse("The name is too long.");
   if (!ValidDisplayName(m.name)) return refuse("The name may not contain control or invisible characters.");
   if (store_.FindMember(m.username)) return refuse("Username already exists");
+  const Origin origin = OriginOf(*r.user);
+  if (otps_.MailLimited(m.email, origin)) return refuse(kMailLimited);
   server_.workers().Run(PendingRequest(r), [password] { return HashPassword(password); },
-                        [this, m = std::move(m)](Request& later, const std::optional<std::string>& hash) {
+                        [this, m = std::move(m), origin](Request& later, const std::optional<std::string>& hash) {
                           std::optional<store::MemberRecord> member;
                           if (hash) {
                             store::NewMember row = m;
@@ -124,7 +143,7 @@ void AccountService::SignUp(Request& r) {
                             store_.Atomically([&] {
                               if (auto id = store_.CreateMember(row, UtcText(now), UtcDate(now))) {
                                 member = store_.FindMemberById(*id);
-                                if (member) SendOtp(*member);
+                                if (member) otps_.Send(*member, origin);
                               }
                             });
                           }
@@ -146,11 +165,11 @@ void AccountService::Login(Request& r) {
   const std::string name = r.params.GetUtfString("username");
   // A name no account can have is refused before it reaches the throttle, the store or the log.
   if (!ValidUsername(name)) return r.Reply(RecordAnswer(false, kBadLogin, "data"));
-  const std::string address = SourceAddress(*r.user);
+  const Origin origin = OriginOf(*r.user);
   const auto now = LoginThrottle::Clock::now();
-  if (const long wait = throttle_.LockedFor(name, address, now); wait > 0)
+  if (const long wait = throttle_.LockedFor(name, origin.address, now); wait > 0)
     return r.Reply(RecordAnswer(false, "Too many failed logins. Try again in " + std::to_string(wait) + " seconds.", "data"));
-  PendingLogin login{name, r.params.GetUtfString("password"), address, PendingRequest(r)};
+  PendingLogin login{name, r.params.GetUtfString("password"), origin, PendingRequest(r)};
   const auto delay = throttle_.DelayFor(name, now);
   if (delay.count() == 0) return CheckPassword(std::move(login));
   server_.After(delay, [this, login = std::move(login)] {
@@ -169,52 +188,49 @@ void AccountService::CheckPassword(PendingLogin login) {
       [this, login = std::move(login), member_id = member ? member->id : 0](Request& later, bool ok) {
         auto current = ok && member_id ? store_.FindMemberById(member_id) : std::nullopt;
         if (!current) {
-          throttle_.RecordFailure(login.name, login.address, LoginThrottle::Clock::now());
-          LogLine("failed login for " + LogText(login.name) + " from " + login.address);
+          throttle_.RecordFailure(login.name, login.origin.address, LoginThrottle::Clock::now());
+          LogLine("failed login for " + LogText(login.name) + " from " + login.origin.address);
           return later.Reply(RecordAnswer(false, kBadLogin, "data"));
         }
-        throttle_.RecordSuccess(login.name, login.address);
-        if (!current->otp_verified) {
-          auto pending = store_.GetOtp(current->id);
-          if (!pending || pending->expires_at <= std::time(nullptr) || pending->tries_left <= 0) SendOtp(*current);
-          return later.Reply(RecordAnswer(true, "Confirm your account with the one-time password we sent you.", "data",
-                                          UserDetailJson(*current, std::time(nullptr))));
-        }
-        CompleteLogin(later, *current, "Login successful");
+        throttle_.RecordSuccess(login.name, login.origin.address);
+        AnswerPasswordLogin(later, login.origin, *current);
       });
+}
+
+// The password was right: an inactive account is told so, an unconfirmed one gets (when needed) a new
+// code, a confirmed one is logged in.
+void AccountService::AnswerPasswordLogin(Request& r, const Origin& origin, const store::MemberRecord& member) {
+  if (!member.active_status) return r.Reply(RecordAnswer(false, kAccountInactive, "data"));
+  if (member.otp_verified) return CompleteLogin(r, member, "Login successful");
+  if (!otps_.Usable(member.id, origin.address) && !otps_.Send(member, origin))
+    return r.Reply(RecordAnswer(false, kMailLimited, "data"));
+  r.Reply(RecordAnswer(true, "Confirm your account with the one-time password we sent you.", "data",
+                       UserDetailJson(member, std::time(nullptr))));
 }
 
 void AccountService::VerifyOtp(Request& r) {
   const std::string name = r.params.GetUtfString("username");
-  const std::string code = r.params.GetUtfString("otp");
   auto refuse = [&r](const std::string& text) { r.Reply(Answer(false, text)); };
   if (!r.user->guest && FoldedUsername(r.user->name) != FoldedUsername(name))
     return refuse("Log out of the account " + r.user->name + " first.");
   auto member = ValidUsername(name) ? store_.FindMember(name) : std::nullopt;
-  auto otp = member ? store_.GetOtp(member->id) : std::nullopt;
-  if (!member || !otp || otp->expires_at <= std::time(nullptr) || otp->tries_left <= 0) {
-    if (member && otp) store_.DeleteOtp(member->id);
-    return refuse("The one-time password has expired or was never sent. Log in again to get a new one.");
-  }
-  if (!SecretsEqual(HashSecret(std::to_string(member->id) + ":" + code), otp->code_hash)) {
-    const int left = otp->tries_left - 1;
-    if (left > 0) store_.SetOtpTries(member->id, left);
-    else store_.DeleteOtp(member->id);
-    LogLine("wrong one-time password for " + LogText(name));
-    return refuse(left > 0 ? "Invalid OTP. " + std::to_string(left) + (left == 1 ? " try" : " tries") + " left."
-                           : "Invalid OTP. No tries left: log in again to get a new one.");
-  }
+  if (!member) return refuse("The one-time password has expired or was never sent. Log in again to get a new one.");
+  if (!member->active_status) return refuse(kAccountInactive);
+  const auto outcome = otps_.Verify(*member, r.params.GetUtfString("otp"), OriginOf(*r.user).address);
+  if (!outcome.verified) return refuse(outcome.message);
   CompleteLogin(r, *member, "Account verified", [&] {
     store_.DeleteOtp(member->id);
     store_.MarkVerified(member->id);
   });
 }
 
-void AccountService::SendOtp(const store::MemberRecord& member) {
-  const std::string code = NewOtp();
-  store_.SetOtp(member.id, store::OtpRecord{HashSecret(std::to_string(member.id) + ":" + code),
-                                            std::time(nullptr) + settings_.otp_valid_seconds, settings_.otp_tries});
-  if (!notifier_.Deliver(member.username, member.email, code)) LogLine("could not deliver the one-time password of " + member.username);
+void AccountService::EndSession(Request& r) {
+  const std::string token_hash = r.user->properties.GetUtfString(kTokenHashKey);
+  if (token_hash.empty()) return r.Reply(Answer(false, "This connection has no session to end."));
+  store_.DeleteSession(token_hash);
+  r.user->properties.Remove(kTokenHashKey);
+  LogLine("session ended by " + r.user->name);
+  r.Reply(Answer(true, "You are logged out."));
 }
 
 void AccountService::CompleteLogin(Request& r, const store::MemberRecord& member, const std::string& message,
@@ -225,13 +241,13 @@ void AccountService::CompleteLogin(Request& r, const store::MemberRecord& member
   store_.Atomically([&] {
     if (also_store) also_store();
     store_.RecordLogin(member.id, UtcText(now));
+    store_.PruneSessions(now);
     store_.AddSession(HashSecret(token), member.id, now + std::int64_t{86400} * settings_.session_token_days);
   });
   auto fresh = store_.FindMemberById(member.id).value_or(member);
   server_.BindMember(*r.user, fresh.username, fresh.id);
-  pr::ParamObject o = Answer(true, message);
-  o.PutBool("versionError", false);
-  o.PutUtfString("data", UserDetailJson(fresh, now));
+  r.user->properties.PutUtfString(kTokenHashKey, HashSecret(token));
+  pr::ParamObject o = RecordAnswer(true, message, "data", UserDetailJson(fresh, now));
   o.PutUtfString("sessionToken", token);
   r.Reply(o);
 }
@@ -246,16 +262,23 @@ void AccountService::Authenticate(const LoginRequest& request, const std::functi
   // cannot be guessed, so failures here are not counted and no stranger can lock a member out through them.
   d.code = pr::ErrorCode::kBadCredentials;
   const bool plausible = ValidUsername(request.user_name) && !request.password.empty();
-  auto member_id = plausible ? store_.FindSession(HashSecret(request.password), std::time(nullptr)) : std::nullopt;
+  const std::string token_hash = plausible ? HashSecret(request.password) : "";
+  auto member_id = plausible ? store_.FindSession(token_hash, std::time(nullptr)) : std::nullopt;
   auto member = member_id ? store_.FindMemberById(*member_id) : std::nullopt;
   if (!member || FoldedUsername(member->username) != FoldedUsername(request.user_name)) {
     d.message = "A member's zone login needs the session token of a successful Login or VerifyOtp as its password.";
+    return done(std::move(d));
+  }
+  if (!member->active_status) {
+    d.code = pr::ErrorCode::kForbidden;
+    d.message = kAccountInactive;
     return done(std::move(d));
   }
   d.accepted = true;
   d.guest = false;
   d.user_name = member->username;
   d.member_id = member->id;
+  d.properties.PutUtfString(kTokenHashKey, token_hash);
   done(std::move(d));
 }
 

@@ -1,4 +1,4 @@
-// The account commands "SignUp", "VerifyOtp" and "Login", and the zone login check with session tokens.
+// The account commands "SignUp", "VerifyOtp", "Login" and "EndSession", and the zone login with session tokens.
 #pragma once
 
 #include <functional>
@@ -7,6 +7,7 @@
 #include "server/core/extension.h"
 #include "server/core/pending_request.h"
 #include "server/ludo/login_throttle.h"
+#include "server/ludo/one_time_passwords.h"
 #include "server/ludo/otp_notifier.h"
 #include "server/store/member_store.h"
 
@@ -14,9 +15,10 @@ namespace ludo::server::ludo_ext {
 
 struct AccountSettings {
   std::string min_client_version = "1.0";
-  int otp_valid_seconds = 600;
-  int otp_tries = 5;
+  OtpSettings otp;
   int session_token_days = 30;
+  // An account not confirmed with its one-time password within this time is deleted, freeing its name.
+  int unverified_account_hours = 24;
   // Hashing jobs waiting at most; beyond it account commands are refused as "busy".
   std::size_t max_pending_hashes = 64;
   // Hashing jobs of one source address at most (each connection has at most one).
@@ -28,36 +30,44 @@ bool VersionBelow(const std::string& version, const std::string& minimum);
 
 class AccountService {
  public:
-  AccountService(GameServer& server, store::MemberStore& store, OtpNotifier& notifier, AccountSettings settings);
+  // `server_key`: the server's secret (LoadOrCreateServerKey), under which one-time passwords are stored.
+  AccountService(GameServer& server, store::MemberStore& store, OtpNotifier& notifier, AccountSettings settings,
+                 std::string server_key);
 
-  // Adds the three commands (open to guests) to a zone's table.
+  // Adds the commands to a zone's table: "SignUp", "Login", "VerifyOtp" (guests) and "EndSession" (members:
+  // the lobby's log-out, which revokes the session token the connection logged in with).
   void Register(CommandTable& commands);
-  // Zone login: an empty name is a guest; a member's name is admitted only with a live session token, whose
-  // name is compared without regard to letter case.
+  // Zone login: an empty name is a guest; a member's name is admitted only with a live session token of an
+  // active account, the name compared without regard to letter case.
   void Authenticate(const LoginRequest& request, const std::function<void(LoginDecision)>& done);
 
  private:
   // A password login on its way: held back by the throttle's delay, then checked on a worker.
   struct PendingLogin {
-    std::string name, password, address;
+    std::string name, password;
+    Origin origin;
     PendingRequest request;
   };
   void SignUp(Request& request);
   void Login(Request& request);
   void CheckPassword(PendingLogin login);
+  void AnswerPasswordLogin(Request& request, const Origin& origin, const store::MemberRecord& member);
   void VerifyOtp(Request& request);
+  void EndSession(Request& request);
   // Checks shared by SignUp and Login; answers and returns false when the request cannot go on.
   bool Admissible(Request& request, const char* member_key);
-  void SendOtp(const store::MemberRecord& member);
-  // Stores the login and a new session token (with `also_store`'s writes, in one transaction), then binds
-  // the account to the caller's connection and answers with the record and the token.
+  // Deletes the accounts whose confirmation time is over, so their names are free again.
+  void DropExpiredUnverified();
+  // Stores the login and a new session token (with `also_store`'s writes, in one transaction; expired
+  // tokens are deleted on the way), then binds the account to the caller's connection and answers with
+  // the record and the token.
   void CompleteLogin(Request& request, const store::MemberRecord& member, const std::string& message,
                      const std::function<void()>& also_store = {});
 
   GameServer& server_;
   store::MemberStore& store_;
-  OtpNotifier& notifier_;
   AccountSettings settings_;
+  OneTimePasswords otps_;
   LoginThrottle throttle_;
   std::string dummy_hash_;  // verified against when the name is unknown, so both cases take as long
 };

@@ -79,6 +79,8 @@ void LobbyCommands::GetRewards(Request& r) {
     }
     case store::RewardOutcome::kBalanceFull:
       return r.Reply(StatusAnswer(false, "Your balance is at its limit; the reward cannot be added."));
+    case store::RewardOutcome::kInactive:
+      return r.Reply(StatusAnswer(false, kAccountInactive));
     case store::RewardOutcome::kNoMember:
       return r.Reply(StatusAnswer(false, kAccountGone));
   }

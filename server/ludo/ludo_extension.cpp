@@ -8,8 +8,8 @@ void LudoZone::Authenticate(GameServer&, const LoginRequest& request, std::funct
 }
 
 LudoExtension::LudoExtension(GameServer& server, store::MemberStore& store, std::unique_ptr<OtpNotifier> notifier,
-                             AccountSettings settings)
-    : notifier_(std::move(notifier)), accounts_(server, store, *notifier_, std::move(settings)) {
+                             AccountSettings settings, std::string server_key)
+    : notifier_(std::move(notifier)), accounts_(server, store, *notifier_, std::move(settings), std::move(server_key)) {
   for (const char* name : {kGameZone, kComputerZone}) {
     auto zone = std::make_shared<LudoZone>(accounts_);
     accounts_.Register(zone->commands);

@@ -25,7 +25,7 @@ class LudoZone final : public ZoneExtension {
 class LudoExtension {
  public:
   LudoExtension(GameServer& server, store::MemberStore& store, std::unique_ptr<OtpNotifier> notifier,
-                AccountSettings settings);
+                AccountSettings settings, std::string server_key);
   AccountService& accounts() { return accounts_; }
 
  private:

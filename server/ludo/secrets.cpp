@@ -1,7 +1,12 @@
 // libsodium calls behind the secrets helpers.
 #include "server/ludo/secrets.h"
 
+#include <fcntl.h>
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <stdexcept>
 
 namespace ludo::server::ludo_ext {
 
@@ -44,6 +49,34 @@ std::string HashSecret(std::string_view secret) {
   unsigned char out[32];
   crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), nullptr, 0);
   return Hex(out, sizeof out);
+}
+
+std::string KeyedHash(std::string_view key, std::string_view text) {
+  unsigned char out[crypto_auth_hmacsha256_BYTES];
+  crypto_auth_hmacsha256_state state;
+  crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char*>(key.data()), key.size());
+  crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  crypto_auth_hmacsha256_final(&state, out);
+  return Hex(out, sizeof out);
+}
+
+std::string LoadOrCreateServerKey(const std::string& path) {
+  constexpr std::size_t kKeyBytes = 32;
+  std::string key(kKeyBytes, '\0');
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0) {
+    ::fchmod(fd, 0600);  // also when it was made wider by hand
+    const ssize_t n = ::read(fd, key.data(), key.size());
+    ::close(fd);
+    if (n != static_cast<ssize_t>(kKeyBytes)) throw std::runtime_error("the server key " + path + " is not 32 bytes");
+    return key;
+  }
+  randombytes_buf(key.data(), key.size());
+  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const bool written = fd >= 0 && ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!written) throw std::runtime_error("cannot create the server key " + path);
+  return key;
 }
 
 bool SecretsEqual(std::string_view a, std::string_view b) {

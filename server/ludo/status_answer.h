@@ -7,6 +7,9 @@
 
 namespace ludo::server::ludo_ext {
 
+// The answer to an inactive (e.g. banned) member's login or reward collection.
+inline constexpr const char* kAccountInactive = "This account is not active. Please contact support.";
+
 inline protocol::ParamObject StatusAnswer(bool status, std::string message) {
   protocol::ParamObject o;
   o.PutBool("status", status);

@@ -46,6 +46,7 @@ enum class RewardOutcome {
   kCredited,
   kTooEarly,     // the last collection is more recent than the due time
   kBalanceFull,  // the credit would pass the largest balance a record holds
+  kInactive,     // the account is not active (e.g. banned)
   kNoMember,
 };
 
@@ -70,6 +71,9 @@ class MemberStore {
   virtual std::optional<std::int64_t> CreateMember(const NewMember& member, std::string_view now_text,
                                                    std::int32_t today) = 0;
   virtual void MarkVerified(std::int64_t member) = 0;
+  // Deletes the unconfirmed members that signed up before the time (UTC text) and have no ledger rows;
+  // returns how many.
+  virtual int DeleteUnverifiedSignedUpBefore(std::string_view before_text) = 0;
   virtual void RecordLogin(std::int64_t member, std::string_view now_text) = 0;
 
   // One pending one-time password per member; setting a new one replaces the old.
@@ -82,6 +86,10 @@ class MemberStore {
   virtual void AddSession(std::string_view token_hash, std::int64_t member, std::int64_t expires_at) = 0;
   // The member of a token that has not expired at `now`.
   virtual std::optional<std::int64_t> FindSession(std::string_view token_hash, std::int64_t now) = 0;
+  // Deletes the token's row (a logout); true when there was one.
+  virtual bool DeleteSession(std::string_view token_hash) = 0;
+  // Deletes every row that has expired at `now`.
+  virtual void PruneSessions(std::int64_t now) = 0;
 
   // Adds delta to the member's amount and writes a ledger row, in one transaction; refused (false) when
   // the balance would go below zero or the member does not exist.

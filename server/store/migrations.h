@@ -6,7 +6,7 @@
 namespace ludo::server::store {
 
 // Never edit a released migration: add a new one at the end.
-inline constexpr std::array<const char*, 3> kMigrations = {
+inline constexpr std::array<const char*, 4> kMigrations = {
     // 1: members, pending one-time passwords, session tokens, the money ledger.
     R"sql(
 CREATE TABLE members (
@@ -72,6 +72,13 @@ DELETE FROM members WHERE otp_verified = 0
 UPDATE members SET username = substr(username, 1, 16) || '-' || id
   WHERE EXISTS (SELECT 1 FROM members older WHERE older.username = members.username COLLATE NOCASE AND older.id < members.id);
 CREATE UNIQUE INDEX members_username_nocase ON members(username COLLATE NOCASE);
+)sql",
+    // 4: pruning expired session tokens and unconfirmed accounts; one-time passwords keyed with the
+    // server's secret (codes stored under the old plain hash cannot be checked: a new one is sent).
+    R"sql(
+CREATE INDEX sessions_expiry ON sessions(expires_at);
+CREATE INDEX members_unverified ON members(otp_verified, sign_up_date_time);
+DELETE FROM otps;
 )sql",
 };
 

@@ -141,6 +141,14 @@ void SqliteStore::MarkVerified(std::int64_t member) {
   s.Bind(1, member).Step();
 }
 
+int SqliteStore::DeleteUnverifiedSignedUpBefore(std::string_view before_text) {
+  Statement s(db_,
+              "DELETE FROM members WHERE otp_verified = 0 AND sign_up_date_time < ?1 "
+              "AND NOT EXISTS (SELECT 1 FROM ledger WHERE ledger.member_id = members.id)");
+  s.Bind(1, before_text).Step();
+  return sqlite3_changes(db_);
+}
+
 void SqliteStore::RecordLogin(std::int64_t member, std::string_view now_text) {
   Statement s(db_, "UPDATE members SET last_login_time = ?2 WHERE id = ?1");
   s.Bind(1, member).Bind(2, now_text).Step();
@@ -182,6 +190,17 @@ std::optional<std::int64_t> SqliteStore::FindSession(std::string_view token_hash
   return s.Int(0);
 }
 
+bool SqliteStore::DeleteSession(std::string_view token_hash) {
+  Statement s(db_, "DELETE FROM sessions WHERE token_hash = ?1");
+  s.Bind(1, token_hash).Step();
+  return sqlite3_changes(db_) > 0;
+}
+
+void SqliteStore::PruneSessions(std::int64_t now) {
+  Statement s(db_, "DELETE FROM sessions WHERE expires_at <= ?1");
+  s.Bind(1, now).Step();
+}
+
 bool SqliteStore::ApplyLedger(std::int64_t member, std::int32_t delta, std::string_view reason, std::string_view reference) {
   Transaction t(db_);
   std::int64_t balance = 0;
@@ -209,13 +228,15 @@ RewardOutcome SqliteStore::CollectReward(std::int64_t member, std::int32_t amoun
                                          std::string_view due_text) {
   Transaction t(db_);
   Statement credit(db_,
-                   "UPDATE members SET amount = amount + ?2, bonus_collect_time = ?3 WHERE id = ?1 "
+                   "UPDATE members SET amount = amount + ?2, bonus_collect_time = ?3 WHERE id = ?1 AND active_status = 1 "
                    "AND (bonus_collect_time = '' OR bonus_collect_time <= ?4) AND amount <= 2147483647 - ?2");
   credit.Bind(1, member).Bind(2, amount).Bind(3, now_text).Bind(4, due_text).Step();
   const bool credited = sqlite3_changes(db_) == 1;
-  Statement read(db_, "SELECT amount, bonus_collect_time = '' OR bonus_collect_time <= ?2 FROM members WHERE id = ?1");
+  Statement read(db_,
+                 "SELECT amount, bonus_collect_time = '' OR bonus_collect_time <= ?2, active_status FROM members WHERE id = ?1");
   read.Bind(1, member).Bind(2, due_text);
   if (!read.Step()) return RewardOutcome::kNoMember;
+  if (!credited && read.Int(2) == 0) return RewardOutcome::kInactive;
   if (!credited) return read.Int(1) ? RewardOutcome::kBalanceFull : RewardOutcome::kTooEarly;
   WriteLedgerRow(member, amount, read.Int(0), "daily_reward", now_text);
   t.Commit();

@@ -26,6 +26,7 @@ class SqliteStore final : public MemberStore {
   std::optional<MemberRecord> FindMemberById(std::int64_t id) override;
   std::optional<std::int64_t> CreateMember(const NewMember& member, std::string_view now_text, std::int32_t today) override;
   void MarkVerified(std::int64_t member) override;
+  int DeleteUnverifiedSignedUpBefore(std::string_view before_text) override;
   void RecordLogin(std::int64_t member, std::string_view now_text) override;
   void SetOtp(std::int64_t member, const OtpRecord& otp) override;
   std::optional<OtpRecord> GetOtp(std::int64_t member) override;
@@ -33,6 +34,8 @@ class SqliteStore final : public MemberStore {
   void DeleteOtp(std::int64_t member) override;
   void AddSession(std::string_view token_hash, std::int64_t member, std::int64_t expires_at) override;
   std::optional<std::int64_t> FindSession(std::string_view token_hash, std::int64_t now) override;
+  bool DeleteSession(std::string_view token_hash) override;
+  void PruneSessions(std::int64_t now) override;
   bool ApplyLedger(std::int64_t member, std::int32_t delta, std::string_view reason, std::string_view reference) override;
   RewardOutcome CollectReward(std::int64_t member, std::int32_t amount, std::string_view now_text,
                               std::string_view due_text) override;

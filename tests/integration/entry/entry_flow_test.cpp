@@ -45,8 +45,8 @@ TEST_F(EntryFlowTest, FiveWrongCodesUseUpTheCodeAndALoginSendsANewOne) {
   }
   Clear("OtpField");
   Fill("OtpField", code);
-  EXPECT_EQ(WarningAfter([&] { Click("VerifyButton"); }),
-            "The one-time password has expired or was never sent. Log in again to get a new one.");
+  // Used up from this address (it would still work from another, so a stranger cannot burn it).
+  EXPECT_EQ(WarningAfter([&] { Click("VerifyButton"); }), "Invalid OTP. No tries left: log in again to get a new one.");
   EXPECT_EQ(engine().activeScene(), "Login");
 
   // Logging in with the password brings the OTP panel back with a fresh code.

@@ -9,6 +9,7 @@
 #include "client/lobby/leader_board_item_list.h"
 #include "client/platform/toggle.h"
 #include "lobby_end_to_end_fixture.h"
+#include "tests/integration/server/support/raw_connection.h"
 
 namespace ludo::testing {
 namespace {
@@ -71,9 +72,20 @@ TEST_F(LobbyEndToEnd, SupportQueryIsStoredWithItsMember) {
 
 TEST_F(LobbyEndToEnd, LogoutLeadsToLoginAndTheMemberLogsInAgain) {
   SignUpIntoLobby("returner");
+  const std::string token = SFS::ZonePassword("returner");
+  ASSERT_FALSE(token.empty());
   Click("LogoutButton");
   ASSERT_TRUE(RunUntil([&] { return engine().activeScene() == "Login"; }));
   EXPECT_FALSE(SFS::hasSessionToken());
+  // The server revoked the token: whoever copied it can no longer log in with it.
+  const auto hash_gone = [&] { return db().Number("SELECT count(*) FROM sessions") == 0; };
+  ASSERT_TRUE(RunUntil(hash_gone)) << server_->ReadLog();
+  RawConnection copy(server_->port());
+  ASSERT_TRUE(copy.Send(protocol::Handshake{}) && copy.ReadUntil<protocol::HandshakeOk>());
+  ASSERT_TRUE(copy.Send(protocol::Login{"TavloLudoZone", "returner", token, {}}));
+  auto refused = copy.ReadUntil<protocol::LoginError>();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->code, protocol::ErrorCode::kBadCredentials);
 
   ASSERT_TRUE(Find("TermsToggle")->GetComponent<Toggle>()->isOn()) << "the terms stay accepted";
   Fill("UserNameField", "returner");
