@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bench/loadgen/source_address.h"
 #include "protocol/frame.h"
 #include "protocol/message_codec.h"
 
@@ -20,7 +21,8 @@ constexpr std::int32_t kSeqSentinel = 0x7A5B3C1D;
 enum class Phase { kConnecting, kHandshake, kLogin, kBenchMember, kRoom, kSignUp, kSteady, kDead };
 
 // The echo request: seq plus five small fields, encoded once; only the seq bytes change per request.
-pr::Bytes EchoFrame(std::int32_t room, std::size_t& seq_offset) {
+// answer_bytes is the size of the server's echo of it, which tells a served request from a refusal.
+pr::Bytes EchoFrame(std::int32_t room, std::size_t& seq_offset, std::size_t& answer_bytes) {
   pr::ParamObject p;
   p.PutInt("seq", kSeqSentinel);
   p.PutUtfString("player", "red");
@@ -29,6 +31,9 @@ pr::Bytes EchoFrame(std::int32_t room, std::size_t& seq_offset) {
   p.PutInt("count", 6);
   p.PutBool("turnOver", false);
   pr::Bytes frame;
+  pr::AppendFrame(frame, pr::ExtensionResponse{"echo", room, p});
+  answer_bytes = frame.size() - 4;
+  frame.clear();
   pr::AppendFrame(frame, pr::ExtensionRequest{"echo", room, p});
   const std::uint8_t sentinel[4] = {0x7A, 0x5B, 0x3C, 0x1D};
   seq_offset = static_cast<std::size_t>(std::search(frame.begin(), frame.end(), sentinel, sentinel + 4) - frame.begin());
@@ -48,6 +53,7 @@ struct Worker::Conn {
   pr::Bytes in, out, writing;
   bool write_in_flight = false;
   pr::Bytes request;  // the steady request, pre-encoded
+  std::size_t answer_bytes = 0;  // payload size of the served answer (0: every answer is read)
   std::size_t seq_offset = 0;
   std::int32_t seq = 0;
   std::deque<Clock::time_point> in_flight;  // send (closed loop) or scheduled (open loop) times, oldest first
@@ -74,6 +80,7 @@ void Worker::Start() {
 void Worker::Stop() {
   if (!thread_.joinable()) return;
   asio::post(io_, [this] {
+    stopping_ = true;
     for (auto& c : conns_) {
       asio::error_code ignored;
       c->timer.cancel();
@@ -98,8 +105,9 @@ void Worker::KeepAlive() {
 }
 
 void Worker::Connect(Conn& c) {
+  if (!OpenFromSource(c.socket, shared_.options, c.index)) return Fail(c);
   c.socket.async_connect(tcp::endpoint(asio::ip::address_v4::loopback(), shared_.options.port), [this, &c](const asio::error_code& ec) {
-    if (ec) return Fail(c);
+    if (ec) return Fail(c, Loss::kByServer);
     asio::error_code ignored;
     c.socket.set_option(tcp::no_delay(true), ignored);
     c.phase = Phase::kHandshake;
@@ -110,10 +118,11 @@ void Worker::Connect(Conn& c) {
   });
 }
 
-void Worker::Fail(Conn& c) {
-  if (c.phase == Phase::kDead) return;
+void Worker::Fail(Conn& c, Loss loss) {
+  if (c.phase == Phase::kDead || stopping_) return;
   c.phase = Phase::kDead;
   shared_.failed.fetch_add(1);
+  if (loss == Loss::kByServer) ++tally_.closed_by_server;
   asio::error_code ignored;
   c.timer.cancel();
   c.socket.close(ignored);
@@ -131,14 +140,14 @@ void Worker::Write(Conn& c) {
   asio::async_write(c.socket, asio::buffer(c.writing), [this, &c](const asio::error_code& ec, std::size_t) {
     c.write_in_flight = false;
     c.writing.clear();
-    if (ec) return Fail(c);
+    if (ec) return Fail(c, Loss::kByServer);
     if (!c.out.empty()) Write(c);
   });
 }
 
 void Worker::Read(Conn& c) {
   c.socket.async_read_some(asio::buffer(c.read_buffer), [this, &c](const asio::error_code& ec, std::size_t n) {
-    if (ec) return Fail(c);
+    if (ec) return Fail(c, Loss::kByServer);
     c.in.insert(c.in.end(), c.read_buffer.begin(), c.read_buffer.begin() + static_cast<std::ptrdiff_t>(n));
     std::size_t offset = 0;
     for (;;) {
@@ -167,21 +176,32 @@ void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
   const auto type = static_cast<pr::MessageType>(payload[0]);
   if (c.phase == Phase::kSteady) {
     // The hot path looks only at the type byte; the server's answers come in request order.
+    // An answer of the echo's size is served; any other is read to tell a refusal.
     if (type == pr::MessageType::kExtensionResponse && !c.in_flight.empty()) {
       const auto since = c.in_flight.front();
       c.in_flight.pop_front();
-      Record(since);
+      if (payload.size() == c.answer_bytes || !IsRefusal(payload)) Record(since);
       if (shared_.options.rate <= 0) SendEcho(c, Clock::now());
     } else if (type == pr::MessageType::kPublicMessageNotice && shared_.measuring.load(std::memory_order_relaxed)) {
       ++tally_.public_messages;
+    } else if (type == pr::MessageType::kError) {
+      ++tally_.errors;
     } else if (type == pr::MessageType::kDisconnect) {
-      Fail(c);
+      OnGoodbye(c, payload);
     }
     return;
   }
   pr::Message m;
   if (!pr::DecodeMessage(payload, m)) return Fail(c);
-  if (std::holds_alternative<pr::Disconnect>(m)) return Fail(c);
+  if (std::holds_alternative<pr::Disconnect>(m)) return OnGoodbye(c, payload);
+  if (std::holds_alternative<pr::Error>(m)) {
+    ++tally_.errors;
+    return;
+  }
+  if (std::holds_alternative<pr::LoginError>(m) || std::holds_alternative<pr::JoinRoomError>(m)) {
+    ++tally_.refusals;
+    return Fail(c);
+  }
   if (std::holds_alternative<pr::HandshakeOk>(m)) {
     c.phase = Phase::kLogin;
     pr::Bytes frame;
@@ -206,8 +226,11 @@ void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
     }
     return Send(c, frame);
   }
+  if (auto* r = std::get_if<pr::ExtensionResponse>(&m); r && !r->params.GetBool("status")) {
+    ++tally_.refusals;
+    return Fail(c);
+  }
   if (auto* r = std::get_if<pr::ExtensionResponse>(&m); r && r->command == "BenchMember" && c.phase == Phase::kBenchMember) {
-    if (!r->params.GetBool("status")) return Fail(c);
     c.phase = Phase::kRoom;
     pr::ParamObject p;
     p.PutUtfString("name", "bench-" + std::to_string(c.index / 4));
@@ -217,11 +240,10 @@ void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
     return Send(c, frame);
   }
   if (auto* joined = std::get_if<pr::JoinRoomOk>(&m); joined && c.phase == Phase::kRoom) {
-    c.request = EchoFrame(joined->room.id, c.seq_offset);
+    c.request = EchoFrame(joined->room.id, c.seq_offset, c.answer_bytes);
     return BecomeReady(c);
   }
   if (auto* r = std::get_if<pr::ExtensionResponse>(&m); r && r->command == "SignUp" && c.phase == Phase::kSignUp) {
-    if (!r->params.GetBool("status")) return Fail(c);
     pr::ParamObject p;
     p.PutUtfString("username", MemberName(c.index));
     p.PutUtfString("password", "load-password");
@@ -229,6 +251,22 @@ void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
     pr::AppendFrame(c.request, pr::ExtensionRequest{"Login", pr::kNoRoom, p});
     return BecomeReady(c);
   }
+}
+
+void Worker::OnGoodbye(Conn& c, std::span<const std::uint8_t> payload) {
+  pr::Message m;
+  if (tally_.first_goodbye.empty() && pr::DecodeMessage(payload, m))
+    if (auto* d = std::get_if<pr::Disconnect>(&m)) tally_.first_goodbye = d->reason;
+  Fail(c, Loss::kByServer);
+}
+
+bool Worker::IsRefusal(std::span<const std::uint8_t> payload) {
+  pr::Message m;
+  const auto* r = pr::DecodeMessage(payload, m) ? std::get_if<pr::ExtensionResponse>(&m) : nullptr;
+  // Echo answers carry no status; a login's answer and every refusal before a handler do.
+  const bool refused = !r || r->params.ContainsKey("errorCode") || (r->params.ContainsKey("status") && !r->params.GetBool("status"));
+  if (refused) ++tally_.refusals;
+  return refused;
 }
 
 void Worker::BecomeReady(Conn& c) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,11 +28,16 @@ struct Shared {
   std::atomic<bool> measuring{false};
 };
 
-// Counts of one worker for the measuring window.
+// Counts of one worker: round trips and latencies of the measuring window, and what went wrong in the whole
+// run, which decides whether its figures stand.
 struct Tally {
   std::uint64_t round_trips = 0;
   std::uint64_t public_messages = 0;
   std::vector<std::uint32_t> latencies_us;
+  std::uint64_t closed_by_server = 0;  // connections the server ended: a Disconnect, end of stream, a reset
+  std::uint64_t errors = 0;            // Error frames received (rate limits, requests out of place)
+  std::uint64_t refusals = 0;          // requests answered with a refusal instead of being served
+  std::string first_goodbye;           // the reason of the first Disconnect received
 };
 
 class Worker {
@@ -53,7 +59,12 @@ class Worker {
   void BecomeReady(Conn& c);
   void SendEcho(Conn& c, Clock::time_point stamp);
   void Schedule(Conn& c);
-  void Fail(Conn& c);
+  // Ends a connection that broke; kByServer when the server ended it.
+  enum class Loss { kLocal, kByServer };
+  void Fail(Conn& c, Loss loss = Loss::kLocal);
+  void OnGoodbye(Conn& c, std::span<const std::uint8_t> payload);
+  // Reads a response that is not the expected echo answer; true when it is a refusal (counted).
+  bool IsRefusal(std::span<const std::uint8_t> payload);
   void KeepAlive();
   void Record(Clock::time_point since);
 
@@ -62,6 +73,7 @@ class Worker {
   std::vector<std::unique_ptr<Conn>> conns_;
   asio::steady_timer keepalive_timer_{io_};
   Tally tally_;
+  bool stopping_ = false;  // connections closed from here on are the run's end, not losses
   std::thread thread_;
 };
 

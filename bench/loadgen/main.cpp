@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "bench/loadgen/load_worker.h"
 #include "bench/loadgen/loopback_floor.h"
 #include "bench/loadgen/options.h"
 #include "bench/loadgen/proc_stats.h"
+#include "bench/loadgen/slow_frame_flood.h"
 
 namespace {
 
@@ -23,6 +25,49 @@ void RaiseFileLimit() {
 }
 
 void Print(const char* name, double value) { std::printf("%s: %.3f\n", name, value); }
+
+// What went wrong in the whole run, from every worker.
+struct Losses {
+  std::uint64_t closed_by_server = 0, errors = 0, refusals = 0;
+  std::string first_goodbye;
+};
+
+Losses Sum(const std::vector<std::unique_ptr<Worker>>& workers) {
+  Losses l;
+  for (const auto& w : workers) {
+    l.closed_by_server += w->tally().closed_by_server;
+    l.errors += w->tally().errors;
+    l.refusals += w->tally().refusals;
+    if (l.first_goodbye.empty()) l.first_goodbye = w->tally().first_goodbye;
+  }
+  return l;
+}
+
+// Prints the counts of what went wrong; when the run's figures do not stand, says why in one line on
+// standard error and returns 1, else 0.
+int Verdict(const Options& options, const Shared& shared, const Losses& l, std::uint64_t round_trips, bool measures_round_trips) {
+  const int failed = shared.failed.load();
+  std::printf("connections_failed: %d\n", failed);
+  std::printf("connections_closed_by_server: %llu\n", static_cast<unsigned long long>(l.closed_by_server));
+  std::printf("errors_received: %llu\n", static_cast<unsigned long long>(l.errors));
+  std::printf("refusals: %llu\n", static_cast<unsigned long long>(l.refusals));
+  std::string why;
+  if (failed > 0) {
+    why = std::to_string(failed) + " of " + std::to_string(options.connections) + " connections lost, " +
+          std::to_string(l.closed_by_server) + " closed by the server";
+    if (!l.first_goodbye.empty()) why += " (\"" + l.first_goodbye + "\")";
+  } else if (shared.ready.load() < options.connections) {
+    why = "only " + std::to_string(shared.ready.load()) + " of " + std::to_string(options.connections) + " connections got ready";
+  } else if (l.errors > 0 || l.refusals > 0) {
+    why = std::to_string(l.errors) + " error frames and " + std::to_string(l.refusals) + " refusals from the server";
+  } else if (measures_round_trips && round_trips == 0) {
+    why = "no round trips in the window";
+  }
+  if (why.empty()) return 0;
+  std::fflush(stdout);
+  std::fprintf(stderr, "ludo-loadgen: invalid run: %s\n", why.c_str());
+  return 1;
+}
 
 double Percentile(const std::vector<std::uint32_t>& sorted, double p) {
   if (sorted.empty()) return 0;
@@ -40,6 +85,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   RaiseFileLimit();
+  if (options.mode == Mode::kSlowFrame) return RunSlowFrameFlood(options);
   const int threads = options.threads > 0 ? options.threads : std::clamp(options.connections / 100, 1, 8);
   Shared shared(options);
   const double rss_before = ProcessRssMiB(options.server_pid);
@@ -58,7 +104,6 @@ int main(int argc, char** argv) {
   std::printf("mode: %s\n", mode);
   std::printf("connections: %d\n", options.connections);
   std::printf("connections_ready: %d\n", shared.ready.load());
-  std::printf("connections_failed: %d\n", shared.failed.load());
   std::printf("loadgen_threads: %d\n", threads);
   if (options.rate > 0) Print("offered_requests_per_second", options.rate * options.connections);
 
@@ -69,7 +114,7 @@ int main(int argc, char** argv) {
     Print("server_rss_before_mb", rss_before);
     Print("server_rss_per_connection_kb", (rss - rss_before) * 1024.0 / std::max(1, shared.ready.load()));
     for (auto& w : workers) w->Stop();
-    return shared.failed.load() == 0 ? 0 : 1;
+    return Verdict(options, shared, Sum(workers), 0, false);
   }
 
   std::this_thread::sleep_for(std::chrono::duration<double>(options.warmup_seconds));
@@ -109,5 +154,5 @@ int main(int argc, char** argv) {
   const double floor_us = LoopbackSendReceiveMicros();
   Print("loopback_send_receive_us", floor_us);
   Print("round_trips_per_cpu_second_ceiling", floor_us > 0 ? 1e6 / floor_us : 0);
-  return shared.failed.load() == 0 ? 0 : 1;
+  return Verdict(options, shared, Sum(workers), round_trips, true);
 }

@@ -8,13 +8,19 @@ namespace ludo::loadgen {
 
 const char* Usage() {
   return "Usage: ludo-loadgen --port P --connections N --seconds S --server-pid PID\n"
-         "                    [--mode echo|idle|login] [--rate R] [--warmup S] [--threads T] [--busy-poll]\n"
+         "                    [--mode echo|idle|login|slow-frame] [--rate R] [--warmup S] [--threads T] [--busy-poll]\n"
+         "                    [--sources N] [--frame-bytes B]\n"
          "Drives a ludo-server started with --bench-commands on 127.0.0.1 and prints 'name: value' lines.\n"
          "  echo   rooms of 4; each connection sends an echo request and waits for it (closed loop),\n"
          "         or with --rate sends R a second on a fixed schedule (open loop)\n"
          "  idle   N logged-in connections that only keep alive; reports the server's memory per connection\n"
          "  login  signs up one member per connection, then measures password logins per second\n"
-         "  --busy-poll  workers spin instead of sleeping (the server then does not pay for waking them)\n";
+         "  slow-frame  each connection announces a frame of B bytes (default 1 MiB) before the handshake and\n"
+         "         sends all of it but the last byte over the window; reports the server's memory meanwhile\n"
+         "  --busy-poll  workers spin instead of sleeping (the server then does not pay for waking them)\n"
+         "  --sources N  connections come from 127.0.0.1 ... 127.0.0.N in turn (default 1)\n"
+         "A run whose figures do not stand (connections lost or closed by the server, error frames, refusals,\n"
+         "no round trips) ends with one line 'ludo-loadgen: invalid run: ...' and exit status 1.\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string* error) {
@@ -36,16 +42,23 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string* error) {
     else if (arg == "--server-pid") out.server_pid = std::atoi(value);
     else if (arg == "--rate") out.rate = std::atof(value);
     else if (arg == "--threads") out.threads = std::atoi(value);
+    else if (arg == "--sources") out.sources = std::atoi(value);
+    else if (arg == "--frame-bytes") out.frame_bytes = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
     else if (arg == "--mode") {
       const std::string_view m = value;
       if (m == "echo") out.mode = Mode::kEcho;
       else if (m == "idle") out.mode = Mode::kIdle;
       else if (m == "login") out.mode = Mode::kLogin;
+      else if (m == "slow-frame") out.mode = Mode::kSlowFrame;
       else return *error = "unknown mode " + std::string(m), false;
     } else {
       *error = "unknown flag " + std::string(arg);
       return false;
     }
+  }
+  if (out.sources < 1 || out.sources > 254 || out.frame_bytes < 2) {
+    *error = "--sources must be 1 to 254 and --frame-bytes at least 2";
+    return false;
   }
   if (out.port == 0 || out.connections <= 0 || out.seconds <= 0 || out.server_pid <= 0) {
     *error = "--port, --connections, --seconds and --server-pid are required";

@@ -8,7 +8,7 @@
 
 namespace ludo::loadgen {
 
-enum class Mode { kEcho, kIdle, kLogin };
+enum class Mode { kEcho, kIdle, kLogin, kSlowFrame };
 
 struct Options {
   std::uint16_t port = 0;
@@ -20,6 +20,8 @@ struct Options {
   double rate = 0;           // requests per second per connection; 0 = closed loop
   int threads = 0;           // 0: chosen from the machine
   bool busy_poll = false;    // workers spin instead of sleeping in epoll_wait
+  int sources = 1;           // loopback source addresses 127.0.0.1 ... 127.0.0.N, taken in turn
+  std::uint32_t frame_bytes = 1024 * 1024;  // slow-frame mode: the length each connection announces
 };
 
 // Parses argv; on failure returns false with a message in *error.
