@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,13 +31,17 @@ class BoardRenderTest : public MainSceneTest {
     renderer_ = Renderer::CreateOffscreen(RendererOptions{}, error);
     ASSERT_TRUE(renderer_) << error;
   }
-  // Draws the frame and keeps it as <LUDO_BOARD_SHOTS or the test folder>/<name>.png for a person to look at.
+  // Draws the frame and keeps it as <LUDO_BOARD_SHOTS>/<name>.png for a person to look at; without the
+  // variable in a folder of this process's own (other checkouts run these tests at the same time).
   void Shoot(const std::string& name) {
     renderer_->Render(engine());
     const char* folder = std::getenv("LUDO_BOARD_SHOTS");
+    const std::filesystem::path where = folder ? std::filesystem::path(folder)
+                                               : std::filesystem::path(::testing::TempDir()) /
+                                                     ("board_shots_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(where);
     std::string error;
-    const std::string path = std::string(folder ? folder : ::testing::TempDir().c_str()) + "/" + name + ".png";
-    EXPECT_TRUE(renderer_->SaveScreenshot(path, error)) << error;
+    EXPECT_TRUE(renderer_->SaveScreenshot((where / (name + ".png")).string(), error)) << error;
   }
   std::uint32_t Rgb(float x, float y) { return renderer_->PixelAt(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF; }
   static bool Reddish(std::uint32_t rgb) { return ((rgb >> 16) & 0xFF) > 150 && ((rgb >> 8) & 0xFF) < 110; }
