@@ -20,8 +20,8 @@ struct Room;
 enum class Access { kGuest, kMember };
 
 // One extension request as a handler sees it. Handlers run on the io thread; one that answers later
-// (after a timer or a worker job) keeps `user` (or a weak_ptr of it) and calls GameServer::SendResponse,
-// which does nothing once the user's connection is gone.
+// (after a timer, a worker job or a busy store) keeps a PendingRequest (server/core/pending_request.h),
+// which runs the later step only while the same user is still on the same open connection.
 struct Request {
   GameServer& server;
   std::shared_ptr<User> user;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/core/log.h"
+#include "server/ludo/json_text.h"
 #include "server/ludo/ludo_extension.h"
 #include "server/ludo/status_answer.h"
 #include "server/ludo/user_detail.h"
@@ -37,7 +38,7 @@ std::string WaitText(long minutes) {
 }  // namespace
 
 std::string LeaderboardRecordJson(const store::MemberRecord& m) {
-  return StoredJsonText(nlohmann::json{
+  return JsonText(nlohmann::json{
       {"username", ""},      {"name", m.name},       {"profile", m.profile},         {"email", ""},
       {"deviceType", ""},    {"deviceId", ""},       {"lastLoginTime", ""},          {"signUpDateTime", ""},
       {"signUpDate", 0},     {"amount", m.amount},   {"totalGames", m.total_games},  {"gameWon", m.game_won},

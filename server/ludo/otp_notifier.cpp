@@ -9,6 +9,8 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "server/ludo/json_text.h"
+
 namespace ludo::server::ludo_ext {
 
 bool OutboxNotifier::Deliver(const std::string& username, const std::string& email, const std::string& code) {
@@ -16,8 +18,7 @@ bool OutboxNotifier::Deliver(const std::string& username, const std::string& ema
   if (fd < 0) return false;
   ::fchmod(fd, 0600);  // also when the file existed with wider rights
   const std::string line =
-      nlohmann::json{{"time", static_cast<long long>(std::time(nullptr))}, {"username", username}, {"email", email}, {"otp", code}}
-          .dump() +
+      JsonText({{"time", static_cast<long long>(std::time(nullptr))}, {"username", username}, {"email", email}, {"otp", code}}) +
       "\n";
   const bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
   ::close(fd);

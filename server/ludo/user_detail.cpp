@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "server/ludo/json_text.h"
+
 namespace ludo::server::ludo_ext {
 
 std::string UtcText(std::time_t t) {
@@ -34,13 +36,9 @@ long MinutesSinceReward(const store::MemberRecord& m, std::time_t now) {
   return collected < 0 ? kRewardIntervalMinutes : std::clamp<long>((now - collected) / 60, 0, 1 << 30);
 }
 
-std::string StoredJsonText(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 std::string UserDetailJson(const store::MemberRecord& m, std::time_t now) {
   const long minutes = MinutesSinceReward(m, now);
-  return StoredJsonText(nlohmann::json{
+  return JsonText(nlohmann::json{
       {"username", m.username},
       {"name", m.name},
       {"profile", m.profile},

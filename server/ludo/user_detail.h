@@ -2,7 +2,6 @@
 #pragma once
 
 #include <ctime>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "server/store/member_store.h"
@@ -13,9 +12,6 @@ namespace ludo::server::ludo_ext {
 inline constexpr long kRewardIntervalMinutes = 1440;
 // bonusDiff: whole minutes since the last daily reward at `now`; kRewardIntervalMinutes when never collected.
 long MinutesSinceReward(const store::MemberRecord& member, std::time_t now);
-// JSON text of stored data: bytes that are not UTF-8 (a row another writer left) become U+FFFD instead
-// of throwing, so no stored row can fail an answer.
-std::string StoredJsonText(const nlohmann::json& value);
 // `now` gives bonusDiff (MinutesSinceReward).
 std::string UserDetailJson(const store::MemberRecord& member, std::time_t now);
 // "YYYY-MM-DD HH:MM:SS" in UTC, the form of every time in the member record.

@@ -42,5 +42,19 @@ TEST(Utf8Test, PlainAsciiOfEveryLengthIsValid) {
   EXPECT_TRUE(IsValidUtf8(std::string("\0\x7F", 2)));
 }
 
+// Each character of every width, placed so that every limit falls before, inside and after it: the
+// prefix is the longest valid start that fits.
+TEST(Utf8Test, PrefixEndsOnACharacterBoundaryAtEveryLimit) {
+  for (const std::string character : {"\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x8E\xB2"}) {
+    const std::string text = "ab" + character + "c";
+    for (std::size_t limit = 0; limit <= text.size() + 1; ++limit) {
+      const std::string_view prefix = Utf8Prefix(text, limit);
+      const std::size_t expected = limit < 2 ? limit : limit < 2 + character.size() ? 2 : std::min(limit, text.size());
+      EXPECT_EQ(prefix.size(), expected) << character.size() << "-byte character, limit " << limit;
+      EXPECT_TRUE(IsValidUtf8(prefix));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ludo::protocol

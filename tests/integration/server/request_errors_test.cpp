@@ -51,6 +51,16 @@ TEST(RequestErrorsTest, StoredBytesThatAreNotUtf8AreAnsweredAsReplacementCharact
   auto board = member.Call("LeaderBoard");
   ASSERT_TRUE(board && board->params.GetBool("status"));
   EXPECT_NE(board->params.GetUtfStringArray("user").at(0).find("A\xEF\xBF\xBD" "B"), std::string::npos);
+
+  // The one-time password of an unconfirmed member whose stored address is not UTF-8 is still sent.
+  auto newcomer = ConnectedGuest(server.port());
+  ASSERT_TRUE(newcomer->Call("SignUp", SignUpParams("oscar", "oscar-password")));
+  DatabaseFile db(server.dir() + "/ludo.db");
+  db.Exec("UPDATE members SET email = CAST(X'6FFF406578616D706C652E6F7267' AS TEXT) WHERE username = 'oscar'");
+  db.Exec("DELETE FROM otps");
+  auto login = newcomer->Call("Login", LoginParams("oscar", "oscar-password"));
+  ASSERT_TRUE(login && login->params.GetBool("status")) << server.ReadLog();
+  EXPECT_TRUE(server.LatestOtp("oscar").has_value());
 }
 
 // A request whose handler (or whose worker's completion) throws gets "status" false with a message; the
