@@ -93,6 +93,33 @@ TEST(StoreErrorsTest, AWriteLockHeldPastTheBusyLimitIsRefusedAndWritesNothing) {
   ExpectBalancesMatchTheLedger(outside);
 }
 
+// A client cannot pile up requests while the store is held: a connection has at most 4 waiting, the
+// rest are refused as busy at once and stored nowhere.
+TEST(StoreErrorsTest, RequestsWaitingForALockedStoreAreBoundedPerConnection) {
+  ServerProcess server({"--busy-retry-seconds", "60"});  // the refusals below come from the bound, not the limit
+  auto ada = Member(server, "ada");
+  DatabaseFile outside(server.dir() + "/ludo.db");
+  outside.Exec("BEGIN IMMEDIATE");
+  for (int i = 0; i < 6; ++i) {
+    pr::ParamObject query;
+    query.PutUtfString("query", "question " + std::to_string(i));
+    (*ada)->SendExtensionRequest("Support", query, pr::kNoRoom);
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto refused = ada->WaitFor(EventKind::kExtensionResponse, AnswerTo("Support"));
+    ASSERT_TRUE(refused) << server.ReadLog();
+    EXPECT_FALSE(refused->params.GetBool("status"));
+    EXPECT_NE(refused->params.GetUtfString("message").find("busy"), std::string::npos);
+  }
+  outside.Exec("COMMIT");
+  for (int i = 0; i < 4; ++i) {
+    auto stored = ada->WaitFor(EventKind::kExtensionResponse, AnswerTo("Support"));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->params.GetBool("status")) << stored->params.GetUtfString("message");
+  }
+  EXPECT_EQ(outside.Number("SELECT count(*) FROM support_queries"), 4);
+}
+
 // A small tmpfs that the test can fill; unmounted at the end.
 class SmallDisk {
  public:
