@@ -80,12 +80,9 @@ TEST_F(LobbyEndToEnd, LogoutLeadsToLoginAndTheMemberLogsInAgain) {
   // The server revoked the token: whoever copied it can no longer log in with it.
   const auto hash_gone = [&] { return db().Number("SELECT count(*) FROM sessions") == 0; };
   ASSERT_TRUE(RunUntil(hash_gone)) << server_->ReadLog();
-  RawConnection copy(server_->port());
-  ASSERT_TRUE(copy.Send(protocol::Handshake{}) && copy.ReadUntil<protocol::HandshakeOk>());
-  ASSERT_TRUE(copy.Send(protocol::Login{"TavloLudoZone", "returner", token, {}}));
-  auto refused = copy.ReadUntil<protocol::LoginError>();
-  ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->code, protocol::ErrorCode::kBadCredentials);
+  const auto copied = ZoneLogin(server_->port(), "returner", token);
+  EXPECT_FALSE(copied.accepted);
+  EXPECT_EQ(copied.code, protocol::ErrorCode::kBadCredentials);
 
   ASSERT_TRUE(Find("TermsToggle")->GetComponent<Toggle>()->isOn()) << "the terms stay accepted";
   Fill("UserNameField", "returner");

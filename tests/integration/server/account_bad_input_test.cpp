@@ -25,19 +25,6 @@ class AccountBadInputTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(server_.port(), 0); }
   std::unique_ptr<TestClient> Guest() { return ConnectedGuest(server_.port()); }
-  static protocol::ParamObject LoginParams(const std::string& name, const std::string& password) {
-    protocol::ParamObject p;
-    p.PutUtfString("username", name);
-    p.PutUtfString("password", password);
-    p.PutUtfString("version", "1.0");
-    return p;
-  }
-  static protocol::ParamObject OtpParams(const std::string& name, const std::string& code) {
-    protocol::ParamObject p;
-    p.PutUtfString("otp", code);
-    p.PutUtfString("username", name);
-    return p;
-  }
   // Expects "status" false with a message; returns the answer.
   protocol::ParamObject Refusal(TestClient& c, const std::string& command, const protocol::ParamObject& p) {
     auto answer = c.Call(command, p);

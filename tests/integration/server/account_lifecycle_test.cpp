@@ -22,35 +22,15 @@ using gameclient::EventKind;
 
 constexpr const char* kInactive = "This account is not active. Please contact support.";
 
-pr::ParamObject LoginParams(const std::string& name, const std::string& password) {
-  pr::ParamObject p;
-  p.PutUtfString("username", name);
-  p.PutUtfString("password", password);
-  p.PutUtfString("version", "1.0");
-  return p;
-}
-
-pr::ParamObject OtpParams(const std::string& name, const std::string& code) {
-  pr::ParamObject p;
-  p.PutUtfString("username", name);
-  p.PutUtfString("otp", code);
-  return p;
-}
-
 class AccountLifecycleTest : public ::testing::Test {
  protected:
   explicit AccountLifecycleTest(std::vector<std::string> flags = {}) : server_(std::move(flags)) {}
   void SetUp() override { ASSERT_NE(server_.port(), 0); }
   // A zone login on a fresh connection: the LoginError, or nothing when it was accepted.
   std::optional<pr::LoginError> ZoneLoginRefusal(const std::string& name, const std::string& token) {
-    RawConnection c(server_.port());
-    EXPECT_TRUE(c.Send(pr::Handshake{}) && c.ReadUntil<pr::HandshakeOk>());
-    c.Send(pr::Login{"TavloLudoZone", name, token, {}});
-    while (auto m = c.Read()) {
-      if (std::holds_alternative<pr::LoginOk>(*m)) return std::nullopt;
-      if (auto* e = std::get_if<pr::LoginError>(&*m)) return *e;
-    }
-    return pr::LoginError{pr::ErrorCode::kNone, "no answer"};
+    const auto result = ZoneLogin(server_.port(), name, token);
+    if (result.accepted) return std::nullopt;
+    return pr::LoginError{result.code, result.text};
   }
   std::string Field(const std::optional<gameclient::Event>& e, const char* key) {
     return e ? e->params.GetUtfString(key) : "(no answer)";

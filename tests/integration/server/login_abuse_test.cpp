@@ -16,14 +16,6 @@ namespace {
 namespace pr = protocol;
 using gameclient::EventKind;
 
-pr::ParamObject LoginParams(const std::string& name, const std::string& password) {
-  pr::ParamObject p;
-  p.PutUtfString("username", name);
-  p.PutUtfString("password", password);
-  p.PutUtfString("version", "1.0");
-  return p;
-}
-
 class LoginAbuseTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(server_.port(), 0); }
@@ -39,17 +31,9 @@ class LoginAbuseTest : public ::testing::Test {
   }
   // A zone login on a fresh connection: the code of the refusal, or kNone when accepted (name in *name_out).
   pr::ErrorCode ZoneLogin(const std::string& name, const std::string& password, std::string* name_out = nullptr) {
-    RawConnection c(server_.port());
-    if (!c.Send(pr::Handshake{}) || !c.ReadUntil<pr::HandshakeOk>()) return pr::ErrorCode::kMalformedFrame;
-    c.Send(pr::Login{"TavloLudoZone", name, password, {}});
-    while (auto m = c.Read()) {
-      if (auto* ok = std::get_if<pr::LoginOk>(&*m)) {
-        if (name_out) *name_out = ok->user.name;
-        return pr::ErrorCode::kNone;
-      }
-      if (auto* error = std::get_if<pr::LoginError>(&*m)) return error->code;
-    }
-    return pr::ErrorCode::kMalformedFrame;
+    const auto result = testing::ZoneLogin(server_.port(), name, password);
+    if (result.accepted && name_out) *name_out = result.text;
+    return result.accepted ? pr::ErrorCode::kNone : result.code;
   }
   std::string Member(const std::string& name, const std::string& password) {
     auto c = ConnectedGuest(server_.port());

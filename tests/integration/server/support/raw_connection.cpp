@@ -47,6 +47,18 @@ bool RawConnection::Send(const protocol::Bytes& bytes) {
   return true;
 }
 
+ZoneLoginResult ZoneLogin(std::uint16_t port, const std::string& name, const std::string& password) {
+  RawConnection c(port);
+  if (!c.Send(protocol::Handshake{}) || !c.ReadUntil<protocol::HandshakeOk>() ||
+      !c.Send(protocol::Login{"TavloLudoZone", name, password, {}}))
+    return {false, protocol::ErrorCode::kNone, "no handshake"};
+  while (auto m = c.Read()) {
+    if (auto* ok = std::get_if<protocol::LoginOk>(&*m)) return {true, protocol::ErrorCode::kNone, ok->user.name};
+    if (auto* error = std::get_if<protocol::LoginError>(&*m)) return {false, error->code, error->message};
+  }
+  return {false, protocol::ErrorCode::kNone, "no answer"};
+}
+
 bool RawConnection::HandshakeAndGuestLogin() {
   if (!Send(protocol::Handshake{}) || !ReadUntil<protocol::HandshakeOk>()) return false;
   return Send(protocol::Login{"TavloLudoZone", "", "", {}}) && ReadUntil<protocol::LoginOk>().has_value();

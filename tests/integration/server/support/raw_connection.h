@@ -12,6 +12,14 @@
 
 namespace ludo::testing {
 
+struct ZoneLoginResult {
+  bool accepted = false;
+  protocol::ErrorCode code = protocol::ErrorCode::kNone;  // of the LoginError
+  std::string text;                                       // the LoginError's text, or the name given by LoginOk
+};
+// A zone login of the game zone on a fresh connection (handshake first).
+ZoneLoginResult ZoneLogin(std::uint16_t port, const std::string& name, const std::string& password);
+
 class RawConnection {
  public:
   // Connects to the loopback port; `source` binds the connection to another loopback address first

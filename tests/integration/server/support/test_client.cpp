@@ -81,6 +81,13 @@ protocol::ParamObject LoginParams(const std::string& name, const std::string& pa
   return p;
 }
 
+protocol::ParamObject OtpParams(const std::string& name, const std::string& code) {
+  protocol::ParamObject p;
+  p.PutUtfString("username", name);
+  p.PutUtfString("otp", code);
+  return p;
+}
+
 std::string SignUpAndVerify(TestClient& client, const ServerProcess& server, const std::string& name,
                             const std::string& password) {
   auto signup = client.Call("SignUp", SignUpParams(name, password));

@@ -52,7 +52,8 @@ std::string SignUpAndVerify(TestClient& client, const ServerProcess& server, con
 std::string SignUpAndRelogin(TestClient& client, const ServerProcess& server, const std::string& name,
                              const std::string& password);
 protocol::ParamObject SignUpParams(const std::string& name, const std::string& password);
-// The parameters of a password "Login".
+// The parameters of the "Login" and "VerifyOtp" commands (app version "1.0").
 protocol::ParamObject LoginParams(const std::string& name, const std::string& password);
+protocol::ParamObject OtpParams(const std::string& name, const std::string& code);
 
 }  // namespace ludo::testing
