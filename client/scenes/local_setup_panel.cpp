@@ -72,7 +72,7 @@ void BuildSeatRows(Node* panel, PlayerLocalPreference* screen) {
     Node* disc = AddNode(row, "SeatColour" + std::to_string(i + 1), 0, 26, 44, 44);
     auto* colour = disc->AddComponent<Image>(ui::colors::kRed, paint::Shape::Circle);
     colour->raycastTarget(false);
-    ui::Label(row, "Number", 0, 0, 44, 96, std::to_string(i + 1), 28, ui::colors::kText, HAlign::Center, true);
+    ui::Label(row, "Number", 0, 0, 44, 96, std::to_string(i + 1), 28, ui::colors::kDarkText, HAlign::Center, true);
     InputField* field = ui::TextField(row, "PlayerName" + std::to_string(i + 1), 54, 8, 300, 80,
                                       "Player" + std::to_string(i + 1));
     field->characterLimit(24);
