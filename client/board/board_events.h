@@ -11,7 +11,7 @@ class Tokens;
 struct BoardEvents {
   // A local roll settled on its number (the rule against a third six applied), just before it is used.
   static inline Event<Player&, int> rollSettled;
-  // A playable token was pressed and starts its move (opening or walk).
+  // A playable token was pressed and starts its move (opening or walk); the seat's offers still stand.
   static inline Event<Player&, Tokens&> tokenPressed;
   // A move has been checked and every token sent back is in its yard again: the board is at rest.
   static inline Event<Player&> moveSettled;

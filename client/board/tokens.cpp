@@ -37,11 +37,12 @@ void Tokens::OnUserVariableUpdated(const std::shared_ptr<gameclient::User>&, con
 
 void Tokens::OnTokenClick() {
   if (!canPlay || player == nullptr) return;
+  // Reported with the offers as they stood, so that a watcher sees what the player chose from.
+  BoardEvents::tokenPressed.Invoke(*player, *this);
   // A press takes every offer of the seat away at once: no other token can be pressed while this
   // one walks, sends a token back or earns another roll.
   player->OnResetOnTurn();
   player->DisableToken();
-  BoardEvents::tokenPressed.Invoke(*player, *this);
   if (isOpen) {
     player->MoveToken(this, player->diceNum());
     return;
