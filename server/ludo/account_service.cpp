@@ -103,13 +103,20 @@ bool AccountService::Admissible(Request& r, const char* member_key) {
   if (server_.workers().OutstandingFrom(session.address()) >= settings_.max_pending_hashes_per_address ||
       server_.workers().Outstanding() >= settings_.max_pending_hashes)
     return refuse("The server is busy. Please try again in a moment.", false);
-  DropExpiredUnverified();
+  DropExpiredUnverified(false);
   return true;
 }
 
-void AccountService::DropExpiredUnverified() {
-  const std::time_t cutoff = std::time(nullptr) - std::int64_t{3600} * settings_.unverified_account_hours;
-  if (const int dropped = store_.DeleteUnverifiedSignedUpBefore(UtcText(cutoff)); dropped > 0)
+std::string AccountService::UnverifiedCutoff() const {
+  return UtcText(std::time(nullptr) - std::int64_t{3600} * settings_.unverified_account_hours);
+}
+
+void AccountService::DropExpiredUnverified(bool at_once) {
+  // A sweep is a write, so it runs at most once a minute; a sign-up for an expired name asks at once.
+  const auto now = std::chrono::steady_clock::now();
+  if (!at_once && now < next_unverified_sweep_) return;
+  next_unverified_sweep_ = now + std::chrono::minutes(1);
+  if (const int dropped = store_.DeleteUnverifiedSignedUpBefore(UnverifiedCutoff()); dropped > 0)
     LogLine(std::to_string(dropped) + " unconfirmed account(s) expired");
 }
 
@@ -129,7 +136,11 @@ void AccountService::SignUp(Request& r) {
   if (!ValidEmail(m.email)) return refuse("Enter a valid e-mail address.");
   if (m.name.size() > 64) return refuse("The name is too long.");
   if (!ValidDisplayName(m.name)) return refuse("The name may not contain control or invisible characters.");
-  if (store_.FindMember(m.username)) return refuse("Username already exists");
+  if (auto taken = store_.FindMember(m.username)) {
+    const bool expired = !taken->otp_verified && taken->sign_up_date_time < UnverifiedCutoff();
+    if (expired) DropExpiredUnverified(true);
+    if (!expired || store_.FindMember(m.username)) return refuse("Username already exists");
+  }
   const Origin origin = OriginOf(*r.user);
   if (otps_.MailLimited(m.email, origin)) return refuse(kMailLimited);
   server_.workers().Run(PendingRequest(r), [password] { return HashPassword(password); },

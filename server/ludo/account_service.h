@@ -1,6 +1,7 @@
 // The account commands "SignUp", "VerifyOtp", "Login" and "EndSession", and the zone login with session tokens.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -56,8 +57,11 @@ class AccountService {
   void EndSession(Request& request);
   // Checks shared by SignUp and Login; answers and returns false when the request cannot go on.
   bool Admissible(Request& request, const char* member_key);
-  // Deletes the accounts whose confirmation time is over, so their names are free again.
-  void DropExpiredUnverified();
+  // Deletes the accounts whose confirmation time is over, so their names are free again; at most once a
+  // minute unless `at_once`.
+  void DropExpiredUnverified(bool at_once);
+  // Accounts signed up before this time (UTC text) and still unconfirmed have expired.
+  std::string UnverifiedCutoff() const;
   // Stores the login and a new session token (with `also_store`'s writes, in one transaction; expired
   // tokens are deleted on the way), then binds the account to the caller's connection and answers with
   // the record and the token.
@@ -70,6 +74,7 @@ class AccountService {
   OneTimePasswords otps_;
   LoginThrottle throttle_;
   std::string dummy_hash_;  // verified against when the name is unknown, so both cases take as long
+  std::chrono::steady_clock::time_point next_unverified_sweep_{};
 };
 
 }  // namespace ludo::server::ludo_ext
