@@ -145,7 +145,7 @@ TEST_F(IdentityTest, AccountCommandsRefuseBadInputAndOldVersions) {
   EXPECT_FALSE(again->Call("Login", LoginParams("nobody", "whatever"))->params.GetBool("status"));
 }
 
-TEST_F(IdentityTest, RepeatedFailedLoginsLockTheNameEvenForTheRightPassword) {
+TEST_F(IdentityTest, RepeatedFailedLoginsLockTheNameForThatAddressEvenForTheRightPassword) {
   auto c = GuestClient();
   SignUpAndVerify(*c, server_, "erin", "erin-password");
   auto guest = GuestClient();
