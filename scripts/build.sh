@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder: build.sh DIR TYPE [extra CMake arguments...]
-# With BUILD_TARGET set, only that target is built; LUDO_WERROR=ON (or OFF) sets whether warnings are errors.
+# With BUILD_TARGET set (one target or several, separated by spaces), only those are built; LUDO_WERROR=ON (or OFF) sets whether warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,4 +12,5 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" ${LUDO_WERROR:+-DLUDO_W
   cat "$dir.configure.log"
   exit 1
 }
-cmake --build "$dir" -j "$jobs" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
+read -r -a targets <<< "${BUILD_TARGET:-}"
+cmake --build "$dir" -j "$jobs" ${targets[@]+--target "${targets[@]}"}

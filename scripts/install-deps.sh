@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need; skips what is present.
+# libclang-rt-14-dev carries the fuzzer and sanitizer runtimes of clang, which --no-install-recommends leaves out.
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang-14 libfuzzer-14-dev
+  build-essential cmake ninja-build pkg-config clang-14 libfuzzer-14-dev libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-wqy-microhei
   libcurl4-openssl-dev nlohmann-json3-dev libasio-dev libcpp-httplib-dev
   libsqlite3-dev libpq-dev postgresql libsodium-dev libgtest-dev libgmock-dev
