@@ -174,6 +174,16 @@ Sprite Star() {
   return s;
 }
 
+Sprite Share() {
+  static const Sprite s = Drawn([](Texture& t) {
+    // Three nodes joined from one to the two others: the usual sign for sharing.
+    paint::Line(t, {36, 64}, {92, 30}, 9, kWhite);
+    paint::Line(t, {36, 64}, {92, 98}, 9, kWhite);
+    for (Vec2 node : {Vec2{36, 64}, Vec2{92, 30}, Vec2{92, 98}}) paint::FillCircle(t, node, 18, kWhite);
+  });
+  return s;
+}
+
 Sprite Power() {
   static const Sprite s = Drawn([](Texture& t) {
     Arc(t, {64, 68}, 42, -55, 235, 11, kWhite);

@@ -18,6 +18,7 @@ Sprite Globe();
 Sprite Podium();
 Sprite Lock();
 Sprite Star();
+Sprite Share();  // three joined nodes
 Sprite Power();
 Sprite Logout();
 Sprite Person();

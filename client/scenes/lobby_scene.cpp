@@ -5,6 +5,7 @@
 #include "client/lobby/lobby_manager.h"
 #include "client/lobby/message_manager.h"
 #include "client/lobby/rewards.h"
+#include "client/lobby/sharing.h"
 #include "client/lobby/support.h"
 #include "client/net/disconnection_handler.h"
 #include "client/net/sfs.h"
@@ -148,6 +149,7 @@ Node* BuildSupportOverlay(Node& root) {
   return layer;
 }
 
+// Support, sharing the app, and the ways out.
 void BuildBottomBar(Node* screen, Lobby* lobby, Node* supportOverlay) {
   struct Exit {
     const char* name;
@@ -158,10 +160,12 @@ void BuildBottomBar(Node* screen, Lobby* lobby, Node* supportOverlay) {
   const Exit exits[] = {{"RateButton", lobby_icons::Star(), "Rate us", &Lobby::rateUs},
                         {"LogoutButton", lobby_icons::Logout(), "Log out", &Lobby::Logout},
                         {"QuitButton", lobby_icons::Power(), "Quit", &Lobby::Quit}};
-  constexpr float kSize = 88, kStep = 164, kTop = 1056;
-  lobby_ui::IconButton(screen, "SupportButton", 70, kTop, kSize, lobby_icons::Help(), colors::kPanelEdge, "Support")
+  constexpr float kSize = 88, kStep = 136, kLeft = 44, kTop = 1056;
+  lobby_ui::IconButton(screen, "SupportButton", kLeft, kTop, kSize, lobby_icons::Help(), colors::kPanelEdge, "Support")
       ->AddListener([supportOverlay] { supportOverlay->SetActive(true); });
-  float x = 70 + kStep;
+  screen->AddComponent<Sharing>()->shareButton = lobby_ui::IconButton(
+      screen, "ShareButton", kLeft + kStep, kTop, kSize, lobby_icons::Share(), colors::kPanelEdge, "Share");
+  float x = kLeft + 2 * kStep;
   for (const Exit& exit : exits) {
     lobby_ui::IconButton(screen, exit.name, x, kTop, kSize, exit.icon, colors::kPanelEdge, exit.caption)
         ->AddListener([lobby, action = exit.action] { (lobby->*action)(); });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/lobby/lobby_manager.h"
+#include "client/lobby/sharing.h"
 #include "client/lobby/store_links.h"
 #include "client/net/sfs.h"
 #include "lobby_fixture.h"
@@ -186,6 +187,14 @@ TEST_F(LobbySceneTest, RateUsOpensTheStorePageAndQuitAsksTheAppToClose) {
   EXPECT_FALSE(engine().quitRequested());
   Click("QuitButton");
   EXPECT_TRUE(engine().quitRequested());
+}
+
+// The desktop has no share sheet: the lobby's share button says so instead of doing nothing.
+TEST_F(LobbySceneTest, TheShareButtonSharesTheInvitation) {
+  ASSERT_TRUE(Shown("ShareButton"));
+  Click("ShareButton");
+  EXPECT_EQ(Notice(), Sharing::kNoShareSheetNotice);
+  EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(LobbySceneTest, NotchBarFollowsTheScreenShape) {
