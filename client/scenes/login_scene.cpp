@@ -1,9 +1,11 @@
-// The "Login" scene: the card with the login and sign-up forms, the terms toggle, the OTP and upgrade panels.
+// The "Login" scene: the card with the login and sign-up forms, the terms toggle and the terms, the OTP and upgrade
+// panels.
 #include <string>
 
 #include "client/lobby/login_manager.h"
 #include "client/lobby/login_tabs.h"
 #include "client/lobby/root_check.h"
+#include "client/lobby/terms.h"
 #include "client/platform/device.h"
 #include "client/platform/engine.h"
 #include "client/scenes/brand.h"
@@ -58,7 +60,7 @@ void BuildForms(Node* card, LoginManager* screen) {
   tabs->signUp.form = signUp;
 
   screen->tick = ui::CheckBox(card, "TermsToggle", 40, 700, 56);
-  ui::Label(card, "TermsLabel", 116, 700, 484, 56, "I accept the Terms and Conditions", 26, ui::colors::kText);
+  ui::Label(card, "TermsLabel", 116, 700, 260, 56, "I accept the terms", 26, ui::colors::kText);
 }
 
 // A dimmed full-screen panel with a centred card; returns the card.
@@ -81,6 +83,23 @@ void BuildOtpPanel(Node* screen, LoginManager* manager) {
                                           ui::colors::kDarkText, 36);
   manager->otpBackButton = ui::RoundButton(card, "OtpBack", 160, 522, 280, 60, "Back", ui::colors::kPanelEdge,
                                            ui::colors::kText, 28);
+}
+
+// The terms in a card of their own, opened from the link beside the toggle.
+void BuildTermsPanel(Node* screen, Node* card, LoginManager* manager) {
+  auto* terms = screen->AddComponent<Terms>();
+  terms->tick = manager->tick;
+  terms->openButton = ui::RoundButton(card, "TermsButton", 380, 700, 220, 56, "Read the terms", ui::colors::kField,
+                                      ui::colors::kGold, 24);
+  Node* panel = ModalCard(screen, "TermsPanel", 150, 980);
+  terms->panel = panel->parent();
+  ui::Label(panel, "TermsTitle", 40, 36, 520, 56, "Terms and Conditions", 38, ui::colors::kText, HAlign::Center, true);
+  Text* text = ui::Label(panel, "TermsText", 40, 112, 520, 680, Terms::kText, 25, ui::colors::kMuted);
+  text->overflow(TextOverflow::Wrap);
+  terms->acceptButton = ui::RoundButton(panel, "TermsAccept", 40, 810, 520, 84, "I ACCEPT", ui::colors::kGold,
+                                        ui::colors::kDarkText, 34);
+  terms->closeButton = ui::RoundButton(panel, "TermsClose", 160, 906, 280, 56, "Close", ui::colors::kPanelEdge,
+                                       ui::colors::kText, 28);
 }
 
 void BuildUpgradePanel(Node* screen, LoginManager* manager) {
@@ -112,13 +131,15 @@ void RegisterLoginScene() {
     ui::Label(screen, "Subtitle", 60, 290, 600, 44, "Sign in to play online", 28, ui::colors::kMuted,
               HAlign::Center);
     auto* manager = screen->AddComponent<LoginManager>();
-    BuildForms(ui::Panel(screen, "LoginCard", 40, 360, 640, 790), manager);
+    Node* card = ui::Panel(screen, "LoginCard", 40, 360, 640, 790);
+    BuildForms(card, manager);
     // A local match needs neither an account nor the server.
     manager->playLocalButton = ui::RoundButton(screen, "PlayLocalButton", 60, 1164, 600, 60,
                                                "Play a local match without an account", ui::colors::kPanelEdge,
                                                ui::colors::kText, 24);
     ui::Label(screen, "VersionText", 60, 1232, 600, 36, "Version " + std::string(Device::Default().appVersion()), 22,
               ui::colors::kMuted, HAlign::Center);
+    BuildTermsPanel(screen, card, manager);
     BuildOtpPanel(screen, manager);
     BuildUpgradePanel(screen, manager);
     manager->localSetup = BuildLocalSetupOverlay(root);
