@@ -89,16 +89,16 @@ void BuildOtpPanel(Node* screen, LoginManager* manager) {
 void BuildTermsPanel(Node* screen, Node* card, LoginManager* manager) {
   auto* terms = screen->AddComponent<Terms>();
   terms->tick = manager->tick;
-  terms->openButton = ui::RoundButton(card, "TermsButton", 380, 700, 220, 56, "Read the terms", ui::colors::kField,
+  terms->openButton = ui::RoundButton(card, "TermsButton", 400, 700, 200, 56, "Read them", ui::colors::kField,
                                       ui::colors::kGold, 24);
-  Node* panel = ModalCard(screen, "TermsPanel", 150, 980);
+  Node* panel = ModalCard(screen, "TermsPanel", 200, 820);
   terms->panel = panel->parent();
   ui::Label(panel, "TermsTitle", 40, 36, 520, 56, "Terms and Conditions", 38, ui::colors::kText, HAlign::Center, true);
-  Text* text = ui::Label(panel, "TermsText", 40, 112, 520, 680, Terms::kText, 25, ui::colors::kMuted);
+  Text* text = ui::Label(panel, "TermsText", 40, 110, 520, 480, Terms::kText, 25, ui::colors::kMuted);
   text->overflow(TextOverflow::Wrap);
-  terms->acceptButton = ui::RoundButton(panel, "TermsAccept", 40, 810, 520, 84, "I ACCEPT", ui::colors::kGold,
+  terms->acceptButton = ui::RoundButton(panel, "TermsAccept", 40, 620, 520, 84, "I ACCEPT", ui::colors::kGold,
                                         ui::colors::kDarkText, 34);
-  terms->closeButton = ui::RoundButton(panel, "TermsClose", 160, 906, 280, 56, "Close", ui::colors::kPanelEdge,
+  terms->closeButton = ui::RoundButton(panel, "TermsClose", 160, 724, 280, 56, "Close", ui::colors::kPanelEdge,
                                        ui::colors::kText, 28);
 }
 

@@ -50,6 +50,7 @@ TEST_F(EntryRenderTest, ModalPanelsDrawAboveTheForms) {
   } panels[] = {
       {"otp", "VerifyButton", kGold, [&] { engine().sceneRoot().FindChild("VerifyOtpPanel")->SetActive(true); }},
       {"upgrade", "UpgradeButton", kGreen, [&] { engine().sceneRoot().FindChild("UpgradePanel")->SetActive(true); }},
+      {"terms", "TermsAccept", kGold, [&] { Click("TermsButton"); }},
       {"warning", "WarningClose", kGold, [] { ShowErrorMessage::Show("Warning", "Select Terms and Condition"); }},
   };
   for (const auto& p : panels) {
