@@ -62,9 +62,10 @@ class Transaction {
   bool done_ = false;
 };
 
-// The longest a statement waits for another writer's lock: the store runs on the io thread, so it
-// must not stall every connection; a request that meets a held lock runs again later instead.
-constexpr int kBusyWaitMs = 5;
+// The longest a statement waits for another writer's lock: none. The store runs on the io thread, and
+// even a few milliseconds per attempt add up to a stalled thread once many requests wait for a lock
+// held for long; a request that meets a held lock runs again on a timer instead.
+constexpr int kBusyWaitMs = 0;
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& path) {

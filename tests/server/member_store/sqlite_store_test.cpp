@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <system_error>
 
 #include "server/store/migrations.h"
 
@@ -41,6 +43,40 @@ TEST_F(SqliteStoreTest, MigratesOnceAndKeepsDataAcrossReopening) {
   EXPECT_EQ(m->amount, 100);
   EXPECT_FALSE(m->otp_verified);
   EXPECT_TRUE(std::filesystem::exists(Path() + "-wal"));  // WAL mode
+}
+
+TEST_F(SqliteStoreTest, AtomicallyStoresEveryWriteOrNoneAndNestsTheLedgersTransaction) {
+  SqliteStore store(Path());
+  EXPECT_THROW(store.Atomically([&] {
+    store.CreateMember(Member("half"), "t", 1);
+    throw std::runtime_error("the second write failed");
+  }),
+               std::runtime_error);
+  EXPECT_FALSE(store.FindMember("half"));
+  std::int64_t id = 0;
+  store.Atomically([&] {
+    id = store.CreateMember(Member("whole"), "t", 1).value();
+    EXPECT_TRUE(store.ApplyLedger(id, 50, "test", ""));  // its own transaction becomes a savepoint
+  });
+  EXPECT_EQ(store.FindMemberById(id)->amount, 150);
+}
+
+TEST_F(SqliteStoreTest, AWriteLockHeldElsewhereIsReportedAtOnceAsTryAgainAndReadsGoOn) {
+  SqliteStore store(Path());
+  store.CreateMember(Member("ann"), "t", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  try {
+    store.CreateMember(Member("bob"), "t", 1);
+    ADD_FAILURE() << "the write went through a held lock";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code(), std::errc::resource_unavailable_try_again);
+  }
+  EXPECT_TRUE(store.FindMember("ann"));  // WAL: readers never wait for the writer
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store.CreateMember(Member("bob"), "t", 1));
 }
 
 TEST_F(SqliteStoreTest, UserNamesAreUniqueAndQuotesAreJustText) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <climits>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "server/store/sqlite_statement.h"
@@ -114,7 +115,15 @@ TEST_F(LobbyStoreTest, RacingCollectionsOnTwoConnectionsCreditOnce) {
     auto collect = [&](SqliteStore& store, RewardOutcome& out) {
       ++ready;
       while (ready < 2) std::this_thread::yield();
-      out = store.CollectReward(id, 100, "2026-03-10 12:00:00", "2026-03-09 12:00:00");
+      // A store never waits for the other connection's lock; like the server, the caller tries again.
+      for (;;) {
+        try {
+          out = store.CollectReward(id, 100, "2026-03-10 12:00:00", "2026-03-09 12:00:00");
+          return;
+        } catch (const std::system_error& e) {
+          if (e.code() != std::errc::resource_unavailable_try_again) throw;
+        }
+      }
     };
     std::thread first(collect, std::ref(*store_), std::ref(a));
     std::thread second(collect, std::ref(other), std::ref(b));
