@@ -5,12 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "server/app/http_limits.h"
+
 namespace ludo::server::app {
 
 class HealthListener {
  public:
-  // Binds host:port (0 = a free port) and serves on its own thread. Throws on a bind failure.
-  HealthListener(const std::string& host, std::uint16_t port);
+  // Binds host:port (0 = a free port) and serves on its own thread within the limits. Throws on a bind failure.
+  HealthListener(const std::string& host, std::uint16_t port, const HttpLimits& limits);
   ~HealthListener();
   std::uint16_t port() const { return port_; }
 

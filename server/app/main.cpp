@@ -63,7 +63,7 @@ int Run(const ludo::server::app::Settings& settings) {
   app::WarnIfExposed(settings.core.host, "the game listener (plain TCP)");
   std::unique_ptr<app::HealthListener> http;
   if (settings.http_port) {
-    http = std::make_unique<app::HealthListener>(settings.core.host, *settings.http_port);
+    http = std::make_unique<app::HealthListener>(settings.core.host, *settings.http_port, settings.http);
     LogLine("HTTP listener on " + settings.core.host + ":" + std::to_string(http->port()));
     app::WarnIfExposed(settings.core.host, "the HTTP listener (plain http)");
   }

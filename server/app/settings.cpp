@@ -66,6 +66,12 @@ const std::vector<Spec>& Specs() {
              return true;
            },
            [](const Settings& s) { return s.http_port ? std::to_string(*s.http_port) : std::string("off"); }},
+      LUDO_NUMBER("http_threads", "threads of the HTTP listener; each open connection holds one while it is served",
+                  http.threads, 2, 1024),
+      LUDO_NUMBER("http_max_connections_per_address", "HTTP connections one IP address may hold at once, below http_threads; more are answered 503 (0 = no limit)",
+                  http.max_connections_per_address, 0, 1023),
+      LUDO_NUMBER("http_request_timeout_seconds", "an HTTP request must arrive whole, and its answer leave, within this time",
+                  http.request_timeout_seconds, 1, 3600),
       LUDO_TEXT("db", "SQLite database file (created when missing)", db),
       LUDO_NUMBER("max_frame_bytes", "largest frame accepted, in bytes", core.max_frame_bytes, 64, 64 * 1024 * 1024),
       LUDO_NUMBER("max_frame_bytes_before_login", "largest frame accepted before a member logs in on the connection (guests included)",
@@ -199,6 +205,8 @@ ParseResult LoadSettings(int argc, char** argv, char** environment, Settings& ou
       return result;
   for (const auto& [spec, value] : flags)
     if (!Apply(out, *spec, value, FlagName(spec->name), result)) return result;
+  if (out.http.max_connections_per_address >= out.http.threads)
+    return ParseResult{false, false, "http_max_connections_per_address must be below http_threads, or one address could hold every thread"};
   if (out.otp_notifier != "outbox" && out.otp_notifier != "terminal")
     return ParseResult{false, false, "otp_notifier must be outbox or terminal"};
   return result;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/app/http_limits.h"
 #include "server/core/core_settings.h"
 #include "server/ludo/account_service.h"
 #include "server/ludo/lobby_commands.h"
@@ -20,6 +21,7 @@ struct Settings {
   std::string otp_outbox = "ludo-otp-outbox.jsonl";
   unsigned hash_workers = 2;
   std::optional<std::uint16_t> http_port;  // none: no HTTP listener
+  HttpLimits http;
   bool bench_commands = false;
   bool demo = false;  // seed the demo members at start
   bool parent_watchdog = false;

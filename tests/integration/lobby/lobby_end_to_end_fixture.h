@@ -7,7 +7,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,7 +49,7 @@ class LobbyEndToEnd : public EngineFixture {
     server_ = std::make_unique<ServerProcess>(ServerFlags({}));
     ASSERT_NE(server_->port(), 0);
     port_ = server_->port();
-    httpPort_ = HttpPort(*server_);
+    httpPort_ = server_->HttpPort();
     ASSERT_NE(httpPort_, 0) << server_->ReadLog();
     dataDir_ = server_->dir();
     SFS::Configure(SFSConfig("test", "127.0.0.1", port_, ""));
@@ -139,17 +138,6 @@ class LobbyEndToEnd : public EngineFixture {
   std::unique_ptr<ServerProcess> server_;
 
  private:
-  // The HTTP listener's port, from the server's log line "HTTP listener on HOST:PORT".
-  static int HttpPort(const ServerProcess& server) {
-    for (int attempt = 0; attempt < 500; ++attempt) {
-      std::smatch m;
-      const std::string log = server.ReadLog();
-      if (std::regex_search(log, m, std::regex("HTTP listener on 127\\.0\\.0\\.1:(\\d+)"))) return std::stoi(m[1]);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return 0;
-  }
-
   TempFolder folder_;
   std::uint16_t port_ = 0;
   int httpPort_ = 0;

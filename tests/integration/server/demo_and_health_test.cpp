@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <thread>
 
 #include "tests/integration/server/database_file.h"
@@ -49,17 +48,10 @@ TEST(DemoDataTest, SeedingTwiceKeepsOneSetOfDemoMembersOnTheLeaderBoard) {
   std::filesystem::remove_all(tmpl);
 }
 
-// The HTTP listener's port, from the server's log line "HTTP listener on HOST:PORT".
-int HttpPort(const ServerProcess& server) {
-  std::smatch m;
-  const std::string log = server.ReadLog();
-  return std::regex_search(log, m, std::regex("HTTP listener on 127\\.0\\.0\\.1:(\\d+)")) ? std::stoi(m[1]) : 0;
-}
-
 TEST(HttpListenerTest, HealthAnswers200OnLoopbackAndUnknownPaths404) {
   ServerProcess server({"--http-port", "0"});
   ASSERT_NE(server.port(), 0);
-  const int port = HttpPort(server);
+  const int port = server.HttpPort();
   ASSERT_GT(port, 0) << server.ReadLog();
   EXPECT_EQ(server.ReadLog().find("WARNING"), std::string::npos);  // loopback needs no warning
   httplib::Client http("127.0.0.1", port);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -100,6 +101,16 @@ void ServerProcess::Kill() {
   if (pid_ <= 0) return;
   kill(pid_, SIGKILL);
   WaitExit(15000);
+}
+
+int ServerProcess::HttpPort() const {
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    std::smatch m;
+    const std::string log = ReadLog();
+    if (std::regex_search(log, m, std::regex("HTTP listener on 127\\.0\\.0\\.1:(\\d+)"))) return std::stoi(m[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return 0;
 }
 
 std::string ServerProcess::ReadLog() const {

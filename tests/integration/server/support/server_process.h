@@ -25,6 +25,9 @@ class ServerProcess {
   std::string outbox_path() const { return dir_ + "/outbox.jsonl"; }
   std::string log_path() const { return dir_ + "/server.log"; }
   std::string ReadLog() const;
+  // The HTTP listener's port (with --http-port), from the log line "HTTP listener on HOST:PORT"; 0 when the
+  // line does not appear within a few seconds.
+  int HttpPort() const;
   // The newest one-time password the outbox holds for the user, if any.
   std::optional<std::string> LatestOtp(const std::string& username) const;
   // SIGTERM and wait; returns the exit status (or -1 when it had to be killed).

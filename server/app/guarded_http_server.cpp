@@ -1,0 +1,161 @@
+// GuardedHttpServer: the keep-alive loop over one connection, and a stream whose reads and writes end at the
+// request's deadline.
+#include "server/app/guarded_http_server.h"
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
+
+namespace ludo::server::app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The address and port of a socket's peer (or of its own end), as text.
+bool Endpoint(socket_t sock, bool peer, std::string& ip, int& port) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if ((peer ? ::getpeername(sock, reinterpret_cast<sockaddr*>(&address), &length)
+            : ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length)) != 0)
+    return false;
+  char text[INET6_ADDRSTRLEN] = {};
+  if (address.ss_family == AF_INET) {
+    const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+    ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+    port = ntohs(v4.sin_port);
+  } else if (address.ss_family == AF_INET6) {
+    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+    ::inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+    port = ntohs(v6.sin6_port);
+  } else {
+    return false;
+  }
+  ip = text;
+  return true;
+}
+
+// Waits for the socket to become ready for `events`, at most `timeout` and never past `deadline`.
+bool WaitFor(socket_t sock, short events, std::chrono::milliseconds timeout, Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  const auto wait = std::min(timeout, left);
+  if (wait.count() <= 0) return false;
+  pollfd p{sock, events, 0};
+  int n;
+  do {
+    n = ::poll(&p, 1, static_cast<int>(wait.count()));
+  } while (n < 0 && errno == EINTR);
+  return n > 0;
+}
+
+// One request's view of the connection: reads are buffered (the request parser reads its lines byte by
+// byte) and every read or write fails once the deadline has passed.
+class DeadlineStream : public httplib::Stream {
+ public:
+  DeadlineStream(socket_t sock, Clock::time_point deadline, std::chrono::milliseconds read_timeout,
+                 std::chrono::milliseconds write_timeout)
+      : sock_(sock), deadline_(deadline), read_timeout_(read_timeout), write_timeout_(write_timeout) {}
+
+  bool is_readable() const override { return begin_ < end_ || WaitFor(sock_, POLLIN, read_timeout_, deadline_); }
+  bool is_writable() const override { return WaitFor(sock_, POLLOUT, write_timeout_, deadline_); }
+  ssize_t read(char* ptr, size_t size) override {
+    if (begin_ == end_) {
+      if (!is_readable()) return -1;
+      const ssize_t n = ::recv(sock_, buffer_.data(), buffer_.size(), 0);
+      if (n <= 0) return n;
+      begin_ = 0;
+      end_ = static_cast<std::size_t>(n);
+    }
+    const std::size_t n = std::min(size, end_ - begin_);
+    std::memcpy(ptr, buffer_.data() + begin_, n);
+    begin_ += n;
+    return static_cast<ssize_t>(n);
+  }
+  ssize_t write(const char* ptr, size_t size) override {
+    if (!is_writable()) return -1;
+    return ::send(sock_, ptr, size, MSG_NOSIGNAL);
+  }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { Endpoint(sock_, true, ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { Endpoint(sock_, false, ip, port); }
+  socket_t socket() const override { return sock_; }
+
+ private:
+  socket_t sock_;
+  Clock::time_point deadline_;
+  std::chrono::milliseconds read_timeout_, write_timeout_;
+  std::array<char, 4096> buffer_{};
+  std::size_t begin_ = 0, end_ = 0;
+};
+
+std::chrono::milliseconds Duration(time_t seconds, time_t microseconds) {
+  return std::chrono::milliseconds(seconds * 1000 + microseconds / 1000);
+}
+
+}  // namespace
+
+GuardedHttpServer::GuardedHttpServer(const HttpLimits& limits) : limits_(limits) {
+  const std::size_t threads = limits.threads;
+  new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+}
+
+int GuardedHttpServer::Bind(const std::string& host, int port) {
+  const int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : -1);
+  if (bound > 0) ::listen(svr_sock_, SOMAXCONN);
+  return bound;
+}
+
+bool GuardedHttpServer::Admit(const std::string& address) {
+  std::lock_guard lock(mutex_);
+  std::uint32_t& open = open_[address];
+  if (limits_.max_connections_per_address > 0 && open >= limits_.max_connections_per_address) return false;
+  ++open;
+  return true;
+}
+
+void GuardedHttpServer::Leave(const std::string& address) {
+  std::lock_guard lock(mutex_);
+  if (auto it = open_.find(address); it != open_.end() && --it->second == 0) open_.erase(it);
+}
+
+bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
+  std::string address;
+  int port = 0;
+  bool served = true;
+  if (!Endpoint(sock, true, address, port) || !Admit(address)) {
+    static constexpr char kBusy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    (void)::send(sock, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    served = false;
+  } else {
+    const auto idle = Duration(keep_alive_timeout_sec_, 0);
+    const auto read_timeout = Duration(read_timeout_sec_, read_timeout_usec_);
+    const auto write_timeout = Duration(write_timeout_sec_, write_timeout_usec_);
+    // Up to keep_alive_max_count_ requests, each begun within the keep-alive time; the server's stop
+    // closes svr_sock_, which ends the wait for the next one.
+    for (std::size_t left = keep_alive_max_count_; left > 0; --left) {
+      const auto idle_until = Clock::now() + idle;
+      bool readable = false;
+      while (!readable && svr_sock_ != INVALID_SOCKET && Clock::now() < idle_until)
+        readable = WaitFor(sock, POLLIN, std::chrono::milliseconds(100), idle_until);
+      if (!readable) break;
+      const auto deadline = Clock::now() + std::chrono::seconds(limits_.request_timeout_seconds);
+      DeadlineStream stream(sock, deadline, read_timeout, write_timeout);
+      bool connection_closed = false;
+      served = process_request(stream, left == 1, connection_closed, nullptr);
+      // A request cut off by the deadline may still count as answered (with 400); the connection ends anyway,
+      // or its unread rest would start the next request.
+      if (!served || connection_closed || Clock::now() >= deadline) break;
+    }
+    Leave(address);
+  }
+  ::shutdown(sock, SHUT_RDWR);
+  ::close(sock);
+  return served;
+}
+
+}  // namespace ludo::server::app
