@@ -49,7 +49,7 @@ BEGIN {
           "lobby, match and account build on the layers below them, not on each other, scenes or app")
   allow("client/scenes", screens " client/lobby client/match client/account client/scenes",
         "nothing depends on app; scenes build on every other client layer")
-  allow("client/app", screens " client/lobby client/match client/account client/scenes client/app",
+  allow("client/app", screens " client/net/dev client/lobby client/match client/account client/scenes client/app",
         "app may include every client layer")
   allow("protocol", "protocol", "protocol/ and rules/ depend on nothing else")
   allow("rules", "rules", "protocol/ and rules/ depend on nothing else")

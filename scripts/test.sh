@@ -11,7 +11,7 @@ export LUDO_WERROR=ON  # every build of the test command keeps the tree free of 
 ./scripts/install-deps.sh
 
 echo "== Release build"
-./scripts/build.sh build Release
+./scripts/build.sh build Release -DLUDO_DEV_TOOLS=ON
 
 echo "== Sanitizer build (ASan + UBSan) and unit tests"
 BUILD_TARGET=unit_tests ./scripts/build.sh build-asan Debug -DLUDO_SANITIZE=ON

@@ -7,6 +7,9 @@
 
 #include "client/app/app_settings.h"
 #include "client/app/command_line.h"
+#ifdef LUDO_DEV_TOOLS
+#include "client/app/dev_tools_scene.h"
+#endif
 #include "client/app/run_loop.h"
 #include "client/platform/engine.h"
 #include "client/scenes/all_scenes.h"
@@ -36,6 +39,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   RegisterAllScenes();
+#ifdef LUDO_DEV_TOOLS
+  RegisterDevToolsScene();
+#endif
 
   RendererOptions options;
   options.fontPath = settings.Text("font");

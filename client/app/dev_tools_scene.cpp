@@ -1,0 +1,76 @@
+// "DevTools": buttons for the manual connection controls, a typed test request and an injected response, with a
+// line that shows the connection's state. Only ludo-dev registers it.
+#include "client/app/dev_tools_scene.h"
+
+#include <functional>
+#include <string>
+
+#include "client/net/dev/dummy_sfs_response.h"
+#include "client/net/dev/mono_extension_request.h"
+#include "client/net/dev/mono_sfs_connection.h"
+#include "client/net/sfs.h"
+#include "client/net/sfs_config.h"
+#include "client/platform/engine.h"
+#include "client/scenes/all_scenes.h"
+#include "client/scenes/overlay.h"
+#include "client/scenes/ui_kit.h"
+
+namespace ludo {
+namespace {
+
+// The connection's state in one line, rewritten every frame.
+class ConnectionStatus : public Component {
+ public:
+  Weak<Text> line;
+  void Update() override {
+    if (Text* text = line.get())
+      text->text(std::string(SFS::connectedToServer() ? "connected" : "not connected") +
+                 (SFS::userLoggedIn() ? ", logged into " + SFS::currentZone() : ""));
+  }
+};
+
+}  // namespace
+
+void RegisterDevToolsScene() {
+  Engine::RegisterScene("DevTools", [](Node& root) {
+    ui::Background(root);
+    Node* screen = AddNode(&root, "DevToolsScreen", 0, 0, kCanvasWidth, kCanvasHeight);
+    screen->SetActive(false);
+    ui::Label(screen, "DevTitle", 40, 60, 640, 70, "Development tools", 44, ui::colors::kGold, HAlign::Center, true);
+    auto* status = screen->AddComponent<ConnectionStatus>();
+    status->line = ui::Label(screen, "DevStatus", 40, 140, 640, 44, "", 26, ui::colors::kMuted, HAlign::Center);
+
+    auto* connection = screen->AddComponent<MonoSFSConnection>();
+    connection->zone = ZoneManager::gameZone;  // a guest's login: an empty name
+    auto* ping = screen->AddComponent<MonoExtensionRequest>();
+    ping->key = "ping";
+    auto* refusal = screen->AddComponent<DummySFSResponse>();
+    refusal->key = "GetUserDetail";
+    refusal->bools = {{"status", false}};
+    refusal->strings = {{"message", "A response injected by the development tools"}};
+
+    const struct {
+      const char* name;
+      const char* label;
+      std::function<void()> action;
+    } buttons[] = {
+        {"DevConnect", "Connect", [connection] { connection->Connect(); }},
+        {"DevDisconnect", "Disconnect", [connection] { connection->Dosconnect(); }},
+        {"DevLogin", "Log in as a guest", [connection] { connection->Login(); }},
+        {"DevLogout", "Log out", [connection] { connection->Logout(); }},
+        {"DevPing", "Send \"ping\"", [ping] { ping->Fire(); }},
+        {"DevInject", "Inject a refused answer", [refusal] { refusal->Fire(); }},
+        {"DevBack", "Start the app", [] { Engine::Current()->LoadScene(kFirstScene); }},
+    };
+    float y = 220;
+    for (const auto& b : buttons) {
+      ui::RoundButton(screen, b.name, 80, y, 560, 96, b.label, ui::colors::kPanelEdge, ui::colors::kText, 30)
+          ->AddListener(b.action);
+      y += 124;
+    }
+    BuildOverlay(root);
+    screen->SetActive(true);
+  });
+}
+
+}  // namespace ludo
