@@ -15,10 +15,10 @@ namespace ludo::gameclient {
 // Threading: everything runs on the thread that calls ProcessEvents (the frame loop). The socket is
 // non-blocking and driven by an asio io_context that ProcessEvents polls (io_context::poll never
 // waits); requests are written at once when the socket takes them. The asio side lives in
-// game_client.cpp (`Transport`), so that the screens that include this header do not compile asio. Notifications are queued as they
-// arrive and handed to the listeners only inside ProcessEvents, in arrival order. The client's view of
-// users and rooms is updated when a notification is delivered, so a listener always sees the state
-// that matches the notification it is handling.
+// game_client.cpp (`Transport`), so that the screens that include this header do not compile asio.
+// Notifications are queued as they arrive and handed to the listeners only inside ProcessEvents, in
+// arrival order. The client's view of users and rooms is updated when a notification is delivered, so a
+// listener always sees the state that matches the notification it is handling.
 // A listener must not destroy the GameClient that is calling it (ProcessEvents goes on using it
 // after the listener returns): keep a discarded client alive until the next frame.
 class GameClient {
