@@ -34,15 +34,11 @@ void Sharing::OnRating() {
 }
 
 void Sharing::OnEnable() {
-  if (shareButton) shareBinding_ = shareButton->AddListener([this] { OnSharing(); });
-  if (privateTableShareButton) privateBinding_ = privateTableShareButton->AddListener([this] { PrivateTableSharing(); });
-  if (rateApp) rateBinding_ = rateApp->AddListener([this] { OnRating(); });
+  bindings_.Bind(shareButton, [this] { OnSharing(); });
+  bindings_.Bind(privateTableShareButton, [this] { PrivateTableSharing(); });
+  bindings_.Bind(rateApp, [this] { OnRating(); });
 }
 
-void Sharing::OnDisable() {
-  if (shareButton) shareButton->RemoveListener(shareBinding_);
-  if (privateTableShareButton) privateTableShareButton->RemoveListener(privateBinding_);
-  if (rateApp) rateApp->RemoveListener(rateBinding_);
-}
+void Sharing::OnDisable() { bindings_.Clear(); }
 
 }  // namespace ludo

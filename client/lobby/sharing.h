@@ -38,7 +38,7 @@ class Sharing : public Component {
 
  private:
   static void Share(const std::string& subject, const std::string& text);
-  SubscriptionId shareBinding_ = 0, privateBinding_ = 0, rateBinding_ = 0;
+  ButtonBindings bindings_;
 };
 
 }  // namespace ludo

@@ -19,15 +19,11 @@ void Terms::Close() {
 }
 
 void Terms::OnEnable() {
-  if (openButton) openBinding_ = openButton->AddListener([this] { Open(); });
-  if (acceptButton) acceptBinding_ = acceptButton->AddListener([this] { Accept(); });
-  if (closeButton) closeBinding_ = closeButton->AddListener([this] { Close(); });
+  bindings_.Bind(openButton, [this] { Open(); });
+  bindings_.Bind(acceptButton, [this] { Accept(); });
+  bindings_.Bind(closeButton, [this] { Close(); });
 }
 
-void Terms::OnDisable() {
-  if (openButton) openButton->RemoveListener(openBinding_);
-  if (acceptButton) acceptButton->RemoveListener(acceptBinding_);
-  if (closeButton) closeButton->RemoveListener(closeBinding_);
-}
+void Terms::OnDisable() { bindings_.Clear(); }
 
 }  // namespace ludo

@@ -34,7 +34,7 @@ class Terms : public Component {
   void OnDisable() override;
 
  private:
-  SubscriptionId openBinding_ = 0, acceptBinding_ = 0, closeBinding_ = 0;
+  ButtonBindings bindings_;
 };
 
 }  // namespace ludo

@@ -14,6 +14,16 @@ void Button::interactable(bool on) {
   ShowState(false);
 }
 
+void ButtonBindings::Bind(Button* button, std::function<void()> handler) {
+  if (button != nullptr) bound_.emplace_back(button, button->AddListener(std::move(handler)));
+}
+
+void ButtonBindings::Clear() {
+  for (auto& [button, id] : bound_)
+    if (Button* b = button.get()) b->RemoveListener(id);
+  bound_.clear();
+}
+
 void Button::Click() {
   if (interactable_ && isActiveAndEnabled()) onClick_.Invoke();
 }

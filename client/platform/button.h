@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "client/platform/event.h"
 #include "client/platform/graphic.h"
@@ -36,6 +38,18 @@ class Button : public Component, public PointerHandler {
   Event<> onClick_;
   Weak<Graphic> target_;
   bool interactable_ = true;
+};
+
+// The click handlers a shown component has attached: Bind them when shown, Clear them when hidden.
+class ButtonBindings {
+ public:
+  // Attaches `handler` to `button`; a missing button is skipped.
+  void Bind(Button* button, std::function<void()> handler);
+  // Detaches every handler bound here from its button, if the button is still there.
+  void Clear();
+
+ private:
+  std::vector<std::pair<Weak<Button>, SubscriptionId>> bound_;
 };
 
 }  // namespace ludo

@@ -36,6 +36,26 @@ class InputTest : public testing::EngineFixture {
   }
 };
 
+// Bindings detach only their own handlers, skip a missing button and outlive a button destroyed before them.
+TEST_F(InputTest, ButtonBindingsDetachWhatTheyAttached) {
+  int own = 0, bound = 0;
+  Button* kept = MakeButton(&engine().sceneRoot(), "kept", 0, 0, &own);
+  Button* gone = MakeButton(&engine().sceneRoot(), "gone", 300, 0, &own);
+  ButtonBindings bindings;
+  bindings.Bind(kept, [&bound] { ++bound; });
+  bindings.Bind(gone, [&bound] { ++bound; });
+  bindings.Bind(nullptr, [&bound] { ++bound; });
+  kept->Click();
+  EXPECT_EQ(bound, 1);
+  gone->node()->Destroy();
+  Frame();
+  bindings.Clear();
+  kept->Click();
+  EXPECT_EQ(bound, 1);
+  EXPECT_EQ(own, 2);  // the button's own handler stays
+  EXPECT_EQ(kept->listenerCount(), 1u);
+}
+
 TEST_F(InputTest, FrontMostTouchableGraphicTakesThePress) {
   int back = 0, front = 0;
   MakeButton(&engine().sceneRoot(), "back", 100, 100, &back);
