@@ -18,10 +18,10 @@ BUILD_TARGET=unit_tests ./scripts/build.sh build-asan Debug -DLUDO_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest -L unit --output-on-failure -j "$jobs")
 
 echo "== ThreadSanitizer build and the server's integration tests"
-# Only the server and its integration tests are built there (the placeholders CTest keeps for the
-# programs not built are left out). A race stops the server at once, so the test driving it fails.
+# Only the server and its integration tests (label "server-integration") are built and run there.
+# A race stops the server at once, so the test driving it fails.
 BUILD_TARGET=server_tests ./scripts/build.sh build-tsan RelWithDebInfo -DLUDO_TSAN=ON
-(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest -L integration -E _NOT_BUILT --output-on-failure -j "$jobs")
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest -L '^server-integration$' --output-on-failure -j "$jobs")
 
 if [ -x scripts/run-fuzz.sh ]; then
   echo "== Decoder fuzzing"
