@@ -47,16 +47,17 @@ PendingRequest::PendingRequest(const Request& r)
     : state_(std::make_shared<const State>(
           State{r.server, Asker(*r.user, r.server.io().get_executor()), r.room, r.command, r.params})) {}
 
-void PendingRequest::Continue(RequestStep step) const {
-  const auto limit = std::chrono::seconds(state_->server.settings().busy_retry_seconds);
-  Attempt(step, 0, Clock::now() + limit);
+PendingRequest::Clock::time_point PendingRequest::GiveUpTime() const {
+  return Clock::now() + std::chrono::seconds(state_->server.settings().busy_retry_seconds);
 }
+
+void PendingRequest::Continue(RequestStep step) const { Attempt(step, 0, GiveUpTime()); }
 
 void PendingRequest::Recover(const RequestStep& step, const Failure& failure) const {
   const State& s = *state_;
   Request request{s.server, s.asker.Current(), s.room, s.command, s.params};
   if (!request.user) return;
-  Handle(step, failure, request, 0, Clock::now() + std::chrono::seconds(s.server.settings().busy_retry_seconds));
+  Handle(step, failure, request, 0, GiveUpTime());
 }
 
 void PendingRequest::Attempt(const RequestStep& step, int attempt, Clock::time_point give_up) const {

@@ -55,7 +55,6 @@ class PendingRequest {
   // that the common case copies nothing): a busy failure runs it again later, any other is answered.
   void Recover(const RequestStep& step, const Failure& failure) const;
   const Asker& asker() const { return state_->asker; }
-  const std::string& command() const { return state_->command; }
 
  private:
   struct State {
@@ -66,6 +65,8 @@ class PendingRequest {
     protocol::ParamObject params;
   };
   using Clock = std::chrono::steady_clock;
+  // When a step that keeps finding the store busy is refused, counted from now.
+  Clock::time_point GiveUpTime() const;
   void Attempt(const RequestStep& step, int attempt, Clock::time_point give_up) const;
   void Handle(const RequestStep& step, const Failure& failure, Request& request, int attempt,
               Clock::time_point give_up) const;
