@@ -198,8 +198,12 @@ void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
     ++tally_.errors;
     return;
   }
-  if (std::holds_alternative<pr::LoginError>(m) || std::holds_alternative<pr::JoinRoomError>(m)) {
-    ++tally_.refusals;
+  if (auto* e = std::get_if<pr::LoginError>(&m)) {
+    Refused(e->message);
+    return Fail(c);
+  }
+  if (auto* e = std::get_if<pr::JoinRoomError>(&m)) {
+    Refused(e->message);
     return Fail(c);
   }
   if (std::holds_alternative<pr::HandshakeOk>(m)) {
@@ -227,7 +231,7 @@ void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
     return Send(c, frame);
   }
   if (auto* r = std::get_if<pr::ExtensionResponse>(&m); r && !r->params.GetBool("status")) {
-    ++tally_.refusals;
+    Refused(r->command + ": " + r->params.GetUtfString("message"));
     return Fail(c);
   }
   if (auto* r = std::get_if<pr::ExtensionResponse>(&m); r && r->command == "BenchMember" && c.phase == Phase::kBenchMember) {
@@ -265,8 +269,13 @@ bool Worker::IsRefusal(std::span<const std::uint8_t> payload) {
   const auto* r = pr::DecodeMessage(payload, m) ? std::get_if<pr::ExtensionResponse>(&m) : nullptr;
   // Echo answers carry no status; a login's answer and every refusal before a handler do.
   const bool refused = !r || r->params.ContainsKey("errorCode") || (r->params.ContainsKey("status") && !r->params.GetBool("status"));
-  if (refused) ++tally_.refusals;
+  if (refused) Refused(r ? r->command + ": " + r->params.GetUtfString("message") : std::string("an answer that does not decode"));
   return refused;
+}
+
+void Worker::Refused(const std::string& why) {
+  ++tally_.refusals;
+  if (tally_.first_refusal.empty()) tally_.first_refusal = why;
 }
 
 void Worker::BecomeReady(Conn& c) {

@@ -38,6 +38,7 @@ struct Tally {
   std::uint64_t errors = 0;            // Error frames received (rate limits, requests out of place)
   std::uint64_t refusals = 0;          // requests answered with a refusal instead of being served
   std::string first_goodbye;           // the reason of the first Disconnect received
+  std::string first_refusal;           // the command and message of the first refusal
 };
 
 class Worker {
@@ -65,6 +66,7 @@ class Worker {
   void OnGoodbye(Conn& c, std::span<const std::uint8_t> payload);
   // Reads a response that is not the expected echo answer; true when it is a refusal (counted).
   bool IsRefusal(std::span<const std::uint8_t> payload);
+  void Refused(const std::string& why);
   void KeepAlive();
   void Record(Clock::time_point since);
 

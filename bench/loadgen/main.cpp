@@ -29,7 +29,7 @@ void Print(const char* name, double value) { std::printf("%s: %.3f\n", name, val
 // What went wrong in the whole run, from every worker.
 struct Losses {
   std::uint64_t closed_by_server = 0, errors = 0, refusals = 0;
-  std::string first_goodbye;
+  std::string first_goodbye, first_refusal;
 };
 
 Losses Sum(const std::vector<std::unique_ptr<Worker>>& workers) {
@@ -39,6 +39,7 @@ Losses Sum(const std::vector<std::unique_ptr<Worker>>& workers) {
     l.errors += w->tally().errors;
     l.refusals += w->tally().refusals;
     if (l.first_goodbye.empty()) l.first_goodbye = w->tally().first_goodbye;
+    if (l.first_refusal.empty()) l.first_refusal = w->tally().first_refusal;
   }
   return l;
 }
@@ -56,10 +57,12 @@ int Verdict(const Options& options, const Shared& shared, const Losses& l, std::
     why = std::to_string(failed) + " of " + std::to_string(options.connections) + " connections lost, " +
           std::to_string(l.closed_by_server) + " closed by the server";
     if (!l.first_goodbye.empty()) why += " (\"" + l.first_goodbye + "\")";
+    if (l.refusals > 0) why += ", " + std::to_string(l.refusals) + " refused (\"" + l.first_refusal + "\")";
   } else if (shared.ready.load() < options.connections) {
     why = "only " + std::to_string(shared.ready.load()) + " of " + std::to_string(options.connections) + " connections got ready";
   } else if (l.errors > 0 || l.refusals > 0) {
     why = std::to_string(l.errors) + " error frames and " + std::to_string(l.refusals) + " refusals from the server";
+    if (l.refusals > 0) why += " (\"" + l.first_refusal + "\")";
   } else if (measures_round_trips && round_trips == 0) {
     why = "no round trips in the window";
   }

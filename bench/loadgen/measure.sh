@@ -38,4 +38,5 @@ done
 echo "### idle, 10000 connections"
 start_server; loadgen --connections 10000 --seconds 3 --mode idle; stop_server
 echo "### password logins, 16 connections"
-start_server --hash-workers 2; loadgen --connections 16 --seconds 10 --mode login; stop_server
+# One address per connection: the server keeps a fair share of the hashing workers per address.
+start_server --hash-workers 2; loadgen --connections 16 --seconds 10 --mode login --sources 16; stop_server

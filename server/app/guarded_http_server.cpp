@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstring>
 
 namespace ludo::server::app {
@@ -41,17 +43,20 @@ bool Endpoint(socket_t sock, bool peer, std::string& ip, int& port) {
   return true;
 }
 
-// Waits for the socket to become ready for `events`, at most `timeout` and never past `deadline`.
-bool WaitFor(socket_t sock, short events, std::chrono::milliseconds timeout, Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-  const auto wait = std::min(timeout, left);
-  if (wait.count() <= 0) return false;
-  pollfd p{sock, events, 0};
-  int n;
-  do {
-    n = ::poll(&p, 1, static_cast<int>(wait.count()));
-  } while (n < 0 && errno == EINTR);
-  return n > 0;
+// Waits for the socket to become ready for `events`: at most `timeout`, never past `deadline`, and no
+// longer than the server runs (its stop closes the listening socket, looked at every 100 ms).
+bool WaitFor(socket_t sock, short events, std::chrono::milliseconds timeout, Clock::time_point deadline,
+             const std::atomic<socket_t>& listener) {
+  const auto until = std::min(deadline, Clock::now() + timeout);
+  while (listener != INVALID_SOCKET) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{sock, events, 0};
+    const int n = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 100)));
+    if (n > 0) return true;
+    if (n < 0 && errno != EINTR) return false;
+  }
+  return false;
 }
 
 // One request's view of the connection: reads are buffered (the request parser reads its lines byte by
@@ -59,11 +64,13 @@ bool WaitFor(socket_t sock, short events, std::chrono::milliseconds timeout, Clo
 class DeadlineStream : public httplib::Stream {
  public:
   DeadlineStream(socket_t sock, Clock::time_point deadline, std::chrono::milliseconds read_timeout,
-                 std::chrono::milliseconds write_timeout)
-      : sock_(sock), deadline_(deadline), read_timeout_(read_timeout), write_timeout_(write_timeout) {}
+                 std::chrono::milliseconds write_timeout, const std::atomic<socket_t>& listener)
+      : sock_(sock), deadline_(deadline), read_timeout_(read_timeout), write_timeout_(write_timeout), listener_(listener) {}
 
-  bool is_readable() const override { return begin_ < end_ || WaitFor(sock_, POLLIN, read_timeout_, deadline_); }
-  bool is_writable() const override { return WaitFor(sock_, POLLOUT, write_timeout_, deadline_); }
+  bool is_readable() const override {
+    return begin_ < end_ || WaitFor(sock_, POLLIN, read_timeout_, deadline_, listener_);
+  }
+  bool is_writable() const override { return WaitFor(sock_, POLLOUT, write_timeout_, deadline_, listener_); }
   ssize_t read(char* ptr, size_t size) override {
     if (begin_ == end_) {
       if (!is_readable()) return -1;
@@ -89,6 +96,7 @@ class DeadlineStream : public httplib::Stream {
   socket_t sock_;
   Clock::time_point deadline_;
   std::chrono::milliseconds read_timeout_, write_timeout_;
+  const std::atomic<socket_t>& listener_;
   std::array<char, 4096> buffer_{};
   std::size_t begin_ = 0, end_ = 0;
 };
@@ -135,16 +143,11 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
     const auto idle = Duration(keep_alive_timeout_sec_, 0);
     const auto read_timeout = Duration(read_timeout_sec_, read_timeout_usec_);
     const auto write_timeout = Duration(write_timeout_sec_, write_timeout_usec_);
-    // Up to keep_alive_max_count_ requests, each begun within the keep-alive time; the server's stop
-    // closes svr_sock_, which ends the wait for the next one.
+    // Up to keep_alive_max_count_ requests, each begun within the keep-alive time.
     for (std::size_t left = keep_alive_max_count_; left > 0; --left) {
-      const auto idle_until = Clock::now() + idle;
-      bool readable = false;
-      while (!readable && svr_sock_ != INVALID_SOCKET && Clock::now() < idle_until)
-        readable = WaitFor(sock, POLLIN, std::chrono::milliseconds(100), idle_until);
-      if (!readable) break;
+      if (!WaitFor(sock, POLLIN, idle, Clock::time_point::max(), svr_sock_)) break;
       const auto deadline = Clock::now() + std::chrono::seconds(limits_.request_timeout_seconds);
-      DeadlineStream stream(sock, deadline, read_timeout, write_timeout);
+      DeadlineStream stream(sock, deadline, read_timeout, write_timeout, svr_sock_);
       bool connection_closed = false;
       served = process_request(stream, left == 1, connection_closed, nullptr);
       // A request cut off by the deadline may still count as answered (with 400); the connection ends anyway,

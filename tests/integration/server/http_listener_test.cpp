@@ -1,6 +1,6 @@
 // The HTTP listener against slow clients: /health answers other addresses while 200 slow-header
-// connections run, a request that does not arrive within the time-out is cut off, and one address gets
-// only its share of connections.
+// connections run, a request that does not arrive within the time-out is cut off, the server still stops,
+// and one address gets only its share of connections.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -118,6 +118,14 @@ TEST(HttpListenerLimitsTest, ARequestThatDoesNotArriveWithinTheTimeOutIsCutOff) 
   stop = true;
   trickle.join();
   EXPECT_TRUE(s.closed()) << "the server kept the connection open past every receive's wait";
+}
+
+TEST(HttpListenerLimitsTest, TheServerStopsWhileSlowHeaderConnectionsRun) {
+  ServerProcess server({"--http-port", "0"});
+  const int port = server.HttpPort();
+  ASSERT_GT(port, 0) << server.ReadLog();
+  SlowHeaders slow(port, 20);
+  EXPECT_EQ(server.Stop(), 0) << "the server did not exit by itself after SIGTERM";
 }
 
 TEST(HttpListenerLimitsTest, OneAddressGetsItsShareOfConnections) {
