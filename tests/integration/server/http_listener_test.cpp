@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -138,8 +139,13 @@ TEST(HttpListenerLimitsTest, OneAddressGetsItsShareOfConnections) {
     ASSERT_TRUE(held.back()->Send(kSlowStart));
   }
   // The two held connections are counted once the server has taken them up; until then a third may pass.
+  // On a loaded machine that can take a while, so the test waits on real time rather than a try count.
   std::string third;
-  for (int attempt = 0; attempt < 100 && third.rfind("HTTP/1.1 503", 0) != 0; ++attempt) third = GetHealth(port, "127.0.0.1");
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (third.rfind("HTTP/1.1 503", 0) != 0 && std::chrono::steady_clock::now() < give_up) {
+    third = GetHealth(port, "127.0.0.1");
+    if (third.rfind("HTTP/1.1 503", 0) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   EXPECT_EQ(third.rfind("HTTP/1.1 503", 0), 0u) << third;
   EXPECT_EQ(GetHealth(port, "127.0.0.2").rfind("HTTP/1.1 200", 0), 0u);
 }
