@@ -22,7 +22,8 @@ echo "== ThreadSanitizer build and the server's integration tests"
 # A race stops the server at once, so the test driving it fails. The HTTP per-address share test
 # fails now and then under the tool's slowdown with no race reported; it runs in the Release suite.
 BUILD_TARGET=server_tests ./scripts/build.sh build-tsan RelWithDebInfo -DLUDO_TSAN=ON
-(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/scripts/tsan-suppressions.txt" \
+suppressions="$PWD/scripts/tsan-suppressions.txt"
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$suppressions" \
   ctest -L '^server-integration$' -E 'HttpListenerLimitsTest.OneAddressGetsItsShareOfConnections' \
   --output-on-failure -j "$jobs")
 
