@@ -6,8 +6,8 @@ namespace ludo::protocol {
 FrameStatus SplitFrame(std::span<const std::uint8_t> data, std::uint32_t max_payload,
                        std::span<const std::uint8_t>& payload, std::size_t& consumed) {
   if (data.size() < 4) return FrameStatus::kNeedMore;
-  const std::uint32_t n = (std::uint32_t{data[0]} << 24) | (std::uint32_t{data[1]} << 16) |
-                          (std::uint32_t{data[2]} << 8) | data[3];
+  const std::uint32_t n =
+      (std::uint32_t{data[0]} << 24) | (std::uint32_t{data[1]} << 16) | (std::uint32_t{data[2]} << 8) | data[3];
   if (n == 0 || n > max_payload) return FrameStatus::kTooLarge;
   if (data.size() - 4 < n) return FrameStatus::kNeedMore;
   payload = data.subspan(4, n);

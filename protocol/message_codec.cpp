@@ -25,7 +25,7 @@ class ReadArchive {
   bool operator()(ParamObject& v) { return DecodeParamObject(r_, v); }
   bool Tagged(Value& v) { return DecodeTaggedValue(r_, v); }
   template <typename T>
-    requires std::is_class_v<T>
+  requires std::is_class_v<T>
   bool operator()(T& v) { return fields::Body(*this, v); }
   template <typename T>
   bool operator()(std::vector<T>& v) {
@@ -72,7 +72,8 @@ Bytes EncodeFrame(const Message& message) {
   return out;
 }
 
-bool DecodeMessage(std::span<const std::uint8_t> payload, Message& out, std::string* error, const DecodeLimits& limits) {
+bool DecodeMessage(std::span<const std::uint8_t> payload, Message& out, std::string* error,
+                   const DecodeLimits& limits) {
   auto fail = [error](std::string why) {
     if (error) *error = std::move(why);
     return false;
@@ -95,13 +96,14 @@ std::string_view MessageTypeName(MessageType type) {
   switch (type) {
 #define LUDO_NAME(N) \
   case MessageType::k##N: return #N;
-    LUDO_NAME(Handshake) LUDO_NAME(HandshakeOk) LUDO_NAME(Login) LUDO_NAME(LoginOk) LUDO_NAME(LoginError)
-    LUDO_NAME(Logout) LUDO_NAME(LogoutOk) LUDO_NAME(JoinRoom) LUDO_NAME(JoinRoomOk) LUDO_NAME(JoinRoomError)
-    LUDO_NAME(LeaveRoom) LUDO_NAME(UserEnteredRoom) LUDO_NAME(UserLeftRoom) LUDO_NAME(SpectatorToPlayer)
-    LUDO_NAME(SpectatorToPlayerOk) LUDO_NAME(SpectatorToPlayerError) LUDO_NAME(PlayerToSpectator)
-    LUDO_NAME(ExtensionRequest) LUDO_NAME(ExtensionResponse) LUDO_NAME(PublicMessage)
-    LUDO_NAME(PublicMessageNotice) LUDO_NAME(SetUserVariables) LUDO_NAME(UserVariablesUpdate)
-    LUDO_NAME(KeepAlive) LUDO_NAME(Error) LUDO_NAME(Disconnect)
+    LUDO_NAME(Handshake)
+    LUDO_NAME(HandshakeOk) LUDO_NAME(Login) LUDO_NAME(LoginOk) LUDO_NAME(LoginError) LUDO_NAME(Logout)
+        LUDO_NAME(LogoutOk) LUDO_NAME(JoinRoom) LUDO_NAME(JoinRoomOk) LUDO_NAME(JoinRoomError) LUDO_NAME(LeaveRoom)
+            LUDO_NAME(UserEnteredRoom) LUDO_NAME(UserLeftRoom) LUDO_NAME(SpectatorToPlayer)
+                LUDO_NAME(SpectatorToPlayerOk) LUDO_NAME(SpectatorToPlayerError) LUDO_NAME(PlayerToSpectator)
+                    LUDO_NAME(ExtensionRequest) LUDO_NAME(ExtensionResponse) LUDO_NAME(PublicMessage)
+                        LUDO_NAME(PublicMessageNotice) LUDO_NAME(SetUserVariables) LUDO_NAME(UserVariablesUpdate)
+                            LUDO_NAME(KeepAlive) LUDO_NAME(Error) LUDO_NAME(Disconnect)
 #undef LUDO_NAME
   }
   return "Unknown";

@@ -22,7 +22,7 @@ class SizeArchive {
   bool operator()(const ParamObject& v) { return Add(EncodedSize(v)); }
   bool Tagged(const Value& v) { return Add(1 + EncodedBodySize(v)); }
   template <typename T>
-    requires std::is_class_v<T>
+  requires std::is_class_v<T>
   bool operator()(const T& v) { return fields::Body(*this, const_cast<T&>(v)); }
   template <typename T>
   bool operator()(const std::vector<T>& v) {
@@ -54,7 +54,7 @@ class WriteArchive {
   bool operator()(const ParamObject& v) { return EncodeParamObject(c_, v), true; }
   bool Tagged(const Value& v) { return EncodeTaggedValue(c_, v), true; }
   template <typename T>
-    requires std::is_class_v<T>
+  requires std::is_class_v<T>
   bool operator()(const T& v) { return fields::Body(*this, const_cast<T&>(v)); }
   template <typename T>
   bool operator()(const std::vector<T>& v) {

@@ -8,6 +8,8 @@ namespace ludo::protocol::fields {
 // Each function lists the fields of one body in wire order; `a` is a writing or reading archive whose
 // call operator returns false once a read fails. The encoder passes the message through const_cast:
 // the writing archive never modifies it.
+// One body a line, read as a table.
+// clang-format off
 template <typename A> bool Body(A& a, UserVariable& m) { return a(m.name) && a.Tagged(m.value); }
 template <typename A> bool Body(A& a, UserInfo& m) { return a(m.id) && a(m.name) && a(m.variables); }
 template <typename A> bool Body(A& a, RoomMember& m) { return a(m.user) && a(m.spectator); }
@@ -42,5 +44,6 @@ template <typename A, typename M>
   requires requires(M m) { m.code; m.message; }
 bool Body(A& a, M& m) { return a(m.code) && a(m.message); }
 template <typename A> bool Body(A& a, Disconnect& m) { return a(m.code) && a(m.reason); }
+// clang-format on
 
 }  // namespace ludo::protocol::fields

@@ -54,26 +54,26 @@ enum class MessageType : std::uint8_t {
 // Codes of Error, LoginError, JoinRoomError, SpectatorToPlayerError and Disconnect.
 enum class ErrorCode : std::uint16_t {
   kNone = 0,
-  kMalformedFrame = 1,     // a frame that does not decode
-  kFrameTooLarge = 2,      // the length prefix is above the limit
-  kVersionMismatch = 3,    // the handshake names another protocol version
-  kNotLoggedIn = 4,        // the request needs a zone login first
-  kForbidden = 5,          // the user may not do this (guest, another user's variables)
-  kUnknownCommand = 6,     // no extension handler has that command
-  kRateLimited = 7,        // too many frames per second
-  kServerFull = 8,         // connection cap reached
-  kUnknownZone = 9,        // no zone of that name
-  kBadCredentials = 10,    // zone login refused
-  kRoomNotFound = 11,      // no room of that name or id
-  kRoomFull = 12,          // no free seat
-  kAlreadyJoined = 13,     // the user is in that room already
-  kUnexpectedMessage = 14, // a message that is not valid in the connection's state
-  kIdleTimeout = 15,       // nothing received for too long
-  kShutdown = 16,          // the server is stopping
-  kReplaced = 17,          // the same member logged in on another connection
-  kAlreadyLoggedIn = 18,   // a zone login on a connection that is logged in
-  kInvalidRequest = 19,    // a well-formed request with unusable arguments
-  kServerError = 20,       // the server failed while handling the request; other requests go on
+  kMalformedFrame = 1,      // a frame that does not decode
+  kFrameTooLarge = 2,       // the length prefix is above the limit
+  kVersionMismatch = 3,     // the handshake names another protocol version
+  kNotLoggedIn = 4,         // the request needs a zone login first
+  kForbidden = 5,           // the user may not do this (guest, another user's variables)
+  kUnknownCommand = 6,      // no extension handler has that command
+  kRateLimited = 7,         // too many frames per second
+  kServerFull = 8,          // connection cap reached
+  kUnknownZone = 9,         // no zone of that name
+  kBadCredentials = 10,     // zone login refused
+  kRoomNotFound = 11,       // no room of that name or id
+  kRoomFull = 12,           // no free seat
+  kAlreadyJoined = 13,      // the user is in that room already
+  kUnexpectedMessage = 14,  // a message that is not valid in the connection's state
+  kIdleTimeout = 15,        // nothing received for too long
+  kShutdown = 16,           // the server is stopping
+  kReplaced = 17,           // the same member logged in on another connection
+  kAlreadyLoggedIn = 18,    // a zone login on a connection that is logged in
+  kInvalidRequest = 19,     // a well-formed request with unusable arguments
+  kServerError = 20,        // the server failed while handling the request; other requests go on
 };
 
 std::string_view MessageTypeName(MessageType type);

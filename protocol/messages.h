@@ -37,6 +37,8 @@ struct RoomInfo {
   bool operator==(const RoomInfo&) const = default;
 };
 
+// The catalogue keeps one message a line.
+// clang-format off
 #define LUDO_MESSAGE(Name)                                        \
   static constexpr MessageType kType = MessageType::k##Name;      \
   bool operator==(const Name&) const = default
@@ -85,6 +87,7 @@ struct Error { ErrorCode code = ErrorCode::kNone; std::string message; LUDO_MESS
 struct Disconnect { ErrorCode code = ErrorCode::kNone; std::string reason; LUDO_MESSAGE(Disconnect); };
 
 #undef LUDO_MESSAGE
+// clang-format on
 
 using Message =
     std::variant<Handshake, HandshakeOk, Login, LoginOk, LoginError, Logout, LogoutOk, JoinRoom, JoinRoomOk,

@@ -28,8 +28,8 @@ enum class ValueType : std::uint8_t {
 };
 
 // Alternatives are in tag order: index i holds ValueType(i + 1).
-using Value = std::variant<std::string, std::int32_t, bool, double, std::vector<std::string>,
-                           std::vector<std::int32_t>, std::vector<bool>, std::vector<double>>;
+using Value = std::variant<std::string, std::int32_t, bool, double, std::vector<std::string>, std::vector<std::int32_t>,
+                           std::vector<bool>, std::vector<double>>;
 
 inline ValueType TypeOf(const Value& value) { return static_cast<ValueType>(value.index() + 1); }
 // Lower-case readable name of a type ("utf_string", "int_array", ...), used by diagnostic dumps.
@@ -50,8 +50,8 @@ class ParamObject {
   static std::uint32_t KeyHash(std::string_view key) {
     if (key.empty()) return 0;
     const auto at = [&key](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(key[i])); };
-    const std::uint32_t h = (static_cast<std::uint32_t>(key.size()) << 24) ^ (at(0) << 16) ^ (at(key.size() / 2) << 8) ^
-                            at(key.size() - 1);
+    const std::uint32_t h =
+        (static_cast<std::uint32_t>(key.size()) << 24) ^ (at(0) << 16) ^ (at(key.size() / 2) << 8) ^ at(key.size() - 1);
     return h * 0x9E3779B1u;
   }
 
@@ -60,7 +60,8 @@ class ParamObject {
   ParamObject(const ParamObject& other);
   ParamObject& operator=(const ParamObject& other);
   ParamObject(ParamObject&& other) noexcept
-      : slots_(std::move(other.slots_)), size_(std::exchange(other.size_, 0)),
+      : slots_(std::move(other.slots_)),
+        size_(std::exchange(other.size_, 0)),
         key_bits_(std::exchange(other.key_bits_, {})) {}
   ParamObject& operator=(ParamObject&& other) noexcept {
     slots_ = std::move(other.slots_);

@@ -17,9 +17,19 @@ constexpr Cell TurnClockwise(Cell cell, int times) {
 // Red's quarter of the track: its start square, along the left arm, up the top arm and across
 // the top; the next quarter starts at blue's start square.
 constexpr std::array<Cell, kStartSpacing> kRedQuarter{{
-    {6, 1}, {6, 2}, {6, 3}, {6, 4}, {6, 5},
-    {5, 6}, {4, 6}, {3, 6}, {2, 6}, {1, 6}, {0, 6},
-    {0, 7}, {0, 8},
+    {6, 1},
+    {6, 2},
+    {6, 3},
+    {6, 4},
+    {6, 5},
+    {5, 6},
+    {4, 6},
+    {3, 6},
+    {2, 6},
+    {1, 6},
+    {0, 6},
+    {0, 7},
+    {0, 8},
 }};
 constexpr std::array<Cell, kHomeColumnSquares + 1> kRedHomeStretch{{{7, 1}, {7, 2}, {7, 3}, {7, 4}, {7, 5}, {7, 6}}};
 constexpr std::array<Cell, kTokensPerSeat> kRedYardSpots{{{2, 2}, {2, 3}, {3, 2}, {3, 3}}};

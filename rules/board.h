@@ -22,9 +22,9 @@ inline constexpr int kSafeOffset = 8;
 // Path indices (the "tokenPlace" of a token): 0 is the yard, 1 the start square, k the k-th square.
 inline constexpr int kYardIndex = 0;
 inline constexpr int kStartIndex = 1;
-inline constexpr int kLastTrackIndex = 51;   // the start square and the next 50 track squares
-inline constexpr int kHomeColumnSquares = 5; // indices 52..56
-inline constexpr int kHomeIndex = 57;        // the centre; also the number of squares of a path
+inline constexpr int kLastTrackIndex = 51;    // the start square and the next 50 track squares
+inline constexpr int kHomeColumnSquares = 5;  // indices 52..56
+inline constexpr int kHomeIndex = 57;         // the centre; also the number of squares of a path
 inline constexpr int kPathLength = kHomeIndex;
 
 // Place numbers (the Waypoint "place"): one per square, equal exactly for the same square.
@@ -91,7 +91,7 @@ enum class CellKind : std::uint8_t {
 };
 struct CellInfo {
   CellKind kind = CellKind::kCentre;
-  Color color = Color::kRed;  // the owner; for kTrack and kSafe the colour whose quarter it is in
+  Color color = Color::kRed;      // the owner; for kTrack and kSafe the colour whose quarter it is in
   std::int8_t track_square = -1;  // 0..51 for kTrack, kStart and kSafe, else -1
 };
 // Describes any cell of the grid; row and col in 0..14.

@@ -27,8 +27,8 @@ struct PlayResult {
 // bool OnChoice(const Match&, int token, const ChoiceOutcome&). Each is called after the step
 // and returns false to stop. A template so that the simulator's loop has no indirect calls.
 template <typename Observer>
-PlayResult PlayComputerMatch(Match& match, std::span<const PlayerKind> kinds, RandomSource& random,
-                             Observer& observer, std::int64_t turn_cap) {
+PlayResult PlayComputerMatch(Match& match, std::span<const PlayerKind> kinds, RandomSource& random, Observer& observer,
+                             std::int64_t turn_cap) {
   PlayResult result;
   result.turns = 1;
   const auto stop = [&result](PlayEnd end) {
@@ -46,7 +46,8 @@ PlayResult PlayComputerMatch(Match& match, std::span<const PlayerKind> kinds, Ra
     if (!observer.OnPlay(match, *roll)) return stop(PlayEnd::kStopped);
     NextTurn next = roll->next;
     if (!roll->legal.Empty()) {
-      const int token = ChooseToken(kinds[match.turn_seat()], match.board(), match.turn_color(), *number, roll->legal, random);
+      const int token =
+          ChooseToken(kinds[match.turn_seat()], match.board(), match.turn_color(), *number, roll->legal, random);
       const auto choice = match.Choose(token);
       if (!choice) return stop(PlayEnd::kRefused);
       result.captures += choice->move.capture_count;

@@ -66,8 +66,7 @@ int ChooseStrongToken(const BoardState& board, Color color, int roll, TokenSet l
   return best.Count() == 1 ? best.Nth(0) : ChooseRandomToken(best, random);
 }
 
-int ChooseToken(PlayerKind kind, const BoardState& board, Color color, int roll, TokenSet legal,
-                RandomSource& random) {
+int ChooseToken(PlayerKind kind, const BoardState& board, Color color, int roll, TokenSet legal, RandomSource& random) {
   if (kind == PlayerKind::kStrong) return ChooseStrongToken(board, color, roll, legal, random);
   return ChooseRandomToken(legal, random);
 }

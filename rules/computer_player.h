@@ -25,7 +25,6 @@ int ChooseRandomToken(TokenSet legal, RandomSource& random);
 // furthest token; full ties are drawn at random. `legal` must not be empty.
 int ChooseStrongToken(const BoardState& board, Color color, int roll, TokenSet legal, RandomSource& random);
 
-int ChooseToken(PlayerKind kind, const BoardState& board, Color color, int roll, TokenSet legal,
-                RandomSource& random);
+int ChooseToken(PlayerKind kind, const BoardState& board, Color color, int roll, TokenSet legal, RandomSource& random);
 
 }  // namespace ludo::rules

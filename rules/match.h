@@ -27,7 +27,7 @@ enum class NextTurn : std::uint8_t {
 
 struct RollOutcome {
   int number = 0;
-  TokenSet legal;         // empty when the roll cannot be played
+  TokenSet legal;                       // empty when the roll cannot be played
   NextTurn next = NextTurn::kSameSeat;  // kNextSeat when the roll could not be played
 };
 

@@ -52,7 +52,8 @@ MoveOutcome ApplyMove(BoardState& board, Color color, int token, int roll) {
 
   outcome.reached_home = to == kHomeIndex;
   outcome.seat_finished = outcome.reached_home && SeatFinished(board, color);
-  outcome.extra_roll = !outcome.seat_finished && (roll == kDieFaces || outcome.capture_count > 0 || outcome.reached_home);
+  outcome.extra_roll =
+      !outcome.seat_finished && (roll == kDieFaces || outcome.capture_count > 0 || outcome.reached_home);
   return outcome;
 }
 

@@ -36,7 +36,9 @@ struct MoveOutcome {
 };
 
 // The path index a token reaches with a roll: a token in the yard opens onto its start square.
-constexpr int Destination(int from_index, int roll) { return from_index == kYardIndex ? kStartIndex : from_index + roll; }
+constexpr int Destination(int from_index, int roll) {
+  return from_index == kYardIndex ? kStartIndex : from_index + roll;
+}
 
 // The tokens of a seat that can play a roll 1..6:
 // - a token in the yard opens with a 6, and also with a 1 once the seat is open (SeatOpen);

@@ -36,7 +36,8 @@ pr::Bytes EchoFrame(std::int32_t room, std::size_t& seq_offset, std::size_t& ans
   frame.clear();
   pr::AppendFrame(frame, pr::ExtensionRequest{"echo", room, p});
   const std::uint8_t sentinel[4] = {0x7A, 0x5B, 0x3C, 0x1D};
-  seq_offset = static_cast<std::size_t>(std::search(frame.begin(), frame.end(), sentinel, sentinel + 4) - frame.begin());
+  seq_offset =
+      static_cast<std::size_t>(std::search(frame.begin(), frame.end(), sentinel, sentinel + 4) - frame.begin());
   return frame;
 }
 
@@ -52,7 +53,7 @@ struct Worker::Conn {
   std::array<std::uint8_t, 16 * 1024> read_buffer{};
   pr::Bytes in, out, writing;
   bool write_in_flight = false;
-  pr::Bytes request;  // the steady request, pre-encoded
+  pr::Bytes request;             // the steady request, pre-encoded
   std::size_t answer_bytes = 0;  // payload size of the served answer (0: every answer is read)
   std::size_t seq_offset = 0;
   std::int32_t seq = 0;
@@ -106,16 +107,17 @@ void Worker::KeepAlive() {
 
 void Worker::Connect(Conn& c) {
   if (!OpenFromSource(c.socket, shared_.options, c.index)) return Fail(c);
-  c.socket.async_connect(tcp::endpoint(asio::ip::address_v4::loopback(), shared_.options.port), [this, &c](const asio::error_code& ec) {
-    if (ec) return Fail(c, Loss::kByServer);
-    asio::error_code ignored;
-    c.socket.set_option(tcp::no_delay(true), ignored);
-    c.phase = Phase::kHandshake;
-    pr::Bytes frame;
-    pr::AppendFrame(frame, pr::Handshake{});
-    Send(c, frame);
-    Read(c);
-  });
+  c.socket.async_connect(tcp::endpoint(asio::ip::address_v4::loopback(), shared_.options.port),
+                         [this, &c](const asio::error_code& ec) {
+                           if (ec) return Fail(c, Loss::kByServer);
+                           asio::error_code ignored;
+                           c.socket.set_option(tcp::no_delay(true), ignored);
+                           c.phase = Phase::kHandshake;
+                           pr::Bytes frame;
+                           pr::AppendFrame(frame, pr::Handshake{});
+                           Send(c, frame);
+                           Read(c);
+                         });
 }
 
 void Worker::Fail(Conn& c, Loss loss) {
@@ -234,7 +236,8 @@ void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
     Refused(r->command + ": " + r->params.GetUtfString("message"));
     return Fail(c);
   }
-  if (auto* r = std::get_if<pr::ExtensionResponse>(&m); r && r->command == "BenchMember" && c.phase == Phase::kBenchMember) {
+  if (auto* r = std::get_if<pr::ExtensionResponse>(&m);
+      r && r->command == "BenchMember" && c.phase == Phase::kBenchMember) {
     c.phase = Phase::kRoom;
     pr::ParamObject p;
     p.PutUtfString("name", "bench-" + std::to_string(c.index / 4));
@@ -268,8 +271,10 @@ bool Worker::IsRefusal(std::span<const std::uint8_t> payload) {
   pr::Message m;
   const auto* r = pr::DecodeMessage(payload, m) ? std::get_if<pr::ExtensionResponse>(&m) : nullptr;
   // Echo answers carry no status; a login's answer and every refusal before a handler do.
-  const bool refused = !r || r->params.ContainsKey("errorCode") || (r->params.ContainsKey("status") && !r->params.GetBool("status"));
-  if (refused) Refused(r ? r->command + ": " + r->params.GetUtfString("message") : std::string("an answer that does not decode"));
+  const bool refused =
+      !r || r->params.ContainsKey("errorCode") || (r->params.ContainsKey("status") && !r->params.GetBool("status"));
+  if (refused)
+    Refused(r ? r->command + ": " + r->params.GetUtfString("message") : std::string("an answer that does not decode"));
   return refused;
 }
 
@@ -286,7 +291,8 @@ void Worker::BecomeReady(Conn& c) {
     // Each connection's schedule starts at its own phase of the interval, so requests arrive spread out
     // as from independent players instead of in one synchronized burst.
     const double phase = static_cast<double>((c.index * 7919) % 1000) / 1000.0;
-    c.next_send = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(phase / shared_.options.rate));
+    c.next_send = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(phase / shared_.options.rate));
     return Schedule(c);
   }
   SendEcho(c, Clock::now());
@@ -306,7 +312,8 @@ void Worker::SendEcho(Conn& c, Clock::time_point stamp) {
 
 // Open loop: requests leave on a fixed schedule whatever the answers do; latency counts from the schedule.
 void Worker::Schedule(Conn& c) {
-  const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / shared_.options.rate));
+  const auto interval =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / shared_.options.rate));
   c.timer.expires_at(c.next_send);
   c.timer.async_wait([this, &c, interval](const asio::error_code& ec) {
     if (ec || c.phase == Phase::kDead) return;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <asio.hpp>
-
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -23,8 +22,8 @@ using Clock = std::chrono::steady_clock;
 struct Shared {
   explicit Shared(const Options& o) : options(o) {}
   const Options& options;
-  std::atomic<int> ready{0};     // connections that reached their steady phase
-  std::atomic<int> failed{0};    // connections that broke
+  std::atomic<int> ready{0};   // connections that reached their steady phase
+  std::atomic<int> failed{0};  // connections that broke
   std::atomic<bool> measuring{false};
 };
 

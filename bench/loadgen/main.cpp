@@ -46,7 +46,8 @@ Losses Sum(const std::vector<std::unique_ptr<Worker>>& workers) {
 
 // Prints the counts of what went wrong; when the run's figures do not stand, says why in one line on
 // standard error and returns 1, else 0.
-int Verdict(const Options& options, const Shared& shared, const Losses& l, std::uint64_t round_trips, bool measures_round_trips) {
+int Verdict(const Options& options, const Shared& shared, const Losses& l, std::uint64_t round_trips,
+            bool measures_round_trips) {
   const int failed = shared.failed.load();
   std::printf("connections_failed: %d\n", failed);
   std::printf("connections_closed_by_server: %llu\n", static_cast<unsigned long long>(l.closed_by_server));
@@ -59,7 +60,8 @@ int Verdict(const Options& options, const Shared& shared, const Losses& l, std::
     if (!l.first_goodbye.empty()) why += " (\"" + l.first_goodbye + "\")";
     if (l.refusals > 0) why += ", " + std::to_string(l.refusals) + " refused (\"" + l.first_refusal + "\")";
   } else if (shared.ready.load() < options.connections) {
-    why = "only " + std::to_string(shared.ready.load()) + " of " + std::to_string(options.connections) + " connections got ready";
+    why = "only " + std::to_string(shared.ready.load()) + " of " + std::to_string(options.connections) +
+          " connections got ready";
   } else if (l.errors > 0 || l.refusals > 0) {
     why = std::to_string(l.errors) + " error frames and " + std::to_string(l.refusals) + " refusals from the server";
     if (l.refusals > 0) why += " (\"" + l.first_refusal + "\")";
@@ -142,7 +144,8 @@ int main(int argc, char** argv) {
   }
   std::sort(latencies.begin(), latencies.end());
   Print("window_seconds", window);
-  Print(options.mode == Mode::kLogin ? "logins_per_second" : "round_trips_per_second", static_cast<double>(round_trips) / window);
+  Print(options.mode == Mode::kLogin ? "logins_per_second" : "round_trips_per_second",
+        static_cast<double>(round_trips) / window);
   Print("latency_p50_ms", Percentile(latencies, 0.50));
   Print("latency_p99_ms", Percentile(latencies, 0.99));
   Print("latency_p999_ms", Percentile(latencies, 0.999));

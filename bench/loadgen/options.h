@@ -13,14 +13,14 @@ enum class Mode { kEcho, kIdle, kLogin, kSlowFrame };
 struct Options {
   std::uint16_t port = 0;
   int connections = 100;
-  double seconds = 10;       // measuring window
+  double seconds = 10;  // measuring window
   double warmup_seconds = 3;
   pid_t server_pid = 0;
   Mode mode = Mode::kEcho;
-  double rate = 0;           // requests per second per connection; 0 = closed loop
-  int threads = 0;           // 0: chosen from the machine
-  bool busy_poll = false;    // workers spin instead of sleeping in epoll_wait
-  int sources = 1;           // loopback source addresses 127.0.0.1 ... 127.0.0.N, taken in turn
+  double rate = 0;                          // requests per second per connection; 0 = closed loop
+  int threads = 0;                          // 0: chosen from the machine
+  bool busy_poll = false;                   // workers spin instead of sleeping in epoll_wait
+  int sources = 1;                          // loopback source addresses 127.0.0.1 ... 127.0.0.N, taken in turn
   std::uint32_t frame_bytes = 1024 * 1024;  // slow-frame mode: the length each connection announces
 };
 

@@ -3,10 +3,9 @@
 // all of them when the memory is read.
 #include "bench/loadgen/slow_frame_flood.h"
 
-#include <asio.hpp>
-
 #include <algorithm>
 #include <array>
+#include <asio.hpp>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -81,27 +80,30 @@ class Flood {
 
   void Open(Conn& c, int index) {
     if (!OpenFromSource(c.socket, options_, index)) return static_cast<void>(failed_.fetch_add(1));
-    c.socket.async_connect(tcp::endpoint(asio::ip::address_v4::loopback(), options_.port), [this, &c](const asio::error_code& ec) {
-      if (ec) return static_cast<void>(failed_.fetch_add(1));
-      opened_.fetch_add(1);
-      c.left = options_.frame_bytes - 2;
-      asio::async_write(c.socket, asio::buffer(header_), [this, &c](const asio::error_code& error, std::size_t) {
-        if (error) return End(c);
-        Step(c);
-      });
-      Read(c);
-    });
+    c.socket.async_connect(
+        tcp::endpoint(asio::ip::address_v4::loopback(), options_.port), [this, &c](const asio::error_code& ec) {
+          if (ec) return static_cast<void>(failed_.fetch_add(1));
+          opened_.fetch_add(1);
+          c.left = options_.frame_bytes - 2;
+          asio::async_write(c.socket, asio::buffer(header_), [this, &c](const asio::error_code& error, std::size_t) {
+            if (error) return End(c);
+            Step(c);
+          });
+          Read(c);
+        });
   }
   void Step(Conn& c) {
-    c.timer.expires_after(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options_.seconds / kSteps)));
+    c.timer.expires_after(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options_.seconds / kSteps)));
     c.timer.async_wait([this, &c](const asio::error_code& ec) {
       if (ec || c.ended || c.left == 0 || ++c.steps > kSteps) return;
       const std::size_t n = std::min(c.left, zeros_.size());
       c.left -= n;
-      asio::async_write(c.socket, asio::buffer(zeros_.data(), n), [this, &c](const asio::error_code& error, std::size_t) {
-        if (error) return End(c);
-        Step(c);
-      });
+      asio::async_write(c.socket, asio::buffer(zeros_.data(), n),
+                        [this, &c](const asio::error_code& error, std::size_t) {
+                          if (error) return End(c);
+                          Step(c);
+                        });
     });
   }
   void Read(Conn& c) {
@@ -153,8 +155,8 @@ int RunSlowFrameFlood(const Options& options) {
   std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds * (kSteps - 0.5) / kSteps));
   const double rss = ProcessRssMiB(options.server_pid);
   flood.Stop();
-  std::printf("mode: slow-frame\nconnections: %d\nconnections_opened: %d\nconnections_failed: %d\n", options.connections,
-              flood.opened(), flood.failed());
+  std::printf("mode: slow-frame\nconnections: %d\nconnections_opened: %d\nconnections_failed: %d\n",
+              options.connections, flood.opened(), flood.failed());
   std::printf("frame_bytes: %u\nsources: %d\n", options.frame_bytes, options.sources);
   std::printf("server_rss_before_mb: %.3f\nserver_rss_mb: %.3f\n", rss_before, rss);
   std::printf("server_rss_per_connection_kb: %.3f\n", (rss - rss_before) * 1024.0 / std::max(1, flood.opened()));

@@ -34,7 +34,8 @@ void BM_EncodeDecode20Keys(benchmark::State& state) {
   state.counters["bytes_per_frame"] = static_cast<double>(frame.size());
   state.counters["allocs_per_op"] = benchmark::Counter(
       static_cast<double>(ludo::bench::AllocationCount() - allocations_before), benchmark::Counter::kAvgIterations);
-  state.counters["encode_decode_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["encode_decode_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EncodeDecode20Keys);
 
@@ -46,7 +47,8 @@ void BM_Encode20Keys(benchmark::State& state) {
     AppendFrame(frame, request);
     benchmark::DoNotOptimize(frame.data());
   }
-  state.counters["encodes_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["encodes_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Encode20Keys);
 

@@ -43,7 +43,7 @@ Bytes ObjectPayload(std::size_t entries, Fill fill) {
       w.Bool(true);
       continue;
     }
-    const ValueType tag = fill == Fill::kBools ? ValueType::kBoolArray
+    const ValueType tag = fill == Fill::kBools  ? ValueType::kBoolArray
                           : fill == Fill::kInts ? ValueType::kIntArray
                                                 : ValueType::kUtfStringArray;
     w.U8(static_cast<std::uint8_t>(tag));
@@ -65,7 +65,8 @@ void DecodeEachTime(benchmark::State& state, const Bytes& payload, const DecodeL
     benchmark::DoNotOptimize(decoded);
   }
   state.counters["frame_bytes"] = static_cast<double>(payload.size());
-  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The worst 1 MiB frames within the default limits: the most entries an object may have, all with one
@@ -85,8 +86,8 @@ void BM_DecodeManyKeys(benchmark::State& state) {
   limits.max_object_entries = 1000000;
   const auto keys = static_cast<std::size_t>(state.range(0));
   DecodeEachTime(state, ObjectPayload(keys, Fill::kBools), limits);
-  state.counters["seconds_per_key"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * keys), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["seconds_per_key"] = benchmark::Counter(static_cast<double>(state.iterations() * keys),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DecodeManyKeys)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -47,8 +47,8 @@ const std::vector<Situation>& Situations() {
 }
 
 void CountAllocations(benchmark::State& state, std::uint64_t before) {
-  state.counters["allocs_per_call"] = benchmark::Counter(
-      static_cast<double>(ludo::bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+  state.counters["allocs_per_call"] = benchmark::Counter(static_cast<double>(ludo::bench::AllocationCount() - before),
+                                                         benchmark::Counter::kAvgIterations);
 }
 
 void BM_RulesLegalTokens(benchmark::State& state) {

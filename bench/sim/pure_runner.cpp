@@ -18,7 +18,9 @@ struct CheckingObserver {
     return !violation;
   }
   bool OnRoll(const rules::Match& match, int number) { return Keep(checker.AfterRoll(match, number)); }
-  bool OnPlay(const rules::Match& match, const rules::RollOutcome& roll) { return Keep(checker.AfterPlay(match, roll)); }
+  bool OnPlay(const rules::Match& match, const rules::RollOutcome& roll) {
+    return Keep(checker.AfterPlay(match, roll));
+  }
   bool OnChoice(const rules::Match& match, int token, const rules::ChoiceOutcome& choice) {
     return Keep(checker.AfterChoice(match, token, choice));
   }
@@ -31,14 +33,10 @@ std::optional<std::string> PlayMatch(const SimOptions& options, rules::SeededRan
   CheckingObserver observer{RuleChecker(match), std::nullopt};
   const rules::PlayResult result = rules::PlayComputerMatch(match, options.players, random, observer, kTurnCap);
   switch (result.end) {
-    case rules::PlayEnd::kOver:
-      break;
-    case rules::PlayEnd::kStopped:
-      return observer.violation;
-    case rules::PlayEnd::kStuck:
-      return "stuck: no end after " + std::to_string(kTurnCap) + " turns";
-    case rules::PlayEnd::kRefused:
-      return "the match refused a step made from its own answers";
+    case rules::PlayEnd::kOver: break;
+    case rules::PlayEnd::kStopped: return observer.violation;
+    case rules::PlayEnd::kStuck: return "stuck: no end after " + std::to_string(kTurnCap) + " turns";
+    case rules::PlayEnd::kRefused: return "the match refused a step made from its own answers";
   }
   if (auto error = observer.checker.AtEnd(match)) return error;
   const auto places = match.Places();

@@ -83,7 +83,8 @@ std::optional<std::string> RuleChecker::CompareState(const rules::Match& match, 
         const int at = match.board().index[c][t];
         const int expected = positions_.index[c][t];
         if (at != expected) {
-          return TokenName(rules::ColorAt(c), t) + " stands at " + std::to_string(at) + " instead of " + std::to_string(expected);
+          return TokenName(rules::ColorAt(c), t) + " stands at " + std::to_string(at) + " instead of " +
+                 std::to_string(expected);
         }
       }
     }
@@ -125,7 +126,8 @@ std::optional<std::string> RuleChecker::AfterChoice(const rules::Match& match, i
   const int at = mine[token] == 0 ? 1 : mine[token] + number_;
   mine[token] = static_cast<std::uint8_t>(at);
   const rules::MoveOutcome& move = outcome.move;
-  if (move.token != token || move.to_index != at) return TokenName(mover, token) + " ended its move on the wrong square";
+  if (move.token != token || move.to_index != at)
+    return TokenName(mover, token) + " ended its move on the wrong square";
 
   // Captures: on a track cell that is not safe, the first token of each other seat on that cell.
   int captures = 0;
@@ -142,7 +144,8 @@ std::optional<std::string> RuleChecker::AfterChoice(const rules::Match& match, i
       }
     }
   }
-  if (move.capture_count != captures) return "the move captured " + std::to_string(move.capture_count) + " tokens instead of " + std::to_string(captures);
+  if (move.capture_count != captures)
+    return "the move captured " + std::to_string(move.capture_count) + " tokens instead of " + std::to_string(captures);
 
   const bool home = at == rules::kHomeIndex;
   const bool finished = std::all_of(mine.begin(), mine.end(), [](int p) { return p == rules::kHomeIndex; });
@@ -174,7 +177,8 @@ std::optional<std::string> RuleChecker::AtEnd(const rules::Match& match) const {
   std::array<bool, rules::kMaxSeats + 1> seen{};
   for (int seat = 0; seat < seats_.Count(); ++seat) {
     const int place = places[seat];
-    if (place < 1 || place > seats_.Count() || seen[place]) return "the places are not 1.." + std::to_string(seats_.Count());
+    if (place < 1 || place > seats_.Count() || seen[place])
+      return "the places are not 1.." + std::to_string(seats_.Count());
     seen[place] = true;
   }
   return std::nullopt;

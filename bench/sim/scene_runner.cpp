@@ -68,7 +68,8 @@ class MatchFollower {
         BoardEvents::rollSettled.Subscribe([this](Player& seat, int number) { OnRoll(seat, number); }),
         BoardEvents::tokenPressed.Subscribe([this](Player& seat, Tokens& token) { OnPress(seat, token); }),
         BoardEvents::moveSettled.Subscribe([this](Player& seat) { OnSettled(seat); }),
-        BoardEvents::turnClockRanOut.Subscribe([this](Player& seat) { Fail("the clock ran out for " + Describe(seat)); }),
+        BoardEvents::turnClockRanOut.Subscribe(
+            [this](Player& seat) { Fail("the clock ran out for " + Describe(seat)); }),
     };
   }
   ~MatchFollower() {
@@ -171,7 +172,6 @@ class MatchFollower {
   }
 
  private:
-
   RecordingRandom& random_;
   SimStats& stats_;
   std::unique_ptr<rules::Match> match_;

@@ -25,7 +25,8 @@ void PrintStats(std::ostream& out, const SimOptions& options, const SimStats& st
   out << std::fixed << std::setprecision(3);
   out << "seconds: " << stats.seconds << '\n';
   out << std::setprecision(0);
-  out << "matches_per_second: " << (stats.seconds > 0 ? static_cast<double>(stats.matches) / stats.seconds : 0.0) << '\n';
+  out << "matches_per_second: " << (stats.seconds > 0 ? static_cast<double>(stats.matches) / stats.seconds : 0.0)
+      << '\n';
   out << std::setprecision(2);
   out << "turns_per_match: " << PerMatch(stats.turns, stats.matches) << '\n';
   out << "rolls_per_match: " << PerMatch(stats.rolls, stats.matches) << '\n';

@@ -16,7 +16,7 @@ struct SimStats {
   std::int64_t captures = 0;
   std::int64_t first_mover_wins = 0;
   std::array<std::int64_t, 2> wins_by_kind{};  // indexed by PlayerKind
-  std::int64_t frames = 0;  // frames of the frame loop, when played through the scene
+  std::int64_t frames = 0;                     // frames of the frame loop, when played through the scene
   double seconds = 0;
 };
 

@@ -15,7 +15,8 @@ void DeclareClientSettings(Settings& s) {
   s.DeclareText("account-base-address", "http://127.0.0.1:8080", "base address of the account web service");
   s.DeclareText("result-base-address", "http://127.0.0.1:8080", "base address of the game-result service");
   s.DeclareText("api-key", "", "API key sent to the account web service in the SecretKey header", true);
-  s.DeclareText(StoreLinks::kSettingName, StoreLinks::kDefaultStoreAddress, "the store's web address (app page and upgrade link)");
+  s.DeclareText(StoreLinks::kSettingName, StoreLinks::kDefaultStoreAddress,
+                "the store's web address (app page and upgrade link)");
   s.DeclareText(ConnectivityProbe::kSettingName, "",
                 "address the lobby's retry fetches before reconnecting (a GET that answers 200 while reachable); "
                 "empty: the health address on server-host");

@@ -9,10 +9,10 @@ namespace ludo {
 struct CommandLine {
   enum class Mode { Window, Screenshot, Help };
   Mode mode = Mode::Window;
-  std::string scene;          // empty: the app's first scene
+  std::string scene;  // empty: the app's first scene
   std::string screenshotFile;
-  int frames = 10;            // frames run before a screenshot is written
-  std::string error;          // set when the arguments are wrong
+  int frames = 10;    // frames run before a screenshot is written
+  std::string error;  // set when the arguments are wrong
 };
 
 // Parses the arguments that are not settings.

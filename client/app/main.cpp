@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (cl.mode == CommandLine::Mode::Help) {
-    std::printf("%s\nSettings (flag --NAME VALUE, environment LUDO_NAME, or the settings file):\n%s", UsageText().c_str(),
-                settings.HelpText().c_str());
+    std::printf("%s\nSettings (flag --NAME VALUE, environment LUDO_NAME, or the settings file):\n%s",
+                UsageText().c_str(), settings.HelpText().c_str());
     return 0;
   }
   if (std::string error = ApplyClientSettings(settings); !error.empty()) {

@@ -55,7 +55,8 @@ void Yard(Texture& t, TokenColor color, float c) {
   // The yard's corner cell is the one of its four spot cells farthest from the centre; the yard is
   // the 6 x 6 block whose centre lies 1.5 cells beyond the spots' middle.
   Vec2 spots{0, 0};
-  for (int token = 0; token < rules::kTokensPerSeat; ++token) spots = spots + CellCentre(rules::YardCell(rc, token), c) * 0.25f;
+  for (int token = 0; token < rules::kTokensPerSeat; ++token)
+    spots = spots + CellCentre(rules::YardCell(rc, token), c) * 0.25f;
   const Rect yard{spots.x - 3 * c, spots.y - 3 * c, 6 * c, 6 * c};
   const Color fill = SeatColor(color);
   paint::FillRoundedRect(t, {yard.x + 2, yard.y + 2, yard.w - 4, yard.h - 4}, c * 0.45f, Darker(fill, 0.18f));
@@ -217,8 +218,12 @@ Sprite Trophy(int pixels) {
     paint::FillRect(t, {s * 0.45f, s * 0.58f, s * 0.1f, s * 0.26f}, dark);
     paint::StrokeCircle(t, {s * 0.24f, s * 0.34f}, s * 0.12f, s * 0.05f, dark);
     paint::StrokeCircle(t, {s * 0.76f, s * 0.34f}, s * 0.12f, s * 0.05f, dark);
-    paint::FillPolygon(t, {{s * 0.22f, s * 0.14f}, {s * 0.78f, s * 0.14f}, {s * 0.7f, s * 0.5f}, {s * 0.5f, s * 0.64f},
-                           {s * 0.3f, s * 0.5f}},
+    paint::FillPolygon(t,
+                       {{s * 0.22f, s * 0.14f},
+                        {s * 0.78f, s * 0.14f},
+                        {s * 0.7f, s * 0.5f},
+                        {s * 0.5f, s * 0.64f},
+                        {s * 0.3f, s * 0.5f}},
                        kGold);
     paint::FillStar(t, {s * 0.5f, s * 0.34f}, s * 0.12f, s * 0.055f, Color::Rgb(0xFFFFFF));
   });

@@ -28,6 +28,8 @@ Color Lighter(Color c, float amount) {
   return {c.r + (1 - c.r) * amount, c.g + (1 - c.g) * amount, c.b + (1 - c.b) * amount, c.a};
 }
 
-TokenColor TokenColorAt(int index) { return index >= 0 && index < 4 ? static_cast<TokenColor>(index) : TokenColor::RED; }
+TokenColor TokenColorAt(int index) {
+  return index >= 0 && index < 4 ? static_cast<TokenColor>(index) : TokenColor::RED;
+}
 
 }  // namespace ludo

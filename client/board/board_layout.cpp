@@ -39,7 +39,9 @@ Image* Shape(Node* node, Color color, paint::Shape shape, int radius = 0, bool t
 }
 
 // Canvas position of a cell's centre, relative to the board's centre.
-Vec3 CellOffset(float cell, float row, float col) { return {(col + 0.5f) * cell - 7.5f * cell, (row + 0.5f) * cell - 7.5f * cell, 0}; }
+Vec3 CellOffset(float cell, float row, float col) {
+  return {(col + 0.5f) * cell - 7.5f * cell, (row + 0.5f) * cell - 7.5f * cell, 0};
+}
 
 Node* CentredNode(Node* parent, std::string name, Vec3 offset, float w, float h) {
   Node* n = parent->AddChild(std::move(name));
@@ -135,18 +137,20 @@ PlayerProfile* BuildPanel(Node* parent, Rect at, Player* seat, bool onLeft) {
   // The clock's last seconds: a red disc over the picture with the seconds left.
   Node* warning = AddNode(panelNode, name + "ClockWarning", ringX + 10, 39, 72, 72);
   Shape(warning, Color{kWarningRed.r, kWarningRed.g, kWarningRed.b, 0.9f}, paint::Shape::Circle);
-  profile->secondsLeftText = AddNode(warning, "SecondsLeft", 0, 0, 72, 72)->AddComponent<Text>("", 40, Color{1, 1, 1, 1});
+  profile->secondsLeftText =
+      AddNode(warning, "SecondsLeft", 0, 0, 72, 72)->AddComponent<Text>("", 40, Color{1, 1, 1, 1});
   profile->secondsLeftText->bold(true);
   warning->SetActive(false);
   profile->clockWarning = warning;
 
-  auto* label = AddNode(panelNode, "Name", textX, 30, kPanelNameWidth, 40)->AddComponent<Text>("", 27, Color{1, 1, 1, 1}, align);
+  auto* label =
+      AddNode(panelNode, "Name", textX, 30, kPanelNameWidth, 40)->AddComponent<Text>("", 27, Color{1, 1, 1, 1}, align);
   label->bold(true);
   label->overflow(TextOverflow::Ellipsis);
   label->minFontSize(kPanelNameMinSize);  // a long name gets smaller before it is cut
   profile->usernameText = label;
-  auto* caption =
-      AddNode(panelNode, "Colour", textX, 66, kPanelNameWidth, 28)->AddComponent<Text>(name, 21, Lighter(own, 0.35f), align);
+  auto* caption = AddNode(panelNode, "Colour", textX, 66, kPanelNameWidth, 28)
+                      ->AddComponent<Text>(name, 21, Lighter(own, 0.35f), align);
   caption->overflow(TextOverflow::Ellipsis);
   // Four marks: a dark slot (cross) under each green dot (a turn that may still be missed).
   for (int i = 0; i < 4; ++i) {
@@ -212,7 +216,8 @@ BoardLayout BuildBoard(Node* parent, const BoardPlacement& placement) {
   const Rect& at = placement.board;
   Shape(AddNode(parent, "BoardShadow", at.x - 12, at.y - 4, at.w + 24, at.h + 24), Color{0, 0, 0, 0.35f},
         paint::Shape::RoundedRect, 30);
-  Shape(AddNode(parent, "BoardFrame", at.x - 12, at.y - 12, at.w + 24, at.h + 24), kPanelEdge, paint::Shape::RoundedRect, 30);
+  Shape(AddNode(parent, "BoardFrame", at.x - 12, at.y - 12, at.w + 24, at.h + 24), kPanelEdge,
+        paint::Shape::RoundedRect, 30);
   Shape(AddNode(parent, "BoardRim", at.x - 7, at.y - 7, at.w + 14, at.h + 14), kField, paint::Shape::RoundedRect, 24);
   Node* board = AddNode(parent, "Board", placement.board.x, placement.board.y, placement.board.w, placement.board.h);
   Picture(board, board_art::Board(static_cast<int>(cell)));

@@ -199,7 +199,8 @@ void GameController::OnResetToken(Tokens* playerToken) {
 }
 
 void GameController::BackToLobby() {
-  if (Engine* engine = Engine::Current()) engine->LoadScene(UserData::homeScene);  // "Login" after a match without an account
+  if (Engine* engine = Engine::Current())
+    engine->LoadScene(UserData::homeScene);  // "Login" after a match without an account
 }
 
 void GameController::LoadLobby() {
@@ -216,7 +217,8 @@ Routine GameController::OnPlayerWinAPI(std::string, bool) {
   co_await NextFrame{};
   Delayed::Function(
       [] {
-        if (Engine* engine = Engine::Current()) engine->LoadScene(UserData::homeScene);  // "Login" after a match without an account
+        if (Engine* engine = Engine::Current())
+          engine->LoadScene(UserData::homeScene);  // "Login" after a match without an account
       },
       kLobbyDelay);
 }

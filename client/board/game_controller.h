@@ -35,8 +35,8 @@ class GameController : public Component {
 
   Node* moveParent = nullptr;  // the layer above the board for moving tokens
   std::vector<DiceSprite> diceSpriteList;
-  std::vector<Player*> twoPlayers;  // kept
-  std::vector<Player*> fourplayers;  // the board's four seats; opposite seats are two apart
+  std::vector<Player*> twoPlayers;      // kept
+  std::vector<Player*> fourplayers;     // the board's four seats; opposite seats are two apart
   std::vector<Player*> currentPlayers;  // the seats in play, in turn order
   int turnPlayerIndex = -1;
   Player* currentTurnPlayer = nullptr;  // kept

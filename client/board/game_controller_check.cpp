@@ -1,13 +1,14 @@
-// GameController: the check after every move (captures, finishers, the end of the match, extra rolls) and the send-back.
+// GameController: the check after every move (captures, finishers, the end of the match, extra rolls) and the
+// send-back.
 #include <utility>
 
 #include "client/board/board_colors.h"
 #include "client/board/board_events.h"
-#include "client/board/token_nodes.h"
-#include "client/common/audio_player.h"
 #include "client/board/game_controller.h"
 #include "client/board/player_profile.h"
 #include "client/board/rules_bridge.h"
+#include "client/board/token_nodes.h"
+#include "client/common/audio_player.h"
 #include "client/platform/log.h"
 
 namespace ludo {

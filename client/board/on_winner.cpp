@@ -16,7 +16,8 @@ namespace {
 const bool g_registered = StaticState::Register([] { OnWinner::ResetClassState(); });
 
 void LoadLobby() {
-  if (Engine* engine = Engine::Current()) engine->LoadScene(UserData::homeScene);  // "Login" after a match without an account
+  if (Engine* engine = Engine::Current())
+    engine->LoadScene(UserData::homeScene);  // "Login" after a match without an account
 }
 }  // namespace
 

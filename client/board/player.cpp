@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <string>
 
-#include "client/board/token_nodes.h"
-#include "client/common/audio_player.h"
 #include "client/board/game_controller.h"
 #include "client/board/ludo_ai.h"
 #include "client/board/match_mode.h"
 #include "client/board/player_profile.h"
 #include "client/board/rules_bridge.h"
+#include "client/board/token_nodes.h"
+#include "client/common/audio_player.h"
 #include "client/common/delayed.h"
 #include "client/common/interpolate.h"
 #include "client/common/remote_image.h"
@@ -128,7 +128,8 @@ void Player::setToken(int number) {
   }
   rules::TokenSet candidates;
   for (std::size_t t = 0; t < tokens.size(); ++t)
-    if (tokens[t]->canPlay && !tokens[t]->home && tokens[t]->squaresAhead() >= diceNum_) candidates.Add(static_cast<int>(t));
+    if (tokens[t]->canPlay && !tokens[t]->home && tokens[t]->squaresAhead() >= diceNum_)
+      candidates.Add(static_cast<int>(t));
   if (candidates.Empty()) {
     if (profile) profile->OnShiftTurn();
     return;

@@ -46,7 +46,7 @@ class Player : public Component {
   int rank = 0;  // finishing place, 0 while playing
   Tokens* playableToken = nullptr;
   int diceNum_ = 0;
-  std::vector<Waypoint*> movePoints;    // squares of the current move
+  std::vector<Waypoint*> movePoints;      // squares of the current move
   Waypoint* playbleTokenPlace = nullptr;  // where the current move ends
 
   // The show handler: back to the start of a match (no rank, panel and miss marks hidden, tokens in the yard).

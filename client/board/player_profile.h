@@ -22,9 +22,9 @@ struct OnlineDiceAnswer {
 
 class PlayerProfile : public Component {
  public:
-  static constexpr float kRollSeconds = 0.5f;        // changing faces of a local roll
-  static constexpr float kRollPauseSeconds = 0.5f;   // the face stays before the number is used
-  static constexpr float kOnlineRollSeconds = 1.0f;  // changing faces of a roll the server made
+  static constexpr float kRollSeconds = 0.5f;          // changing faces of a local roll
+  static constexpr float kRollPauseSeconds = 0.5f;     // the face stays before the number is used
+  static constexpr float kOnlineRollSeconds = 1.0f;    // changing faces of a roll the server made
   static constexpr float kClockWarningSeconds = 5.0f;  // the turn clock warns when this much is left
   static constexpr float kNoMoveSeconds = 1.5f;        // how long "no move" stays on the panel
 
@@ -33,19 +33,19 @@ class PlayerProfile : public Component {
   Image* playerImage = nullptr;
   Button* diceButton = nullptr;
   Player* player = nullptr;
-  Image* turnImage = nullptr;               // fills up as the turn time runs, in the seat's colour
-  std::vector<Node*> turnindicator;         // "your turn" marks
-  Node* dice_ = nullptr;                    // shown while the seat has the turn
+  Image* turnImage = nullptr;        // fills up as the turn time runs, in the seat's colour
+  std::vector<Node*> turnindicator;  // "your turn" marks
+  Node* dice_ = nullptr;             // shown while the seat has the turn
   Sprite defaultDiceImage;
-  int sixCount = 0;  // sixes since the turn last passed to another seat
+  int sixCount = 0;      // sixes since the turn last passed to another seat
   Node* dice = nullptr;  // shown when the seat is put in play
   std::string url_;
   Node* computerMark = nullptr;  // shown on a computer seat's panel instead of the "your turn" marks
   Sprite computerDiceImage;      // a computer seat's turn starts on this plain face: nothing to tap there
   Node* clockWarning = nullptr;  // shown over the picture in the turn clock's last seconds
   Text* secondsLeftText = nullptr;
-  Node* noMoveNotice = nullptr;      // shown for a moment when a roll can move nothing
-  Image* lastRollImage = nullptr;    // the seat's last roll, seen in the dice slot between its turns
+  Node* noMoveNotice = nullptr;    // shown for a moment when a roll can move nothing
+  Image* lastRollImage = nullptr;  // the seat's last roll, seen in the dice slot between its turns
 
   // The dice press (also a computer seat's roll): rolls when the seat has the turn.
   virtual void OnDiceClick();

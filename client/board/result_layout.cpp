@@ -18,7 +18,8 @@ constexpr float kListWidth = 520;
 
 Text* Label(Node* parent, std::string name, Rect at, std::string text, int size, Color color, HAlign align,
             bool bold = false) {
-  auto* label = AddNode(parent, std::move(name), at.x, at.y, at.w, at.h)->AddComponent<Text>(std::move(text), size, color, align);
+  auto* label =
+      AddNode(parent, std::move(name), at.x, at.y, at.w, at.h)->AddComponent<Text>(std::move(text), size, color, align);
   label->bold(bold);
   return label;
 }
@@ -39,7 +40,8 @@ Node* ResultLine(Node* list) {
   Fill(AddNode(line, "PlaceDisc", 14, 9, 54, 54), kGold, paint::Shape::Circle);
   item->winPlaceText = Label(line, "Place", {14, 9, 54, 54}, "", 30, kDarkText, HAlign::Center, true);
   item->tokenColorImage = Fill(AddNode(line, "ColourDot", 92, 20, 32, 32), Color{1, 1, 1, 1}, paint::Shape::Circle);
-  item->usernameText = Label(line, "PlayerName", {140, 0, kListWidth - 160, 72}, "", 30, Color{1, 1, 1, 1}, HAlign::Left, true);
+  item->usernameText =
+      Label(line, "PlayerName", {140, 0, kListWidth - 160, 72}, "", 30, Color{1, 1, 1, 1}, HAlign::Left, true);
   item->usernameText->overflow(TextOverflow::Ellipsis);
   item->usernameText->minFontSize(21);  // a long name gets smaller before it is cut
   return line;

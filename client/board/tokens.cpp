@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "client/board/board_events.h"
-#include "client/board/token_nodes.h"
 #include "client/board/match_mode.h"
 #include "client/board/player.h"
 #include "client/board/server_link.h"
+#include "client/board/token_nodes.h"
 #include "client/platform/graphic.h"
 #include "client/platform/static_state.h"
 #include "client/platform/time.h"

@@ -19,20 +19,20 @@ class Player;
 
 class Tokens : public Component {
  public:
-  bool home = false;         // the token has reached its home square
-  int tokenValue = 0;        // the token's number within its seat
-  bool isSafe = false;       // the square it stands on is safe
-  bool isOpen = false;       // it has left the yard
-  bool canPlay = false;      // it may move with the current dice number
-  int currentIndex = 0;      // squares of the path used: 1 on the start square, k on the k-th
+  bool home = false;     // the token has reached its home square
+  int tokenValue = 0;    // the token's number within its seat
+  bool isSafe = false;   // the square it stands on is safe
+  bool isOpen = false;   // it has left the yard
+  bool canPlay = false;  // it may move with the current dice number
+  int currentIndex = 0;  // squares of the path used: 1 on the start square, k on the k-th
   Button* tokenButton = nullptr;
   Node* startPoition = nullptr;  // the yard spot
   Node* tokenParent = nullptr;   // the container it had when shown (kept)
   int currentWaypointNum = 0;    // the place of the square it stands on
   Node* tokenIndicator = nullptr;
   Player* player = nullptr;
-  std::vector<Waypoint*> wayPoints;  // squares still ahead, the next one first
-  std::vector<Node*> reversePoints;  // the yard spot, then every square passed, in the order passed
+  std::vector<Waypoint*> wayPoints;              // squares still ahead, the next one first
+  std::vector<Node*> reversePoints;              // the yard spot, then every square passed, in the order passed
   std::optional<Interpolate::Position> posAnim;  // kept
 
   // Marks the token playable for `diceNum_` when it can move that far.

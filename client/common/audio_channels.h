@@ -39,7 +39,7 @@ class MusicChannel {
   bool enabled() const { return backend_->MusicEnabled(); }
   void enabled(bool on) {
     if (!on) return backend_->SetMusicEnabled(false);
-    if (enabled() && playing()) return;  // already on
+    if (enabled() && playing()) return;   // already on
     backend_->PlayMusicFromStart(clip_);  // starts it when on; while off only makes the clip current
     backend_->SetMusicEnabled(true);
   }

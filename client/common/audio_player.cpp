@@ -29,8 +29,7 @@ void StoreSwitch(const char* offKey, bool on) {
 
 AudioPlayer* FirstActive(const Node& node) {
   if (!node.activeInHierarchy()) return nullptr;
-  if (auto* player = node.GetComponent<AudioPlayer>(); player != nullptr && player->isActiveAndEnabled())
-    return player;
+  if (auto* player = node.GetComponent<AudioPlayer>(); player != nullptr && player->isActiveAndEnabled()) return player;
   for (const auto& child : node.children())
     if (AudioPlayer* found = FirstActive(*child)) return found;
   return nullptr;
@@ -45,8 +44,7 @@ std::vector<AudioPlayer::Audio> EffectClipsOf(const AudioBackend& backend) {
 
 }  // namespace
 
-AudioPlayer::AudioPlayer(AudioBackend& backend)
-    : AudioPlayer(EffectClipsOf(backend), backend.Find("music"), backend) {}
+AudioPlayer::AudioPlayer(AudioBackend& backend) : AudioPlayer(EffectClipsOf(backend), backend.Find("music"), backend) {}
 
 AudioPlayer::AudioPlayer(std::vector<Audio> audios_, const AudioClip* music, AudioBackend& backend)
     : audios(std::move(audios_)), fxSource(backend), musicSource(backend) {
@@ -150,14 +148,30 @@ void OnInstance(const std::function<void(AudioPlayer&)>& op) {
 }
 }  // namespace
 
-void AudioPlayer::SetFx(bool on) { OnInstance([on](AudioPlayer& p) { p.SetFxIns(on); }); }
-void AudioPlayer::SwitchFx() { OnInstance([](AudioPlayer& p) { p.SwitchFxIns(); }); }
-void AudioPlayer::SetMusic(bool on) { OnInstance([on](AudioPlayer& p) { p.SetMusicIns(on); }); }
-void AudioPlayer::SwitchMusic() { OnInstance([](AudioPlayer& p) { p.SwitchMusicIns(); }); }
-void AudioPlayer::SetVoiceFx(bool on) { OnInstance([on](AudioPlayer& p) { p.voiceEffectsOn = on; }); }
-void AudioPlayer::PlayMusic() { OnInstance([](AudioPlayer& p) { p.PlayMusicIns(); }); }
-void AudioPlayer::StopMusic() { OnInstance([](AudioPlayer& p) { p.StopMusicIns(); }); }
-void AudioPlayer::StopMusicFx() { OnInstance([](AudioPlayer& p) { p.StopMusicInsfx(); }); }
+void AudioPlayer::SetFx(bool on) {
+  OnInstance([on](AudioPlayer& p) { p.SetFxIns(on); });
+}
+void AudioPlayer::SwitchFx() {
+  OnInstance([](AudioPlayer& p) { p.SwitchFxIns(); });
+}
+void AudioPlayer::SetMusic(bool on) {
+  OnInstance([on](AudioPlayer& p) { p.SetMusicIns(on); });
+}
+void AudioPlayer::SwitchMusic() {
+  OnInstance([](AudioPlayer& p) { p.SwitchMusicIns(); });
+}
+void AudioPlayer::SetVoiceFx(bool on) {
+  OnInstance([on](AudioPlayer& p) { p.voiceEffectsOn = on; });
+}
+void AudioPlayer::PlayMusic() {
+  OnInstance([](AudioPlayer& p) { p.PlayMusicIns(); });
+}
+void AudioPlayer::StopMusic() {
+  OnInstance([](AudioPlayer& p) { p.StopMusicIns(); });
+}
+void AudioPlayer::StopMusicFx() {
+  OnInstance([](AudioPlayer& p) { p.StopMusicInsfx(); });
+}
 
 void AudioPlayer::StopSfx(std::string_view currClip) {
   OnInstance([currClip](AudioPlayer& p) {

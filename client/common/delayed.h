@@ -91,7 +91,7 @@ class Delayed {
   }
   template <class F, class P1, class P2, class P3>
   static Action<std::decay_t<P1>, std::decay_t<P2>, std::decay_t<P3>> Function(F function, P1&& param1, P2&& param2,
-                                                                              P3&& param3, float delay) {
+                                                                               P3&& param3, float delay) {
     return Action<std::decay_t<P1>, std::decay_t<P2>, std::decay_t<P3>>(
         std::move(function), std::forward<P1>(param1), std::forward<P2>(param2), std::forward<P3>(param3), delay);
   }

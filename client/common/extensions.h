@@ -88,8 +88,7 @@ std::string GetDump(const Collection& collection, char separator) {
 }
 
 template <class Number>
-  requires std::is_arithmetic_v<Number>
-std::string ToFormattedString(Number number, bool useCommas, bool useK) {
+requires std::is_arithmetic_v<Number> std::string ToFormattedString(Number number, bool useCommas, bool useK) {
   return FormattedString::FromDouble(static_cast<double>(number), useCommas, useK);
 }
 
@@ -102,8 +101,7 @@ bool IsInBetween(const T& val, const T& min, const T& max) {
 // `val` minus the remainder of val ÷ roundTo, the remainder taking the sign of val (17, 5 → 15; −17, 5 → −15).
 // A roundTo of 0 leaves val as it is.
 template <class T>
-  requires std::is_arithmetic_v<T>
-T RoundTo(T val, T roundTo) {
+requires std::is_arithmetic_v<T> T RoundTo(T val, T roundTo) {
   if (roundTo == 0) return val;
   if constexpr (std::is_integral_v<T>) return static_cast<T>(val - val % roundTo);
   else return val - std::fmod(val, roundTo);

@@ -108,7 +108,8 @@ Routine Download::Load(std::shared_ptr<Download> self, bool cache) {
   Log("Downloading Complete: " + (cache ? self->localUrl : self->webUrl));
   if (!fromCache && cache) {
     std::filesystem::create_directories(self->localDir, ec);
-    if (!WriteFileAtomically(self->localUrl, self->tex->EncodePng())) Log("Picture cache not written: " + self->localUrl);
+    if (!WriteFileAtomically(self->localUrl, self->tex->EncodePng()))
+      Log("Picture cache not written: " + self->localUrl);
   }
 }
 

@@ -17,8 +17,9 @@ void uNumber::value(double v) {
 }
 
 void uNumber::Show(double v) {
-  const std::string text =
-      v == 0 && displayEmptyIfZero ? std::string() : prefix + FormattedString::FromDouble(v, formatWithCommas, formatWithK) + suffix;
+  const std::string text = v == 0 && displayEmptyIfZero
+                               ? std::string()
+                               : prefix + FormattedString::FromDouble(v, formatWithCommas, formatWithK) + suffix;
   for (const Weak<Text>& label : textComps)
     if (Text* t = label.get()) t->text(text);
 }

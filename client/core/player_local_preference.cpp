@@ -84,7 +84,8 @@ void PlayerLocalPreference::RestoreChoices() {
   color_ = Stored(kColorKey, 4, TokenColor::RED);
   player_ = Stored(kPlayersKey, 3, TotalPlayer::TWO);
   seatTypes_.assign(4, PlayerType::Player);
-  for (std::size_t i = 0; i < seatTypes_.size(); ++i) seatTypes_[i] = Stored(SeatKey(kSeatTypeKey, i), 2, PlayerType::Player);
+  for (std::size_t i = 0; i < seatTypes_.size(); ++i)
+    seatTypes_[i] = Stored(SeatKey(kSeatTypeKey, i), 2, PlayerType::Player);
   for (std::size_t i = 0; i < playerName.size(); ++i)
     if (playerName[i]) playerName[i]->text(PreferenceStore::Default().GetString(SeatKey(kNameKey, i)));
 }
@@ -93,7 +94,8 @@ void PlayerLocalPreference::RememberChoices() const {
   PreferenceStore& prefs = PreferenceStore::Default();
   prefs.SetInt(kColorKey, static_cast<int>(color_));
   prefs.SetInt(kPlayersKey, static_cast<int>(player_));
-  for (std::size_t i = 0; i < seatTypes_.size(); ++i) prefs.SetInt(SeatKey(kSeatTypeKey, i), static_cast<int>(seatTypes_[i]));
+  for (std::size_t i = 0; i < seatTypes_.size(); ++i)
+    prefs.SetInt(SeatKey(kSeatTypeKey, i), static_cast<int>(seatTypes_[i]));
   // The typed names, empty ones too, so that a default name is never stored as if typed.
   for (std::size_t i = 0; i < playerName.size(); ++i)
     prefs.SetString(SeatKey(kNameKey, i), playerName[i] ? playerName[i]->text() : std::string());

@@ -1,4 +1,5 @@
-// SeatRow: one seat line of the setup screen: who plays the seat, its colour, and dimmed when the player count leaves it out.
+// SeatRow: one seat line of the setup screen: who plays the seat, its colour, and dimmed when the player count leaves
+// it out.
 #pragma once
 
 #include <functional>

@@ -1,10 +1,9 @@
 // GameClient: connection, framing, request encoding, notification queue and listener dispatch.
 #include "client/gameclient/game_client.h"
 
-#include <asio.hpp>
-
 #include <algorithm>
 #include <array>
+#include <asio.hpp>
 
 #include "protocol/message_codec.h"
 
@@ -142,13 +141,14 @@ void GameClient::StartWrite() {
   t.writing.swap(t.out);
   t.out.clear();
   t.write_in_flight = true;
-  asio::async_write(t.socket, asio::buffer(t.writing), [this, gen = generation_](const asio::error_code& error, std::size_t) {
-    if (gen != generation_) return;
-    transport_->write_in_flight = false;
-    transport_->writing.clear();
-    if (error) return Fail(error.message());
-    if (!transport_->out.empty()) StartWrite();
-  });
+  asio::async_write(t.socket, asio::buffer(t.writing),
+                    [this, gen = generation_](const asio::error_code& error, std::size_t) {
+                      if (gen != generation_) return;
+                      transport_->write_in_flight = false;
+                      transport_->writing.clear();
+                      if (error) return Fail(error.message());
+                      if (!transport_->out.empty()) StartWrite();
+                    });
 }
 
 void GameClient::StartRead() {

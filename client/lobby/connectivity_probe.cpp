@@ -30,7 +30,8 @@ std::string ConnectivityProbe::DefaultFor(const std::string& serverHost) {
 
 void ConnectivityProbe::address(std::string value) {
   if (PlainHttpOffLoopback(value))
-    Log("warning: " + std::string(kSettingName) + " " + value + " is plain http to a host other than loopback; use https");
+    Log("warning: " + std::string(kSettingName) + " " + value +
+        " is plain http to a host other than loopback; use https");
   address_ = std::move(value);
 }
 

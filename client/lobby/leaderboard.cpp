@@ -13,10 +13,9 @@ constexpr const char* kNotLoaded = "The leaderboard could not be loaded. Check y
 }  // namespace
 
 void LeaderBoard::OnEnable() {
-  responses_ = SFS::ExtensionResponseReceived.Subscribe(
-      [this](const std::string& command, const protocol::ParamObject& data, const RoomPtr&) {
-        OnExtensionResponse(command, data);
-      });
+  responses_ =
+      SFS::ExtensionResponseReceived.Subscribe([this](const std::string& command, const protocol::ParamObject& data,
+                                                      const RoomPtr&) { OnExtensionResponse(command, data); });
   connectionLost_ = SFS::ConnectionToServerLost.Subscribe([this](const std::string& reason) { GiveUp(reason); });
   for (const Weak<Button>& button : leaderboardButton)
     if (Button* b = button.get()) bound_.emplace_back(button, b->AddListener([this] { GetLeaderboard(); }));

@@ -37,7 +37,7 @@ class LeaderBoard : public Component {
   void OnExtensionResponse(const std::string& command, const protocol::ParamObject& data);
   void GiveUp(const std::string& why);
   SubscriptionId responses_ = 0, connectionLost_ = 0;
-  bool waiting_ = false;  // a request of this board holds the spinner
+  bool waiting_ = false;                                        // a request of this board holds the spinner
   std::vector<std::pair<Weak<Button>, SubscriptionId>> bound_;  // the buttons bound while shown
 };
 

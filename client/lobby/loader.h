@@ -18,8 +18,8 @@ class Loader : public Component {
  public:
   static constexpr float kPieceSeconds = 0.2f;
 
-  Node* obj = nullptr;        // the spinner
-  std::vector<Node*> items;   // its pieces, in the order they appear
+  Node* obj = nullptr;       // the spinner
+  std::vector<Node*> items;  // its pieces, in the order they appear
 
   // The spinner shown last, or null.
   static Loader* instance() { return instance_.get(); }

@@ -56,10 +56,9 @@ void Lobby::OnEnable() {
   for (const Weak<Node>& notch : notchObjects) Show(notch, UserData::enableNotch);
   UserData::homeScene = kSceneName;
   connectionLost_ = SFS::ConnectionToServerLost.Subscribe([this](const std::string&) { OnConnectionDown(); });
-  responses_ = SFS::ExtensionResponseReceived.Subscribe(
-      [this](const std::string& command, const protocol::ParamObject& data, const RoomPtr&) {
-        OnExtensionResponse(command, data);
-      });
+  responses_ =
+      SFS::ExtensionResponseReceived.Subscribe([this](const std::string& command, const protocol::ParamObject& data,
+                                                      const RoomPtr&) { OnExtensionResponse(command, data); });
   UpdatePlayerDetail();
   SendGetUserDetail();
   StartRoutine(kPingRoutine, PingWhileConnected());

@@ -17,7 +17,7 @@ class Lobby : public Component {
  public:
   static constexpr const char* kSceneName = "Lobby";
   Weak<Text> versionText;
-  std::vector<Weak<Text>> playerName;   // every label showing the member's display name
+  std::vector<Weak<Text>> playerName;    // every label showing the member's display name
   std::vector<Weak<Text>> playeramount;  // every label showing the wallet balance
   Weak<Text> totalText, wonText, percetText;
   std::vector<Weak<Node>> notchObjects;  // shown only on screens with an unusual aspect ratio

@@ -12,8 +12,8 @@ inline constexpr const char* kGetUserDetail = "GetUserDetail";  // answer: "user
 inline constexpr const char* kGetRewards = "GetRewards";        // answer: "status", "message"
 // The lobby's log-out: the server revokes the session token this connection logged in with (the zone
 // logout of the client's own re-login does not). Sent just before the connection is closed; not awaited.
-inline constexpr const char* kEndSession = "EndSession";        // answer: "status", "message"
-inline constexpr const char* kLeaderBoard = "LeaderBoard";      // answer: "user", one record JSON per row
+inline constexpr const char* kEndSession = "EndSession";          // answer: "status", "message"
+inline constexpr const char* kLeaderBoard = "LeaderBoard";        // answer: "user", one record JSON per row
 inline constexpr const char* kJoinTournament = "JoinTournament";  // the lobby reads "s" and "m"
 }  // namespace lobby_commands
 

@@ -52,10 +52,9 @@ void LoginManager::Awake() { playerProfileSelection = -1; }
 void LoginManager::OnEnable() {
   instance_ = Weak<LoginManager>(this);
   UserData::enableNotch = NeedsNotch(Device::Default().screenSize());
-  responseBinding_ = SFS::ExtensionResponseReceived.Subscribe(
-      [this](const std::string& command, const protocol::ParamObject& data, const RoomPtr&) {
-        OnExtensionResponse(command, data);
-      });
+  responseBinding_ =
+      SFS::ExtensionResponseReceived.Subscribe([this](const std::string& command, const protocol::ParamObject& data,
+                                                      const RoomPtr&) { OnExtensionResponse(command, data); });
   lostBinding_ = SFS::ConnectionToServerLost.Subscribe([this](const std::string&) { OnConnectionLost(); });
   loginBinding_ = Bind(loginButton, [this] { OnLoginClick(); });
   signUpBinding_ = Bind(signUpButton, [this] { OnSignupClick(); });
@@ -87,10 +86,8 @@ void LoginManager::OnDisable() {
 }
 
 void LoginManager::OnSignUpTC(bool value) {
-  if (value)
-    PreferenceStore::Default().SetInt(kTickKey, 0);
-  else
-    PreferenceStore::Default().DeleteKey(kTickKey);
+  if (value) PreferenceStore::Default().SetInt(kTickKey, 0);
+  else PreferenceStore::Default().DeleteKey(kTickKey);
 }
 
 void LoginManager::OnOpenLink() { Device::Default().OpenURL(StoreLinks::AppPage()); }

@@ -40,8 +40,8 @@ class LoginManager : public Component {
   Button* loginButton = nullptr;
   Button* signUpButton = nullptr;
   Button* verifyButton = nullptr;
-  Button* otpBackButton = nullptr;  // closes the OTP panel, back to the forms
-  Button* upgradeButton = nullptr;  // the upgrade panel's link to the store page
+  Button* otpBackButton = nullptr;    // closes the OTP panel, back to the forms
+  Button* upgradeButton = nullptr;    // the upgrade panel's link to the store page
   Button* playLocalButton = nullptr;  // a local match without an account or a server
   Node* localSetup = nullptr;         // the local-match setup it opens
 

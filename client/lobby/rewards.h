@@ -15,7 +15,7 @@ class Rewards : public Component {
   // The reward is due again this many minutes after the last collection.
   static constexpr int kRewardIntervalMinutes = 1440;
 
-  Weak<Text> timeText;        // "Collect" or the countdown
+  Weak<Text> timeText;         // "Collect" or the countdown
   Weak<Button> rewardsButton;  // the collect button
   // The panel shown most recently.
   static inline Weak<Rewards> instance_;

@@ -19,7 +19,8 @@ void Splash::OnEnable() {
 }
 
 void Splash::Update() {
-  if (progressBar) progressBar->fillAmount(static_cast<float>(std::clamp((Time::time() - shownAt_) / kSeconds, 0.0, 1.0)));
+  if (progressBar)
+    progressBar->fillAmount(static_cast<float>(std::clamp((Time::time() - shownAt_) / kSeconds, 0.0, 1.0)));
 }
 
 }  // namespace ludo

@@ -12,8 +12,7 @@ namespace {
 // One compiled pattern; no sub-matches are kept (the explicit-capture reading: groups do not capture).
 class CompiledPattern {
  public:
-  explicit CompiledPattern(const std::string& pattern)
-      : ok_(regcomp(&regex_, pattern.c_str(), REG_EXTENDED) == 0) {
+  explicit CompiledPattern(const std::string& pattern) : ok_(regcomp(&regex_, pattern.c_str(), REG_EXTENDED) == 0) {
     if (!ok_) Log("validation: the pattern " + pattern + " does not compile");
   }
   ~CompiledPattern() {

@@ -20,7 +20,8 @@ std::string ApplyNetSettings(const Settings& settings) {
   if (port < 1 || port > 65535) return "server-port must be between 1 and 65535, not " + std::to_string(port);
   SFS::Configure(SFSConfig("Config 9", settings.Text("server-host"), port, settings.Text("account-base-address")));
   SFS::diagnostics(settings.Bool("net-diagnostics"));
-  const ConnectTimeouts limits{settings.Double("connect-timeout-seconds"), settings.Double("handshake-timeout-seconds")};
+  const ConnectTimeouts limits{settings.Double("connect-timeout-seconds"),
+                               settings.Double("handshake-timeout-seconds")};
   if (limits.connectSeconds < 0 || limits.handshakeSeconds < 0) return "connection time-outs cannot be negative";
   SFS::connectTimeouts(limits);
   return "";

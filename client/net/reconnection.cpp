@@ -51,8 +51,9 @@ Routine ReconnectRoutine(bool joinGameRoom, std::function<void(const ReconnectOu
   if (!step->ok) co_return finish(Step::Connect, *step);
 
   step->Start();
-  SFS::Login(UserData::username, SFS::ZonePassword(UserData::username), ZoneManager::gameZone,
-             [step] { step->Succeed(); }, failed);
+  SFS::Login(
+      UserData::username, SFS::ZonePassword(UserData::username), ZoneManager::gameZone, [step] { step->Succeed(); },
+      failed);
   co_await WaitUntil{[watched] { return watched->done; }};
   if (!step->ok) co_return finish(Step::Login, *step);
 

@@ -178,8 +178,7 @@ class SFS : public Component {
   static void OnStaleNotification(const gameclient::Event& e);
 
   // Extension calls (sfs_extension.cpp).
-  static void SettlePendingRequests(const std::string& command, const protocol::ParamObject& data,
-                                    const RoomPtr& room);
+  static void SettlePendingRequests(const std::string& command, const protocol::ParamObject& data, const RoomPtr& room);
   static Routine TimeoutRoutine(std::string command, RoomPtr room);
   static void CountResponseForBurst();
   static void Diagnostic(const std::string& line);

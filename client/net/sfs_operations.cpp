@@ -104,7 +104,8 @@ void SFS::Reconnect(Callback success, FailureCallback failure) {
   if (lastUserName_.empty() || lastZoneName_.empty()) return CallIfGiven(failure, std::string("NoUserLoggedIn"));
   auto rejoin = [success, failure] {
     if (lastRoomName_.empty()) return CallIfGiven(success);
-    JoinRoom(lastRoomName_, [success](const RoomPtr&) { CallIfGiven(success); }, failure);
+    JoinRoom(
+        lastRoomName_, [success](const RoomPtr&) { CallIfGiven(success); }, failure);
   };
   Connect(
       [rejoin, failure] {

@@ -21,9 +21,7 @@ constexpr int kEffectsGroup = 1;
 
 std::unique_ptr<AudioBackend> g_default;
 
-int ToMixVolume(float volume) {
-  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int ToMixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 std::string FormatName(SDL_AudioFormat format) {
   std::string name = SDL_AUDIO_ISFLOAT(format) ? "f" : SDL_AUDIO_ISSIGNED(format) ? "s" : "u";
@@ -33,12 +31,11 @@ std::string FormatName(SDL_AudioFormat format) {
 }
 
 // Mono float samples converted to the device's sample format and channel count.
-std::vector<Uint8> ToDeviceFormat(const std::vector<float>& samples, int frequency,
-                                  SDL_AudioFormat format, int channels) {
+std::vector<Uint8> ToDeviceFormat(const std::vector<float>& samples, int frequency, SDL_AudioFormat format,
+                                  int channels) {
   int bytes = static_cast<int>(samples.size() * sizeof(float));
   SDL_AudioCVT cvt;
-  int needed = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, frequency, format,
-                                 static_cast<Uint8>(channels), frequency);
+  int needed = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, frequency, format, static_cast<Uint8>(channels), frequency);
   if (needed < 0) return {};
   std::vector<Uint8> buffer(static_cast<size_t>(bytes) * std::max(cvt.len_mult, 1));
   std::memcpy(buffer.data(), samples.data(), static_cast<size_t>(bytes));
@@ -86,23 +83,21 @@ AudioBackend::AudioBackend(const AudioOptions& options) : asked_frequency_(optio
   std::string error, fallback_error;
   const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);  // the hint, or SDL_AUDIODRIVER from the environment
   const auto open = [&] { return Open(options, error); };
-  bool opened = chosen != nullptr && *chosen != '\0' ? open()
-                                                      : WithDriverHint(AudioDriversFor("/dev"), SDL_HINT_NORMAL, open);
+  bool opened =
+      chosen != nullptr && *chosen != '\0' ? open() : WithDriverHint(AudioDriversFor("/dev"), SDL_HINT_NORMAL, open);
   if (!opened && !options.fallbackDriver.empty()) {
     // An override beats SDL_AUDIODRIVER from the environment.
     opened = WithDriverHint(options.fallbackDriver, SDL_HINT_OVERRIDE, [&] { return Open(options, fallback_error); });
   }
   ready_ = opened;
-  std::string device = ready_ ? driver_ + ", " + std::to_string(frequency_) + " Hz, " +
-                                    std::to_string(channels_) + " channels, " + FormatName(format_)
+  std::string device = ready_ ? driver_ + ", " + std::to_string(frequency_) + " Hz, " + std::to_string(channels_) +
+                                    " channels, " + FormatName(format_)
                               : "";
-  if (ready_ && error.empty())
-    Log("audio: " + device);
-  else if (ready_)
-    Log("audio: no sound device (" + error + "); using " + device);
+  if (ready_ && error.empty()) Log("audio: " + device);
+  else if (ready_) Log("audio: no sound device (" + error + "); using " + device);
   else
-    Log("audio: no sound device (" + error + "; " + options.fallbackDriver + ": " +
-        fallback_error + "); running silent");
+    Log("audio: no sound device (" + error + "; " + options.fallbackDriver + ": " + fallback_error +
+        "); running silent");
 
   if (ready_) {
     Mix_AllocateChannels(1 + kEffectChannels);
@@ -134,8 +129,8 @@ bool AudioBackend::Open(const AudioOptions& options, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudioDevice(options.frequency, options.format, options.channels, options.chunkSize,
-                          nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE) != 0) {
+  if (Mix_OpenAudioDevice(options.frequency, options.format, options.channels, options.chunkSize, nullptr,
+                          SDL_AUDIO_ALLOW_ANY_CHANGE) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -155,8 +150,7 @@ void AudioBackend::AddClips(std::vector<SynthesizedClip> clips) {
     if (!ready_) continue;
     clip.pcm_ = ToDeviceFormat(made.samples, frequency_, format_, channels_);
     // The chunk points into the PCM buffer, which stays put: the clip is in its final place.
-    if (!clip.pcm_.empty())
-      clip.chunk_ = Mix_QuickLoad_RAW(clip.pcm_.data(), static_cast<Uint32>(clip.pcm_.size()));
+    if (!clip.pcm_.empty()) clip.chunk_ = Mix_QuickLoad_RAW(clip.pcm_.data(), static_cast<Uint32>(clip.pcm_.size()));
   }
 }
 
@@ -190,8 +184,7 @@ void AudioBackend::StopEffects() {
 void AudioBackend::SetEffectsVolume(float volume) {
   effects_volume_ = std::clamp(volume, 0.0f, 1.0f);
   if (!ready_) return;
-  for (int channel = 1; channel <= kEffectChannels; ++channel)
-    Mix_Volume(channel, ToMixVolume(effects_volume_));
+  for (int channel = 1; channel <= kEffectChannels; ++channel) Mix_Volume(channel, ToMixVolume(effects_volume_));
 }
 
 void AudioBackend::SetEffectsEnabled(bool enabled) {

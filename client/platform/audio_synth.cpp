@@ -80,8 +80,7 @@ void SynthTrack::Tone(double start, double length, double from, double to, doubl
   });
 }
 
-void SynthTrack::Noise(double start, double length, double amp, double decay, double brightness,
-                       std::uint32_t seed) {
+void SynthTrack::Noise(double start, double length, double amp, double decay, double brightness, std::uint32_t seed) {
   double smooth = 0;
   Envelope envelope(rate_, length, 0.001, decay);
   ForEach(start, length, [&](double) {

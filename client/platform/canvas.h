@@ -36,7 +36,7 @@ struct TextDraw {
   HAlign hAlign = HAlign::Center;
   VAlign vAlign = VAlign::Middle;
   TextOverflow overflow = TextOverflow::Ellipsis;
-  int minFontSize = 0;  // above 0: a text too wide shrinks down to this size before it is cut
+  int minFontSize = 0;             // above 0: a text too wide shrinks down to this size before it is cut
   const void* cacheKey = nullptr;  // the widget, so its rendered text can be reused between frames
 };
 

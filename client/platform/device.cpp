@@ -26,8 +26,7 @@ namespace ludo {
 namespace {
 
 constexpr size_t kMaxAddressLength = 8192;
-constexpr std::array<std::string_view, 4> kOpenableSchemes = {"http", "https", "market",
-                                                              "mailto"};
+constexpr std::array<std::string_view, 4> kOpenableSchemes = {"http", "https", "market", "mailto"};
 
 std::unique_ptr<Device> g_default;
 
@@ -61,11 +60,9 @@ std::string RefusalReason(std::string_view address) {
   size_t colon = address.find(':');
   std::string scheme(address.substr(0, colon == std::string_view::npos ? 0 : colon));
   for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (std::find(kOpenableSchemes.begin(), kOpenableSchemes.end(), scheme) ==
-      kOpenableSchemes.end())
+  if (std::find(kOpenableSchemes.begin(), kOpenableSchemes.end(), scheme) == kOpenableSchemes.end())
     return "scheme \"" + scheme + "\" is not one of http, https, market, mailto";
-  if (scheme.starts_with("http") && address.substr(colon).substr(0, 3) != "://")
-    return "web address without \"://\"";
+  if (scheme.starts_with("http") && address.substr(colon).substr(0, 3) != "://") return "web address without \"://\"";
   return {};
 }
 
@@ -131,9 +128,7 @@ Device& Device::Default() {
 
 void Device::ResetDefault() { g_default.reset(); }
 
-PreferenceStore& Device::prefs() const {
-  return prefs_ != nullptr ? *prefs_ : PreferenceStore::Default();
-}
+PreferenceStore& Device::prefs() const { return prefs_ != nullptr ? *prefs_ : PreferenceStore::Default(); }
 
 std::string_view Device::appVersion() const { return LUDO_APP_VERSION; }
 
@@ -165,8 +160,6 @@ bool Device::Share(std::string_view, std::string_view, std::string& reason) {
   return false;
 }
 
-void Device::SetLauncher(Launcher launcher) {
-  launcher_ = launcher ? std::move(launcher) : Launcher(SpawnDetached);
-}
+void Device::SetLauncher(Launcher launcher) { launcher_ = launcher ? std::move(launcher) : Launcher(SpawnDetached); }
 
 }  // namespace ludo

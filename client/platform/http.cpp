@@ -13,14 +13,11 @@ namespace {
 // A larger answer is cut off with an error instead of filling memory.
 constexpr std::size_t kMaxBodyBytes = 64u << 20;
 
-bool IsHeaderNameChar(char c) {
-  return c > ' ' && c < 0x7f && c != ':';
-}
+bool IsHeaderNameChar(char c) { return c > ' ' && c < 0x7f && c != ':'; }
 
 // Refuses names and values that would let text break out of its header line.
 bool IsSafeHeader(const HttpField& header) {
-  if (header.name.empty() || !std::all_of(header.name.begin(), header.name.end(), IsHeaderNameChar))
-    return false;
+  if (header.name.empty() || !std::all_of(header.name.begin(), header.name.end(), IsHeaderNameChar)) return false;
   return header.value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
 }
 
@@ -94,8 +91,7 @@ struct HttpClient::Transfer {
       transfer.status_line = Trim(line);
       transfer.request->responseHeaders.clear();
     } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
-      transfer.request->responseHeaders.push_back(
-          {Trim(line.substr(0, colon)), Trim(line.substr(colon + 1))});
+      transfer.request->responseHeaders.push_back({Trim(line.substr(0, colon)), Trim(line.substr(colon + 1))});
     }
     return size * count;
   }
@@ -152,8 +148,7 @@ void HttpClient::Start(Transfer& transfer) {
       request.error = "invalid header \"" + header.name + "\" (empty name or line break)";
       return;
     }
-    transfer.header_list =
-        curl_slist_append(transfer.header_list, (header.name + ": " + header.value).c_str());
+    transfer.header_list = curl_slist_append(transfer.header_list, (header.name + ": " + header.value).c_str());
   }
   CURL* easy = transfer.easy = curl_easy_init();
   if (easy == nullptr) {
@@ -182,12 +177,10 @@ void HttpClient::Start(Transfer& transfer) {
     transfer.header_list = curl_slist_append(transfer.header_list, "Expect:");
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.post_body.c_str());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(transfer.post_body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.post_body.size()));
   }
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.header_list);
-  if (curl_multi_add_handle(multi_->handle, easy) != CURLM_OK)
-    request.error = "could not start the transfer";
+  if (curl_multi_add_handle(multi_->handle, easy) != CURLM_OK) request.error = "could not start the transfer";
 }
 
 void HttpClient::Finish(Transfer& transfer, int curl_code) {
@@ -196,18 +189,15 @@ void HttpClient::Finish(Transfer& transfer, int curl_code) {
   if (code != CURLE_OK) {
     request.isNetworkError = true;
     request.text.clear();
-    if (transfer.too_large)
-      request.error = "answer larger than " + std::to_string(kMaxBodyBytes >> 20) + " MB";
-    else if (transfer.error_buffer[0] != '\0')
-      request.error = transfer.error_buffer;
-    else
-      request.error = curl_easy_strerror(code);
+    if (transfer.too_large) request.error = "answer larger than " + std::to_string(kMaxBodyBytes >> 20) + " MB";
+    else if (transfer.error_buffer[0] != '\0') request.error = transfer.error_buffer;
+    else request.error = curl_easy_strerror(code);
   } else {
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &request.responseCode);
     if (request.responseCode >= 400) {
       request.isHttpError = true;
-      request.error = transfer.status_line.empty() ? "HTTP " + std::to_string(request.responseCode)
-                                                   : transfer.status_line;
+      request.error =
+          transfer.status_line.empty() ? "HTTP " + std::to_string(request.responseCode) : transfer.status_line;
     }
   }
   request.done_ = true;

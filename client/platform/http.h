@@ -42,12 +42,12 @@ class HttpRequest {
 
   // Result.
   bool isDone() const { return done_; }
-  bool isNetworkError = false;  // no answer: refused, unreachable, timed out, aborted, bad address
-  bool isHttpError = false;     // an answer with status >= 400; its body is kept
-  long responseCode = 0;        // 0 when there was no HTTP answer (and for file://)
-  std::string text;             // the body
+  bool isNetworkError = false;             // no answer: refused, unreachable, timed out, aborted, bad address
+  bool isHttpError = false;                // an answer with status >= 400; its body is kept
+  long responseCode = 0;                   // 0 when there was no HTTP answer (and for file://)
+  std::string text;                        // the body
   std::vector<HttpField> responseHeaders;  // of the last answer (after redirects)
-  std::string error;            // empty on success; else curl's message or the status line
+  std::string error;                       // empty on success; else curl's message or the status line
   // The body as bytes (the same storage as `text`).
   std::span<const unsigned char> data() const {
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};

@@ -99,7 +99,8 @@ void Input::Dispatch(Engine& engine) {
         break;
       }
       case Kind::Move:
-        if (pointerDown_ && pressed_) Bubble(pressed_->node(), [&](PointerHandler& h) { return h.OnDrag(e.position - lastPointer_); });
+        if (pointerDown_ && pressed_)
+          Bubble(pressed_->node(), [&](PointerHandler& h) { return h.OnDrag(e.position - lastPointer_); });
         lastPointer_ = e.position;
         break;
       case Kind::Up: {

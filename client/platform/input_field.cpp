@@ -23,8 +23,8 @@ void InputField::OnText(const char* utf8) {
   std::string added = utf8;
   std::erase_if(added, [](char c) { return c == '\n' || c == '\r'; });
   if (characterLimit_ > 0) {
-    std::size_t room = Utf8Length(text_) >= static_cast<std::size_t>(characterLimit_)
-                           ? 0 : characterLimit_ - Utf8Length(text_);
+    std::size_t room =
+        Utf8Length(text_) >= static_cast<std::size_t>(characterLimit_) ? 0 : characterLimit_ - Utf8Length(text_);
     std::size_t cut = 0, points = 0;
     while (cut < added.size()) {
       if ((static_cast<unsigned char>(added[cut]) & 0xC0) != 0x80 && points++ == room) break;

@@ -21,8 +21,7 @@ bool ReadInteger(const nlohmann::json& json, Integer& field) {
   }
   if (json.is_number_integer()) {
     auto value = json.get<long long>();
-    if (value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max())
-      return false;
+    if (value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max()) return false;
     field = static_cast<Integer>(value);
     return true;
   }
@@ -39,9 +38,7 @@ bool ReadJsonValue(const nlohmann::json& json, std::string& field) {
 
 bool ReadJsonValue(const nlohmann::json& json, int& field) { return ReadInteger(json, field); }
 
-bool ReadJsonValue(const nlohmann::json& json, long long& field) {
-  return ReadInteger(json, field);
-}
+bool ReadJsonValue(const nlohmann::json& json, long long& field) { return ReadInteger(json, field); }
 
 bool ReadJsonValue(const nlohmann::json& json, double& field) {
   if (!json.is_number()) return false;

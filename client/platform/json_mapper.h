@@ -18,7 +18,9 @@ class JsonFields;
 //     void Map(JsonFields& f) { f("name", name); f("count", count); f("seats", seats); }
 //   };
 template <class R>
-concept JsonRecord = requires(R& record, JsonFields& fields) { record.Map(fields); };
+concept JsonRecord = requires(R& record, JsonFields& fields) {
+  record.Map(fields);
+};
 
 // One JSON value into one C++ value. True when the value is of the field's
 // kind; otherwise the field keeps what it held. An int takes only an integral

@@ -41,8 +41,8 @@ void Node::SetParent(Node* newParent) {
 std::size_t Node::siblingIndex() const {
   if (!parent_) return 0;
   auto& s = parent_->children_;
-  return static_cast<std::size_t>(
-      std::find_if(s.begin(), s.end(), [this](auto& c) { return c.get() == this; }) - s.begin());
+  return static_cast<std::size_t>(std::find_if(s.begin(), s.end(), [this](auto& c) { return c.get() == this; }) -
+                                  s.begin());
 }
 
 void Node::SetSiblingIndex(std::size_t index) {
@@ -129,7 +129,8 @@ void Node::DeliverDestroy() {
 
 Vec3 Node::lossyScale() const {
   Vec3 s = localScale_;
-  for (Node* p = parent_; p; p = p->parent_) s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
+  for (Node* p = parent_; p; p = p->parent_)
+    s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
   return s;
 }
 

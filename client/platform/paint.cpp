@@ -23,7 +23,8 @@ void Blend(Texture& t, int x, int y, Color c, float coverage) {
 // Calls `coverage(px, py)` for every pixel of the bounding box and blends the colour by the result.
 template <class F>
 void Cover(Texture& t, Rect box, Color c, F&& coverage) {
-  int x0 = std::max(0, static_cast<int>(std::floor(box.x)) - 1), y0 = std::max(0, static_cast<int>(std::floor(box.y)) - 1);
+  int x0 = std::max(0, static_cast<int>(std::floor(box.x)) - 1),
+      y0 = std::max(0, static_cast<int>(std::floor(box.y)) - 1);
   int x1 = std::min(t.width(), static_cast<int>(std::ceil(box.x + box.w)) + 1);
   int y1 = std::min(t.height(), static_cast<int>(std::ceil(box.y + box.h)) + 1);
   for (int y = y0; y < y1; ++y)
@@ -75,7 +76,9 @@ void FillRoundedRect(Texture& t, Rect r, float radius, Color c) {
 }
 
 void StrokeRoundedRect(Texture& t, Rect r, float radius, float width, Color c) {
-  Cover(t, r, c, [&](float px, float py) { return Edge(std::fabs(RoundedRectDistance(r, radius, px, py) + width / 2) - width / 2); });
+  Cover(t, r, c, [&](float px, float py) {
+    return Edge(std::fabs(RoundedRectDistance(r, radius, px, py) + width / 2) - width / 2);
+  });
 }
 
 void FillCircle(Texture& t, Vec2 o, float radius, Color c) {
@@ -85,13 +88,15 @@ void FillCircle(Texture& t, Vec2 o, float radius, Color c) {
 
 void StrokeCircle(Texture& t, Vec2 o, float radius, float width, Color c) {
   Rect box{o.x - radius - width, o.y - radius - width, (radius + width) * 2, (radius + width) * 2};
-  Cover(t, box, c, [&](float px, float py) { return Edge(std::fabs(std::hypot(px - o.x, py - o.y) - radius) - width / 2); });
+  Cover(t, box, c,
+        [&](float px, float py) { return Edge(std::fabs(std::hypot(px - o.x, py - o.y) - radius) - width / 2); });
 }
 
 void FillPolygon(Texture& t, const std::vector<Vec2>& pts, Color c) {
   if (pts.size() < 3) return;
   float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
-  for (auto p : pts) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  for (auto p : pts)
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
   Cover(t, {minX, minY, maxX - minX, maxY - minY}, c, [&](float px, float py) {
     int inside = 0;  // 4 x 4 supersampling
     for (int sy = 0; sy < 4; ++sy)
@@ -160,7 +165,8 @@ std::shared_ptr<Texture> ShapeTexture(Shape shape, int width, int height, int ra
   switch (shape) {
     case Shape::Rect: Clear(*t, {1, 1, 1, 1}); break;
     case Shape::RoundedRect:
-      WhiteMask(*t, [&](float px, float py) { return Edge(RoundedRectDistance(all, static_cast<float>(radius), px, py)); });
+      WhiteMask(*t,
+                [&](float px, float py) { return Edge(RoundedRectDistance(all, static_cast<float>(radius), px, py)); });
       break;
     case Shape::Circle:
       WhiteMask(*t, [&](float px, float py) { return Edge(std::hypot(px - centre.x, py - centre.y) - r); });

@@ -21,13 +21,11 @@ std::filesystem::path AbsoluteFromEnv(const char* name) {
 
 std::filesystem::path HomeFolder() {
   if (auto home = AbsoluteFromEnv("HOME"); !home.empty()) return home;
-  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
-    return entry->pw_dir;
+  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) return entry->pw_dir;
   return std::filesystem::current_path();
 }
 
-std::filesystem::path UserFolder(const char* sub, const char* xdg_variable,
-                                 const char* home_relative) {
+std::filesystem::path UserFolder(const char* sub, const char* xdg_variable, const char* home_relative) {
   if (!g_root_override.empty()) return g_root_override / sub;
   if (auto home = AbsoluteFromEnv("LUDO_HOME"); !home.empty()) return home / sub;
   if (auto xdg = AbsoluteFromEnv(xdg_variable); !xdg.empty()) return xdg / "ludo";
@@ -38,9 +36,7 @@ std::filesystem::path UserFolder(const char* sub, const char* xdg_variable,
 
 std::filesystem::path ConfigFolder() { return UserFolder("config", "XDG_CONFIG_HOME", ".config"); }
 
-std::filesystem::path DataFolder() {
-  return UserFolder("data", "XDG_DATA_HOME", ".local/share");
-}
+std::filesystem::path DataFolder() { return UserFolder("data", "XDG_DATA_HOME", ".local/share"); }
 
 void SetUserFoldersRoot(const std::filesystem::path& root) { g_root_override = root; }
 

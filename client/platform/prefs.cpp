@@ -65,8 +65,7 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 // Writes `text` to `file` so that a crash leaves either the old or the new file.
-bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text,
-                         std::string& error) {
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) {
@@ -132,12 +131,9 @@ void PreferenceStore::Load() {
   if (!root.is_object()) return MoveCorruptFileAside("not a JSON object");
   int ignored = 0;
   for (const auto& [key, value] : root.items()) {
-    if (IsStoredInt(value))
-      values_.emplace(key, value.get<int>());
-    else if (value.is_string())
-      values_.emplace(key, value.get<std::string>());
-    else
-      ++ignored;
+    if (IsStoredInt(value)) values_.emplace(key, value.get<int>());
+    else if (value.is_string()) values_.emplace(key, value.get<std::string>());
+    else ++ignored;
   }
   if (ignored > 0)
     Log("preferences: ignored " + std::to_string(ignored) + " entries of " + file_.string() +
@@ -151,8 +147,8 @@ void PreferenceStore::MoveCorruptFileAside(std::string_view reason) {
     std::error_code ec;
     if (std::filesystem::exists(aside, ec) || ec) continue;
     if (::rename(file_.c_str(), aside.c_str()) != 0) break;
-    Log("preferences: " + file_.string() + " is corrupt (" + std::string(reason) +
-        "); moved it to " + aside.string() + " and started empty");
+    Log("preferences: " + file_.string() + " is corrupt (" + std::string(reason) + "); moved it to " + aside.string() +
+        " and started empty");
     return;
   }
   keep_file_untouched_ = true;
@@ -179,9 +175,7 @@ bool PreferenceStore::HasKey(std::string_view key) const { return values_.contai
 
 void PreferenceStore::SetInt(std::string_view key, int value) { Store(key, value); }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-  Store(key, std::string(value));
-}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
@@ -204,15 +198,13 @@ void PreferenceStore::Store(std::string_view key, Value value) {
 bool PreferenceStore::Save() {
   if (keep_file_untouched_) return false;
   nlohmann::json root = nlohmann::json::object();
-  for (const auto& entry : values_)
-    std::visit([&root, &entry](const auto& v) { root[entry.first] = v; }, entry.second);
+  for (const auto& entry : values_) std::visit([&root, &entry](const auto& v) { root[entry.first] = v; }, entry.second);
   // Text that is not valid UTF-8 is stored with replacement characters rather than lost.
   std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   std::string error;
   if (!WriteFileAtomically(file_, text, error)) {
     persistent_ = false;
-    WarnOnce("preferences: cannot write " + file_.string() + " (" + error +
-             "); keeping values in memory only");
+    WarnOnce("preferences: cannot write " + file_.string() + " (" + error + "); keeping values in memory only");
     return false;
   }
   persistent_ = true;

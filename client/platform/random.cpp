@@ -31,8 +31,8 @@ int ScriptedRandomSource::Range(int exclusiveUpper) {
   int value = values_.front();
   int upper = exclusiveUpper > 0 ? exclusiveUpper : 1;
   if (value < 0 || value >= upper)
-    ScriptFailure("scripted value " + std::to_string(value) + " is outside [0, " +
-                  std::to_string(upper) + ") at " + call);
+    ScriptFailure("scripted value " + std::to_string(value) + " is outside [0, " + std::to_string(upper) + ") at " +
+                  call);
   values_.pop_front();
   return value;
 }

@@ -74,9 +74,7 @@ void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const noexcept {
 void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const noexcept {
   Routines::Suspend(h, Routines::Wait::RealSeconds, Time::realtimeSinceStartup() + seconds, nullptr);
 }
-void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
-  Routines::Suspend(h, Routines::Wait::Until, 0, this);
-}
+void WaitUntil::await_suspend(std::coroutine_handle<> h) const { Routines::Suspend(h, Routines::Wait::Until, 0, this); }
 
 void Routines::Suspend(std::coroutine_handle<> h, Wait kind, double until, const WaitUntil* condition) {
   if (g_running == nullptr) {

@@ -3,12 +3,12 @@
 
 #include <coroutine>
 #include <cstddef>
-#include <cstring>
-#include <type_traits>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace ludo {
@@ -86,8 +86,8 @@ struct WaitForSecondsRealtime {
 // mishandles temporaries with destructors inside a co_await operand, so the awaiter itself stays trivial.
 struct WaitUntil {
   template <class F>
-    requires(std::is_trivially_copyable_v<F> && sizeof(F) <= 32 && std::is_invocable_r_v<bool, const F&>)
-  WaitUntil(F condition) {  // NOLINT: implicit, so that co_await WaitUntil{[&] { ... }} reads naturally
+  requires(std::is_trivially_copyable_v<F> && sizeof(F) <= 32 && std::is_invocable_r_v<bool, const F&>)
+      WaitUntil(F condition) {  // NOLINT: implicit, so that co_await WaitUntil{[&] { ... }} reads naturally
     std::memcpy(storage, &condition, sizeof(F));
     call = [](const void* p) { return (*static_cast<const F*>(p))(); };
   }

@@ -104,12 +104,14 @@ class SdlRenderer final : public Renderer, public Canvas {
     const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !(wanted && std::strcmp(wanted, driver) == 0)) {
-      error = "Cannot open a window: no display is available (DISPLAY / WAYLAND_DISPLAY unset); "
-              "use --screenshot for headless pictures";
+      error =
+          "Cannot open a window: no display is available (DISPLAY / WAYLAND_DISPLAY unset); "
+          "use --screenshot for headless pictures";
       return false;
     }
-    window_ = SDL_CreateWindow(options_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options_.windowWidth, options_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(options_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options_.windowWidth, options_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       error = std::string("Cannot open a window: ") + SDL_GetError();
       return false;
@@ -322,7 +324,8 @@ class SdlRenderer final : public Renderer, public Canvas {
       return;
     }
     const Rect& c = clips_.back();
-    SDL_Rect r{int(std::floor(c.x)), int(std::floor(c.y)), std::max(1, int(std::ceil(c.w))), std::max(1, int(std::ceil(c.h)))};
+    SDL_Rect r{int(std::floor(c.x)), int(std::floor(c.y)), std::max(1, int(std::ceil(c.w))),
+               std::max(1, int(std::ceil(c.h)))};
     SDL_RenderSetClipRect(renderer_, &r);
   }
 
@@ -383,7 +386,8 @@ class SdlRenderer final : public Renderer, public Canvas {
     entry.id = t->id();
     if (entry.texture && entry.version == t->version()) return entry.texture;
     if (!entry.texture) {
-      entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
+      entry.texture =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
       if (!entry.texture) return nullptr;
       SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     } else {

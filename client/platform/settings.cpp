@@ -36,9 +36,8 @@ std::string Lower(std::string_view text) {
 
 bool IsValidName(std::string_view name) {
   if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
-  });
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; });
 }
 
 // The value of `text` as `type`, or nullopt when it is not one.
@@ -86,28 +85,24 @@ Settings::Settings() {
               "JSON file of settings (empty: settings.json in the configuration folder, if present)");
 }
 
-void Settings::Declare(std::string name, SettingType type, Value fallback,
-                       std::string description, bool secret) {
+void Settings::Declare(std::string name, SettingType type, Value fallback, std::string description, bool secret) {
   if (!IsValidName(name)) throw std::logic_error("invalid setting name \"" + name + "\"");
   if (Find(name) != nullptr) throw std::logic_error("setting \"" + name + "\" declared twice");
   Value value = fallback;
-  keys_.push_back({std::move(name), type, std::move(fallback), std::move(description), secret,
-                   std::move(value), "default"});
+  keys_.push_back(
+      {std::move(name), type, std::move(fallback), std::move(description), secret, std::move(value), "default"});
 }
 
-void Settings::DeclareText(std::string name, std::string fallback, std::string description,
-                           bool secret) {
+void Settings::DeclareText(std::string name, std::string fallback, std::string description, bool secret) {
   Declare(std::move(name), SettingType::Text, std::move(fallback), std::move(description), secret);
 }
 void Settings::DeclareInt(std::string name, int fallback, std::string description, bool secret) {
   Declare(std::move(name), SettingType::Int, fallback, std::move(description), secret);
 }
-void Settings::DeclareBool(std::string name, bool fallback, std::string description,
-                           bool secret) {
+void Settings::DeclareBool(std::string name, bool fallback, std::string description, bool secret) {
   Declare(std::move(name), SettingType::Bool, fallback, std::move(description), secret);
 }
-void Settings::DeclareDouble(std::string name, double fallback, std::string description,
-                             bool secret) {
+void Settings::DeclareDouble(std::string name, double fallback, std::string description, bool secret) {
   Declare(std::move(name), SettingType::Double, fallback, std::move(description), secret);
 }
 
@@ -138,8 +133,8 @@ const Settings::Key& Settings::Get(std::string_view name, SettingType type) cons
   for (const Key& key : keys_) {
     if (key.name != name) continue;
     if (key.type != type)
-      throw std::logic_error("setting \"" + key.name + "\" is a " + TypeName(key.type) +
-                             ", read as a " + TypeName(type));
+      throw std::logic_error("setting \"" + key.name + "\" is a " + TypeName(key.type) + ", read as a " +
+                             TypeName(type));
     return key;
   }
   throw std::logic_error("setting \"" + std::string(name) + "\" is not declared");
@@ -148,15 +143,9 @@ const Settings::Key& Settings::Get(std::string_view name, SettingType type) cons
 const std::string& Settings::Text(std::string_view name) const {
   return std::get<std::string>(Get(name, SettingType::Text).value);
 }
-int Settings::Int(std::string_view name) const {
-  return std::get<int>(Get(name, SettingType::Int).value);
-}
-bool Settings::Bool(std::string_view name) const {
-  return std::get<bool>(Get(name, SettingType::Bool).value);
-}
-double Settings::Double(std::string_view name) const {
-  return std::get<double>(Get(name, SettingType::Double).value);
-}
+int Settings::Int(std::string_view name) const { return std::get<int>(Get(name, SettingType::Int).value); }
+bool Settings::Bool(std::string_view name) const { return std::get<bool>(Get(name, SettingType::Bool).value); }
+double Settings::Double(std::string_view name) const { return std::get<double>(Get(name, SettingType::Double).value); }
 
 const std::string& Settings::SourceOf(std::string_view name) const {
   for (const Key& key : keys_)
@@ -181,8 +170,7 @@ std::string Settings::ApplyText(Key& key, const std::string& text, std::string s
   if (!value) {
     std::string got = key.secret ? "(value not shown)" : "got " + Quote(text);
     return "setting \"" + key.name + "\" from " + source + ": expected " + TypeName(key.type) +
-           (key.type == SettingType::Bool ? " (true/false, yes/no, on/off, 1/0)" : "") + ", " +
-           got;
+           (key.type == SettingType::Bool ? " (true/false, yes/no, on/off, 1/0)" : "") + ", " + got;
   }
   key.value = std::move(*value);
   key.source = std::move(source);
@@ -196,8 +184,7 @@ std::string Settings::ParseFlags(std::span<const std::string> args, std::vector<
     Key* key = nullptr;
     if (arg.starts_with("--")) {
       size_t equals = arg.find('=');
-      key = Find(std::string_view(arg).substr(2, equals == std::string::npos ? std::string::npos
-                                                                             : equals - 2));
+      key = Find(std::string_view(arg).substr(2, equals == std::string::npos ? std::string::npos : equals - 2));
       if (key != nullptr && equals != std::string::npos) {
         flags.push_back({key, arg.substr(equals + 1)});
         continue;
@@ -233,23 +220,20 @@ std::string Settings::ApplyFile(const std::filesystem::path& file, bool must_exi
   try {
     root = nlohmann::json::parse(text.str());
   } catch (const nlohmann::json::parse_error& e) {
-    return "settings file " + file.string() + " is not JSON (error at byte " +
-           std::to_string(e.byte) + ")";
+    return "settings file " + file.string() + " is not JSON (error at byte " + std::to_string(e.byte) + ")";
   }
   if (!root.is_object()) return "settings file " + file.string() + " is not a JSON object";
   std::string source = "settings file " + file.string();
   for (const auto& [name, json] : root.items()) {
     Key* key = Find(name);
-    if (key == nullptr || key->name == kSettingsFileKey)
-      return source + ": unknown setting \"" + name + "\"";
+    if (key == nullptr || key->name == kSettingsFileKey) return source + ": unknown setting \"" + name + "\"";
     std::optional<Value> value;
     switch (key->type) {
       case SettingType::Text:
         if (json.is_string()) value = json.get<std::string>();
         break;
       case SettingType::Int:
-        if (json.is_number_integer() && json >= INT32_MIN && json <= INT32_MAX)
-          value = json.get<int>();
+        if (json.is_number_integer() && json >= INT32_MIN && json <= INT32_MAX) value = json.get<int>();
         break;
       case SettingType::Bool:
         if (json.is_boolean()) value = json.get<bool>();
@@ -259,10 +243,9 @@ std::string Settings::ApplyFile(const std::filesystem::path& file, bool must_exi
         break;
     }
     if (!value) {
-      std::string got = key->secret ? std::string("a ") + json.type_name()
-                                    : std::string("a ") + json.type_name() + " " + json.dump();
-      return "setting \"" + name + "\" in " + source + ": expected " + TypeName(key->type) +
-             ", got " + got;
+      std::string got =
+          key->secret ? std::string("a ") + json.type_name() : std::string("a ") + json.type_name() + " " + json.dump();
+      return "setting \"" + name + "\" in " + source + ": expected " + TypeName(key->type) + ", got " + got;
     }
     key->value = std::move(*value);
     key->source = source;
@@ -270,8 +253,7 @@ std::string Settings::ApplyFile(const std::filesystem::path& file, bool must_exi
   return {};
 }
 
-SettingsLoadResult Settings::Load(std::span<const std::string> args,
-                                  const Environment& environment) {
+SettingsLoadResult Settings::Load(std::span<const std::string> args, const Environment& environment) {
   SettingsLoadResult result;
   for (Key& key : keys_) {
     key.value = key.fallback;
@@ -288,8 +270,7 @@ SettingsLoadResult Settings::Load(std::span<const std::string> args,
   for (const FlagValue& flag : flags)
     if (flag.key == &file_key) ApplyText(file_key, flag.text, "flag --" + file_key.name);
   const std::string& named = std::get<std::string>(file_key.value);
-  result.error = named.empty() ? ApplyFile(ConfigFolder() / "settings.json", false)
-                               : ApplyFile(named, true);
+  result.error = named.empty() ? ApplyFile(ConfigFolder() / "settings.json", false) : ApplyFile(named, true);
   if (!result.ok()) return result;
 
   for (Key& key : keys_) {
@@ -327,9 +308,9 @@ std::string Settings::HelpText() const {
       "Settings, each taken from (lowest first) its default, the settings file,\n"
       "the environment variable shown, or the flag --NAME VALUE (or --NAME=VALUE):\n";
   for (const Key& key : keys_) {
-    text += "  --" + key.name + " <" + TypeName(key.type) + ">  default: " +
-            (key.secret ? "(secret)" : FormatValue(key.fallback)) + "  [" +
-            EnvironmentName(key.name) + "]\n      " + key.description + "\n";
+    text += "  --" + key.name + " <" + TypeName(key.type) +
+            ">  default: " + (key.secret ? "(secret)" : FormatValue(key.fallback)) + "  [" + EnvironmentName(key.name) +
+            "]\n      " + key.description + "\n";
   }
   return text;
 }
@@ -337,8 +318,7 @@ std::string Settings::HelpText() const {
 std::string Settings::Summary() const {
   std::string text;
   for (const Key& key : keys_)
-    text += key.name + " = " + (key.secret ? "***" : FormatValue(key.value)) + " (" + key.source +
-            ")\n";
+    text += key.name + " = " + (key.secret ? "***" : FormatValue(key.value)) + " (" + key.source + ")\n";
   return text;
 }
 

@@ -40,17 +40,14 @@ class Settings {
 
   // Declaring a name twice, or a name that is not letters, digits and '-'
   // starting with a letter, is a programming error (std::logic_error).
-  void DeclareText(std::string name, std::string fallback, std::string description,
-                   bool secret = false);
+  void DeclareText(std::string name, std::string fallback, std::string description, bool secret = false);
   void DeclareInt(std::string name, int fallback, std::string description, bool secret = false);
   void DeclareBool(std::string name, bool fallback, std::string description, bool secret = false);
-  void DeclareDouble(std::string name, double fallback, std::string description,
-                     bool secret = false);
+  void DeclareDouble(std::string name, double fallback, std::string description, bool secret = false);
 
   // Applies the file, the environment and `args` (without the program name)
   // over the defaults. On error the values are unusable: print it, exit 2.
-  SettingsLoadResult Load(std::span<const std::string> args,
-                          const Environment& environment = ProcessEnvironment());
+  SettingsLoadResult Load(std::span<const std::string> args, const Environment& environment = ProcessEnvironment());
 
   // Reading an undeclared name or one of another type is a programming error
   // (std::logic_error).
@@ -85,8 +82,7 @@ class Settings {
     std::string text;
   };
 
-  void Declare(std::string name, SettingType type, Value fallback, std::string description,
-               bool secret);
+  void Declare(std::string name, SettingType type, Value fallback, std::string description, bool secret);
   Key* Find(std::string_view name);
   const Key& Get(std::string_view name, SettingType type) const;
   std::string ParseFlags(std::span<const std::string> args, std::vector<FlagValue>& flags,

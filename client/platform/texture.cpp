@@ -1,12 +1,12 @@
 // Texture pixels, decoding through SDL_image and PNG encoding.
 #include "client/platform/texture.h"
 
-#include "client/platform/png_writer.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstring>
+
+#include "client/platform/png_writer.h"
 
 namespace ludo {
 
@@ -15,8 +15,10 @@ std::uint64_t g_lastTextureId = 0;
 }
 
 Texture::Texture(int width, int height)
-    : width_(width < 1 ? 1 : width), height_(height < 1 ? 1 : height),
-      pixels_(static_cast<std::size_t>(width_) * height_, 0), id_(++g_lastTextureId) {}
+    : width_(width < 1 ? 1 : width),
+      height_(height < 1 ? 1 : height),
+      pixels_(static_cast<std::size_t>(width_) * height_, 0),
+      id_(++g_lastTextureId) {}
 
 bool Texture::LoadImage(const std::string& bytes) {
   return LoadImage(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
@@ -36,8 +38,8 @@ bool Texture::LoadImage(const std::vector<std::uint8_t>& bytes) {
   pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
   SDL_LockSurface(argb);
   for (int y = 0; y < height_; ++y)
-    std::memcpy(&pixels_[static_cast<std::size_t>(y) * width_], static_cast<std::uint8_t*>(argb->pixels) + y * argb->pitch,
-                static_cast<std::size_t>(width_) * 4);
+    std::memcpy(&pixels_[static_cast<std::size_t>(y) * width_],
+                static_cast<std::uint8_t*>(argb->pixels) + y * argb->pitch, static_cast<std::size_t>(width_) * 4);
   SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
   Touch();

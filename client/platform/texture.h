@@ -42,7 +42,7 @@ class Texture {
 
 struct Sprite {
   std::shared_ptr<Texture> texture;
-  Rect rect;                 // region of the texture, in pixels
+  Rect rect;  // region of the texture, in pixels
   Vec2 pivot{0.5f, 0.5f};
   static Sprite Whole(std::shared_ptr<Texture> t) {
     Rect r{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};

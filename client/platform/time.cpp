@@ -6,9 +6,7 @@
 namespace ludo {
 namespace {
 const auto g_start = std::chrono::steady_clock::now();
-double SteadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
-}
+double SteadySeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count(); }
 std::function<double()>& RealSource() {
   static std::function<double()> source = SteadySeconds;
   return source;

@@ -18,7 +18,8 @@ Node* BrandMark(Node* parent, float x, float y, float size) {
   for (int i = 0; i < 4; ++i) {
     const float cx = gap + (i % 2) * (cell + gap), cy = gap + (i / 2) * (cell + gap);
     Node* home = AddNode(mark, "Home" + std::to_string(i), cx, cy, cell, cell);
-    home->AddComponent<Image>(homes[i], paint::Shape::RoundedRect, static_cast<int>(cell * 0.22f))->raycastTarget(false);
+    home->AddComponent<Image>(homes[i], paint::Shape::RoundedRect, static_cast<int>(cell * 0.22f))
+        ->raycastTarget(false);
     Node* token = AddNode(home, "Token", cell * 0.25f, cell * 0.25f, cell * 0.5f, cell * 0.5f);
     token->AddComponent<Image>(Color{1, 1, 1, 1}, paint::Shape::Circle)->raycastTarget(false);
     Node* core = AddNode(token, "Core", cell * 0.11f, cell * 0.11f, cell * 0.28f, cell * 0.28f);

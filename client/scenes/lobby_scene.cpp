@@ -180,8 +180,10 @@ void BuildRetryPopUp(Node& root, Lobby* lobby, Node* setupOverlay) {
   Node* modal = lobby_ui::Modal(root, "RetryPopUp", 70, 340, 580, 620, "Connection lost");
   Node* panel = modal->FindChild("Panel");
   lobby_ui::Icon(panel, "NoSignal", 220, 104, 140, 140, lobby_icons::NoSignal(), colors::kMuted);
-  Text* body = ui::Label(panel, "RetryText", 40, 262, 500, 110, "The game server cannot be reached. Check your "
-                         "connection and try again.", 28, colors::kMuted, HAlign::Center);
+  Text* body = ui::Label(panel, "RetryText", 40, 262, 500, 110,
+                         "The game server cannot be reached. Check your "
+                         "connection and try again.",
+                         28, colors::kMuted, HAlign::Center);
   body->overflow(TextOverflow::Wrap);
   ui::RoundButton(panel, "RetryButton", 40, 398, 240, 84, "RETRY", colors::kGreen, colors::kText, 34)
       ->AddListener([lobby] { lobby->OnRetry(); });
@@ -201,9 +203,10 @@ void BuildRetryPopUp(Node& root, Lobby* lobby, Node* setupOverlay) {
 void BuildSignedOutPopUp(Node& root, Lobby* lobby) {
   Node* modal = lobby_ui::Modal(root, "SignedOutPopUp", 70, 400, 580, 420, "Signed out");
   Node* panel = modal->FindChild("Panel");
-  Text* body = ui::Label(panel, "SignedOutText", 40, 110, 500, 170, "Your account was logged in on another device, "
-                         "so it was signed out here. Log in again to play on this device.", 28, colors::kMuted,
-                         HAlign::Center);
+  Text* body = ui::Label(panel, "SignedOutText", 40, 110, 500, 170,
+                         "Your account was logged in on another device, "
+                         "so it was signed out here. Log in again to play on this device.",
+                         28, colors::kMuted, HAlign::Center);
   body->overflow(TextOverflow::Wrap);
   ui::RoundButton(panel, "SignedOutLoginButton", 40, 300, 500, 84, "LOG IN AGAIN", colors::kGold, colors::kDarkText, 34)
       ->AddListener([lobby] { lobby->ReturnToLogin(); });

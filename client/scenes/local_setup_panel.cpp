@@ -13,7 +13,8 @@ namespace ludo {
 namespace {
 
 constexpr std::array<const char*, 4> kColorNames{"RED", "BLUE", "GREEN", "YELLOW"};
-constexpr std::array<Color, 4> kColors{ui::colors::kRed, ui::colors::kBlue, ui::colors::kGreenToken, ui::colors::kYellow};
+constexpr std::array<Color, 4> kColors{ui::colors::kRed, ui::colors::kBlue, ui::colors::kGreenToken,
+                                       ui::colors::kYellow};
 
 // The seating of a local match: the colour seat `seat` plays, or the panel's edge colour when the
 // player count leaves the seat out.
@@ -73,8 +74,8 @@ void BuildSeatRows(Node* panel, PlayerLocalPreference* screen) {
     auto* colour = disc->AddComponent<Image>(ui::colors::kRed, paint::Shape::Circle);
     colour->raycastTarget(false);
     ui::Label(row, "Number", 0, 0, 44, 96, std::to_string(i + 1), 28, ui::colors::kDarkText, HAlign::Center, true);
-    InputField* field = ui::TextField(row, "PlayerName" + std::to_string(i + 1), 54, 8, 300, 80,
-                                      "Player" + std::to_string(i + 1));
+    InputField* field =
+        ui::TextField(row, "PlayerName" + std::to_string(i + 1), 54, 8, 300, 80, "Player" + std::to_string(i + 1));
     field->characterLimit(24);
     Button* type = ui::RoundButton(row, "SeatType" + std::to_string(i + 1), 370, 8, 190, 80, "Human",
                                    Color::Rgb(0x2E7D6B), ui::colors::kText, 28);
@@ -101,8 +102,8 @@ Node* BuildLocalSetupPanel(Node* parent) {
   BuildSeatRows(panel, screen);
   ui::Label(panel, "Hint", 40, 888, 560, 30, "Empty names play as Player1, Player2, ...", 24, ui::colors::kMuted,
             HAlign::Center);
-  screen->savebutton = ui::RoundButton(panel, "StartButton", 120, 938, 400, 84, "START", ui::colors::kGold,
-                                       ui::colors::kDarkText, 40);
+  screen->savebutton =
+      ui::RoundButton(panel, "StartButton", 120, 938, 400, 84, "START", ui::colors::kGold, ui::colors::kDarkText, 40);
   panel->SetActive(true);
   return panel;
 }

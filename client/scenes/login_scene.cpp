@@ -45,8 +45,8 @@ void BuildForms(Node* card, LoginManager* screen) {
   Node* login = AddNode(card, "LoginForm", 0, 136, 640, 540);
   screen->playernameText = CaptionedField(login, "UserNameField", 0, "User name", "Your user name");
   screen->passwordText = CaptionedField(login, "PasswordField", 150, "Password", "Your password", true);
-  screen->loginButton = ui::RoundButton(login, "LoginButton", 40, 330, 560, 96, "LOG IN", ui::colors::kGold,
-                                        ui::colors::kDarkText, 36);
+  screen->loginButton =
+      ui::RoundButton(login, "LoginButton", 40, 330, 560, 96, "LOG IN", ui::colors::kGold, ui::colors::kDarkText, 36);
   ui::Label(login, "NewHereHint", 40, 452, 560, 44, "New here? Sign up to create an account.", 26, ui::colors::kMuted,
             HAlign::Center);
   tabs->login.form = login;
@@ -55,8 +55,8 @@ void BuildForms(Node* card, LoginManager* screen) {
   screen->newUserName = CaptionedField(signUp, "NewUserNameField", 0, "User name", "Choose a user name");
   screen->newPassword = CaptionedField(signUp, "NewPasswordField", 144, "Password", "Choose a password", true);
   screen->newEmailId = CaptionedField(signUp, "EmailField", 288, "E-mail", "you@example.com");
-  screen->signUpButton = ui::RoundButton(signUp, "SignUpButton", 40, 440, 560, 96, "CREATE ACCOUNT",
-                                         ui::colors::kGreen, ui::colors::kText, 34);
+  screen->signUpButton = ui::RoundButton(signUp, "SignUpButton", 40, 440, 560, 96, "CREATE ACCOUNT", ui::colors::kGreen,
+                                         ui::colors::kText, 34);
   tabs->signUp.form = signUp;
 
   screen->tick = ui::CheckBox(card, "TermsToggle", 40, 700, 56);
@@ -79,27 +79,27 @@ void BuildOtpPanel(Node* screen, LoginManager* manager) {
   ui::Label(card, "OtpHint", 40, 214, 520, 36, "Enter the one-time password", 28, ui::colors::kMuted, HAlign::Center);
   ui::Label(card, "OtpHint2", 40, 250, 520, 36, "we sent you.", 28, ui::colors::kMuted, HAlign::Center);
   manager->otpText = ui::TextField(card, "OtpField", 60, 300, 480, 96, "One-time password");
-  manager->verifyButton = ui::RoundButton(card, "VerifyButton", 60, 418, 480, 90, "VERIFY", ui::colors::kGold,
-                                          ui::colors::kDarkText, 36);
-  manager->otpBackButton = ui::RoundButton(card, "OtpBack", 160, 522, 280, 60, "Back", ui::colors::kPanelEdge,
-                                           ui::colors::kText, 28);
+  manager->verifyButton =
+      ui::RoundButton(card, "VerifyButton", 60, 418, 480, 90, "VERIFY", ui::colors::kGold, ui::colors::kDarkText, 36);
+  manager->otpBackButton =
+      ui::RoundButton(card, "OtpBack", 160, 522, 280, 60, "Back", ui::colors::kPanelEdge, ui::colors::kText, 28);
 }
 
 // The terms in a card of their own, opened from the link beside the toggle.
 void BuildTermsPanel(Node* screen, Node* card, LoginManager* manager) {
   auto* terms = screen->AddComponent<Terms>();
   terms->tick = manager->tick;
-  terms->openButton = ui::RoundButton(card, "TermsButton", 400, 700, 200, 56, "Read them", ui::colors::kField,
-                                      ui::colors::kGold, 24);
+  terms->openButton =
+      ui::RoundButton(card, "TermsButton", 400, 700, 200, 56, "Read them", ui::colors::kField, ui::colors::kGold, 24);
   Node* panel = ModalCard(screen, "TermsPanel", 200, 820);
   terms->panel = panel->parent();
   ui::Label(panel, "TermsTitle", 40, 36, 520, 56, "Terms and Conditions", 38, ui::colors::kText, HAlign::Center, true);
   Text* text = ui::Label(panel, "TermsText", 40, 110, 520, 480, Terms::kText, 25, ui::colors::kMuted);
   text->overflow(TextOverflow::Wrap);
-  terms->acceptButton = ui::RoundButton(panel, "TermsAccept", 40, 620, 520, 84, "I ACCEPT", ui::colors::kGold,
-                                        ui::colors::kDarkText, 34);
-  terms->closeButton = ui::RoundButton(panel, "TermsClose", 160, 724, 280, 56, "Close", ui::colors::kPanelEdge,
-                                       ui::colors::kText, 28);
+  terms->acceptButton =
+      ui::RoundButton(panel, "TermsAccept", 40, 620, 520, 84, "I ACCEPT", ui::colors::kGold, ui::colors::kDarkText, 34);
+  terms->closeButton =
+      ui::RoundButton(panel, "TermsClose", 160, 724, 280, 56, "Close", ui::colors::kPanelEdge, ui::colors::kText, 28);
 }
 
 void BuildUpgradePanel(Node* screen, LoginManager* manager) {
@@ -113,8 +113,8 @@ void BuildUpgradePanel(Node* screen, LoginManager* manager) {
                          "This version of Ludo is too old to play online. Get the new version from the store.", 28,
                          ui::colors::kMuted, HAlign::Center);
   text->overflow(TextOverflow::Wrap);
-  manager->upgradeButton = ui::RoundButton(card, "UpgradeButton", 60, 370, 480, 90, "UPDATE NOW",
-                                           ui::colors::kGreen, ui::colors::kText, 34);
+  manager->upgradeButton =
+      ui::RoundButton(card, "UpgradeButton", 60, 370, 480, 90, "UPDATE NOW", ui::colors::kGreen, ui::colors::kText, 34);
 }
 
 }  // namespace
@@ -128,15 +128,14 @@ void RegisterLoginScene() {
     screen->AddComponent<Root>();
     ui::BrandMark(screen, 295, 60, 130);
     ui::Label(screen, "Title", 60, 200, 600, 90, "LUDO", 80, ui::colors::kGold, HAlign::Center, true);
-    ui::Label(screen, "Subtitle", 60, 290, 600, 44, "Sign in to play online", 28, ui::colors::kMuted,
-              HAlign::Center);
+    ui::Label(screen, "Subtitle", 60, 290, 600, 44, "Sign in to play online", 28, ui::colors::kMuted, HAlign::Center);
     auto* manager = screen->AddComponent<LoginManager>();
     Node* card = ui::Panel(screen, "LoginCard", 40, 360, 640, 790);
     BuildForms(card, manager);
     // A local match needs neither an account nor the server.
-    manager->playLocalButton = ui::RoundButton(screen, "PlayLocalButton", 60, 1164, 600, 60,
-                                               "Play a local match without an account", ui::colors::kPanelEdge,
-                                               ui::colors::kText, 24);
+    manager->playLocalButton =
+        ui::RoundButton(screen, "PlayLocalButton", 60, 1164, 600, 60, "Play a local match without an account",
+                        ui::colors::kPanelEdge, ui::colors::kText, 24);
     ui::Label(screen, "VersionText", 60, 1232, 600, 36, "Version " + std::string(Device::Default().appVersion()), 22,
               ui::colors::kMuted, HAlign::Center);
     BuildTermsPanel(screen, card, manager);

@@ -50,8 +50,8 @@ void RegisterMainScene() {
     // Built hidden and shown once wired, so that every component's first show sees the whole screen.
     Node* match = AddNode(&root, "Match", 0, 0, kCanvasWidth, kCanvasHeight);
     match->SetActive(false);
-    Button* leave = ui::RoundButton(match, "LeaveButton", 24, 36, 150, 72, "LEAVE", ui::colors::kPanelEdge,
-                                    ui::colors::kText, 28);
+    Button* leave =
+        ui::RoundButton(match, "LeaveButton", 24, 36, 150, 72, "LEAVE", ui::colors::kPanelEdge, ui::colors::kText, 28);
     ui::Label(match, "Title", 190, 36, 340, 72, "LOCAL MATCH", 40, ui::colors::kGold, HAlign::Center, true);
     const BoardLayout board = BuildBoard(match);
     ui::Label(match, "Hint", 40, 1196, 640, 44, "Tap your dice to roll, then tap a glowing token", 26,
@@ -60,7 +60,8 @@ void RegisterMainScene() {
     auto* controller = match->AddChild("GameController")->AddComponent<GameController>();
     controller->moveParent = board.moveParent;
     controller->fourplayers.assign(board.seats.begin(), board.seats.end());
-    for (int face = 1; face <= 6; ++face) controller->diceSpriteList.push_back({face, board_art::DiceFace(face, kDiceFacePixels)});
+    for (int face = 1; face <= 6; ++face)
+      controller->diceSpriteList.push_back({face, board_art::DiceFace(face, kDiceFacePixels)});
 
     match->AddChild("Audio")->AddComponent<AudioPlayer>();
     BuildResultPopup(match, board.seats);

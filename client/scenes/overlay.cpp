@@ -47,8 +47,8 @@ ShowErrorMessage* BuildWarningDialog(Node* overlay) {
   ui::Label(icon, "Mark", 0, 0, 64, 64, "!", 40, ui::colors::kDarkText, HAlign::Center, true);
   auto* component = overlay->AddComponent<ShowErrorMessage>();
   component->obj = dialog;
-  component->headerText = ui::Label(card, "WarningHeader", 124, 44, 420, 64, "Warning", 44, ui::colors::kText,
-                                    HAlign::Left, true);
+  component->headerText =
+      ui::Label(card, "WarningHeader", 124, 44, 420, 64, "Warning", 44, ui::colors::kText, HAlign::Left, true);
   component->messageText = ui::Label(card, "WarningMessage", 40, 136, 500, 150, "", 30, ui::colors::kMuted);
   component->messageText->overflow(TextOverflow::Wrap);
   component->messageText->vAlign(VAlign::Top);
@@ -71,8 +71,10 @@ Loader* BuildSpinner(Node* overlay) {
     Node* piece = AddNode(disc, "SpinnerPiece" + std::to_string(i), x, y, kPiece, kPiece);
     // The pieces brighten around the ring, so the growing ring reads as motion.
     const float shade = 0.55f + 0.45f * static_cast<float>(i) / (kSpinnerPieces - 1);
-    piece->AddComponent<Image>(Color{ui::colors::kGold.r * shade, ui::colors::kGold.g * shade, ui::colors::kGold.b * shade, 1},
-                               paint::Shape::Circle)
+    piece
+        ->AddComponent<Image>(
+            Color{ui::colors::kGold.r * shade, ui::colors::kGold.g * shade, ui::colors::kGold.b * shade, 1},
+            paint::Shape::Circle)
         ->raycastTarget(false);
     loader->items.push_back(piece);
   }

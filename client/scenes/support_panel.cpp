@@ -10,12 +10,11 @@ Node* BuildSupportPanel(Node* parent, float x, float y) {
   Node* card = ui::Panel(parent, "SupportPanel", x, y, 640, 330);
   card->SetActive(false);
   ui::Label(card, "SupportTitle", 40, 28, 560, 56, "Support", 40, ui::colors::kText, HAlign::Left, true);
-  ui::Label(card, "SupportHint", 40, 84, 560, 40, "Tell us what went wrong.", 26,
-            ui::colors::kMuted);
+  ui::Label(card, "SupportHint", 40, 84, 560, 40, "Tell us what went wrong.", 26, ui::colors::kMuted);
   auto* support = card->AddComponent<Support>();
   support->query = ui::TextField(card, "SupportQuery", 40, 136, 560, 80, "Your question");
-  support->sendButton = ui::RoundButton(card, "SupportSend", 180, 232, 280, 76, "SEND", ui::colors::kGreen,
-                                        ui::colors::kText);
+  support->sendButton =
+      ui::RoundButton(card, "SupportSend", 180, 232, 280, 76, "SEND", ui::colors::kGreen, ui::colors::kText);
   card->SetActive(true);
   return card;
 }

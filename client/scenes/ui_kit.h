@@ -13,7 +13,6 @@
 
 namespace ludo::ui {
 
-
 // The full-screen gradient behind a scene (it also catches presses that miss every control).
 Node* Background(Node& root);
 // A rounded panel.

@@ -39,7 +39,8 @@ std::string PrepareDataFolder(const std::string& db_path) {
             ") is shared with other users; give --db a folder of its own");
     return folder;
   }
-  if (::chmod(folder.c_str(), 0700) != 0) throw std::runtime_error("cannot make the data folder " + folder + " private");
+  if (::chmod(folder.c_str(), 0700) != 0)
+    throw std::runtime_error("cannot make the data folder " + folder + " private");
   LogLine("data folder " + folder + " was mode " + Octal(st.st_mode) + ", now 0700");
   return folder;
 }

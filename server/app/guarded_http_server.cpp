@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace ludo::server::app {
@@ -65,7 +65,11 @@ class DeadlineStream : public httplib::Stream {
  public:
   DeadlineStream(socket_t sock, Clock::time_point deadline, std::chrono::milliseconds read_timeout,
                  std::chrono::milliseconds write_timeout, const std::atomic<socket_t>& listener)
-      : sock_(sock), deadline_(deadline), read_timeout_(read_timeout), write_timeout_(write_timeout), listener_(listener) {}
+      : sock_(sock),
+        deadline_(deadline),
+        read_timeout_(read_timeout),
+        write_timeout_(write_timeout),
+        listener_(listener) {}
 
   bool is_readable() const override {
     return begin_ < end_ || WaitFor(sock_, POLLIN, read_timeout_, deadline_, listener_);
@@ -136,7 +140,8 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
   int port = 0;
   bool served = true;
   if (!Endpoint(sock, true, address, port) || !Admit(address)) {
-    static constexpr char kBusy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    static constexpr char kBusy[] =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     (void)::send(sock, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
     served = false;
   } else {

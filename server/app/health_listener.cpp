@@ -16,7 +16,8 @@ struct HealthListener::Impl {
 
 HealthListener::HealthListener(const std::string& host, std::uint16_t port, const HttpLimits& limits)
     : impl_(std::make_unique<Impl>(limits)) {
-  impl_->server.Get("/health", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  impl_->server.Get("/health",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
   const int bound = impl_->server.Bind(host, port);
   if (bound <= 0) throw std::runtime_error("cannot bind the HTTP listener to " + host + ":" + std::to_string(port));
   port_ = static_cast<std::uint16_t>(bound);

@@ -15,7 +15,7 @@ namespace {
 struct Spec {
   const char* name;  // file key; flag --name with '_' as '-'; variable LUDO_NAME
   const char* help;
-  bool is_switch;    // a flag without a value
+  bool is_switch;  // a flag without a value
   std::function<bool(Settings&, const std::string&)> set;
   std::function<std::string(const Settings&)> show;
 };
@@ -24,7 +24,8 @@ template <typename T>
 bool ParseNumber(const std::string& text, T& out, T min, T max) {
   long long v = 0;
   auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || p != text.data() + text.size() || v < static_cast<long long>(min) || v > static_cast<long long>(max))
+  if (ec != std::errc() || p != text.data() + text.size() || v < static_cast<long long>(min) ||
+      v > static_cast<long long>(max))
     return false;
   out = static_cast<T>(v);
   return true;
@@ -37,6 +38,8 @@ bool ParseBool(const std::string& text, bool& out) {
 }
 
 // The three kinds of setting, written as macros so each table row names its field once.
+// One setting a row: the table reads best unwrapped.
+// clang-format off
 #define LUDO_NUMBER(NAME, HELP, FIELD, MIN, MAX)                                                        \
   Spec {                                                                                                \
     NAME, HELP, false, [](Settings& s, const std::string& v) { return ParseNumber(v, s.FIELD, decltype(s.FIELD)(MIN), decltype(s.FIELD)(MAX)); }, \
@@ -110,6 +113,7 @@ const std::vector<Spec>& Specs() {
       LUDO_SWITCH("bench_commands", "add the echo and BenchRoom commands for ludo-loadgen and tests", bench_commands),
       LUDO_SWITCH("parent_watchdog", "exit when the process that started the server exits (for tests)", parent_watchdog),
   };
+  // clang-format on
   return specs;
 }
 
@@ -143,11 +147,12 @@ bool Apply(Settings& out, const Spec& spec, const std::string& value, const std:
 std::string HelpText() {
   std::string text =
       "Usage: ludo-server [flags]\n\nEvery setting comes from (later wins): its default, the JSON settings file, the\n"
-      "environment variable shown, the flag.\n\n  --settings FILE  JSON object of settings, keys as below (env LUDO_SETTINGS)\n"
+      "environment variable shown, the flag.\n\n  --settings FILE  JSON object of settings, keys as below (env "
+      "LUDO_SETTINGS)\n"
       "  --help           this text\n";
   for (const Spec& s : Specs()) {
-    text += "  " + FlagName(s.name) + (s.is_switch ? "" : " VALUE") + "\n      " + s.help + "\n      default: " +
-            s.show(Settings{}) + "; file key: " + s.name + "; env: " + EnvName(s.name) + "\n";
+    text += "  " + FlagName(s.name) + (s.is_switch ? "" : " VALUE") + "\n      " + s.help +
+            "\n      default: " + s.show(Settings{}) + "; file key: " + s.name + "; env: " + EnvName(s.name) + "\n";
   }
   return text;
 }
@@ -192,7 +197,8 @@ ParseResult LoadSettings(int argc, char** argv, char** environment, Settings& ou
     std::ifstream in(out.settings_file);
     if (!in) return ParseResult{false, false, "cannot read settings file " + out.settings_file};
     const auto json = nlohmann::json::parse(in, nullptr, false);
-    if (!json.is_object()) return ParseResult{false, false, "settings file " + out.settings_file + " is not a JSON object"};
+    if (!json.is_object())
+      return ParseResult{false, false, "settings file " + out.settings_file + " is not a JSON object"};
     for (const auto& [key, value] : json.items()) {
       const Spec* spec = FindSpec(key);
       if (!spec) return ParseResult{false, false, "unknown setting '" + key + "' in " + out.settings_file};
@@ -206,7 +212,9 @@ ParseResult LoadSettings(int argc, char** argv, char** environment, Settings& ou
   for (const auto& [spec, value] : flags)
     if (!Apply(out, *spec, value, FlagName(spec->name), result)) return result;
   if (out.http.max_connections_per_address >= out.http.threads)
-    return ParseResult{false, false, "http_max_connections_per_address must be below http_threads, or one address could hold every thread"};
+    return ParseResult{
+        false, false,
+        "http_max_connections_per_address must be below http_threads, or one address could hold every thread"};
   if (out.otp_notifier != "outbox" && out.otp_notifier != "terminal")
     return ParseResult{false, false, "otp_notifier must be outbox or terminal"};
   return result;

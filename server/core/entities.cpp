@@ -13,7 +13,8 @@ const protocol::Value* User::GetVariable(std::string_view key) const {
 bool User::InRoom(const Room& room) const { return std::find(rooms.begin(), rooms.end(), &room) != rooms.end(); }
 
 std::int32_t Room::PlayerCount() const {
-  return static_cast<std::int32_t>(std::count_if(members.begin(), members.end(), [](const Member& m) { return !m.spectator; }));
+  return static_cast<std::int32_t>(
+      std::count_if(members.begin(), members.end(), [](const Member& m) { return !m.spectator; }));
 }
 
 Room::Member* Room::FindMember(const User& user) {

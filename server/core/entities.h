@@ -24,7 +24,7 @@ struct User : std::enable_shared_from_this<User> {
   bool guest = true;
   std::int64_t member_id = 0;  // the account bound to this user; 0 for a guest
   std::vector<protocol::UserVariable> variables;
-  std::vector<Room*> rooms;  // in join order
+  std::vector<Room*> rooms;          // in join order
   protocol::ParamObject properties;  // free for extensions; never sent to clients
 
   const protocol::Value* GetVariable(std::string_view key) const;
@@ -34,10 +34,10 @@ struct User : std::enable_shared_from_this<User> {
 
 struct RoomOptions {
   std::string name;
-  std::int32_t max_users = 4;       // players
-  std::int32_t max_spectators = 0;  // additional places for spectators
-  std::string password;             // empty: none
-  bool remove_when_empty = true;    // removed after the last member leaves
+  std::int32_t max_users = 4;                // players
+  std::int32_t max_spectators = 0;           // additional places for spectators
+  std::string password;                      // empty: none
+  bool remove_when_empty = true;             // removed after the last member leaves
   std::shared_ptr<RoomExtension> extension;  // room-level commands and hooks; may be null
 };
 
@@ -60,7 +60,7 @@ struct Room {
 
 struct Zone {
   std::string name;
-  std::shared_ptr<ZoneExtension> extension;  // never null; the default one admits guests only
+  std::shared_ptr<ZoneExtension> extension;                      // never null; the default one admits guests only
   std::unordered_map<std::string, std::shared_ptr<User>> users;  // by name
   std::unordered_map<std::string, std::shared_ptr<Room>> rooms;  // by name
 };

@@ -63,8 +63,8 @@ struct LoginRequest {
 struct LoginDecision {
   bool accepted = false;
   protocol::ErrorCode code = protocol::ErrorCode::kNone;
-  std::string message;       // refusal text
-  std::string user_name;     // accepted: the name to use (empty = a generated guest name)
+  std::string message;    // refusal text
+  std::string user_name;  // accepted: the name to use (empty = a generated guest name)
   bool guest = true;
   std::int64_t member_id = 0;
   protocol::ParamObject properties;  // accepted: the new user's first properties (extension data)

@@ -18,7 +18,9 @@ void ZoneExtension::Authenticate(GameServer&, const LoginRequest& request, std::
   done(std::move(d));
 }
 
-void Request::Reply(const pr::ParamObject& response) const { server.SendResponse(*user, command, response, room.get()); }
+void Request::Reply(const pr::ParamObject& response) const {
+  server.SendResponse(*user, command, response, room.get());
+}
 
 GameServer::GameServer(asio::io_context& io, CoreSettings settings, unsigned worker_threads)
     : io_(io),
@@ -53,7 +55,8 @@ void GameServer::Accept() {
         Log(*session, "refused: connection cap of " + std::to_string(settings_.max_connections) + " reached");
         session->Close(pr::ErrorCode::kServerFull, "the server is full, try again later");
       } else if (per_address > 0 && from_address > per_address) {
-        Log(*session, "refused: " + std::to_string(per_address) + " connections from " + session->address() + " already");
+        Log(*session,
+            "refused: " + std::to_string(per_address) + " connections from " + session->address() + " already");
         session->Close(pr::ErrorCode::kServerFull, "too many connections from your address, try again later");
       } else {
         Log(*session, "accepted from " + session->peer());
@@ -90,9 +93,10 @@ void GameServer::Sweep() {
       s->Abort("the client did not take the goodbye in time");
     } else if (s->state() == SessionState::kHandshake || s->partial_since()) {
       s->Close(pr::ErrorCode::kIdleTimeout, "incomplete frame: nothing more arrived within " +
-                                                 std::to_string(settings_.frame_timeout_seconds) + " s");
+                                                std::to_string(settings_.frame_timeout_seconds) + " s");
     } else {
-      s->Close(pr::ErrorCode::kIdleTimeout, "idle for more than " + std::to_string(settings_.idle_timeout_seconds) + " s");
+      s->Close(pr::ErrorCode::kIdleTimeout,
+               "idle for more than " + std::to_string(settings_.idle_timeout_seconds) + " s");
     }
   }
   sweep_timer_.expires_after(std::chrono::milliseconds(250));
@@ -122,8 +126,9 @@ void GameServer::OnFrame(Session& session, std::span<const std::uint8_t> payload
   switch (session.CountFrame(settings_.max_messages_per_second)) {
     case 0: break;
     case 1:
-      session.Send(pr::Error{pr::ErrorCode::kRateLimited, "more than " + std::to_string(settings_.max_messages_per_second) +
-                                                              " messages per second; further messages of this second are dropped"});
+      session.Send(pr::Error{pr::ErrorCode::kRateLimited,
+                             "more than " + std::to_string(settings_.max_messages_per_second) +
+                                 " messages per second; further messages of this second are dropped"});
       return;
     case 2: return;
     default:
@@ -144,7 +149,8 @@ void GameServer::OnFrame(Session& session, std::span<const std::uint8_t> payload
     Log(session, "failed handling " + std::string(type) + ": " + failure->what);
     const std::string text = "the server could not handle that request";
     if (std::holds_alternative<pr::Login>(message)) session.Send(pr::LoginError{pr::ErrorCode::kServerError, text});
-    else if (!std::holds_alternative<pr::ExtensionRequest>(message)) session.Send(pr::Error{pr::ErrorCode::kServerError, text});
+    else if (!std::holds_alternative<pr::ExtensionRequest>(message))
+      session.Send(pr::Error{pr::ErrorCode::kServerError, text});
   }
   // The kept message holds its buffers until the next frame. Decoded from a large frame it can take many
   // times the frame's size (each ParamObject entry slot is far larger than its six smallest wire bytes),
@@ -158,12 +164,17 @@ namespace {
 bool SentByClients(pr::MessageType type) {
   using T = pr::MessageType;
   switch (type) {
-    case T::kHandshake: case T::kLogin: case T::kLogout: case T::kJoinRoom: case T::kLeaveRoom:
-    case T::kSpectatorToPlayer: case T::kExtensionRequest: case T::kPublicMessage: case T::kSetUserVariables:
-    case T::kKeepAlive:
-      return true;
-    default:
-      return false;
+    case T::kHandshake:
+    case T::kLogin:
+    case T::kLogout:
+    case T::kJoinRoom:
+    case T::kLeaveRoom:
+    case T::kSpectatorToPlayer:
+    case T::kExtensionRequest:
+    case T::kPublicMessage:
+    case T::kSetUserVariables:
+    case T::kKeepAlive: return true;
+    default: return false;
   }
 }
 }  // namespace
@@ -208,9 +219,9 @@ void GameServer::Dispatch(Session& session, pr::Message& message) {
 void GameServer::OnHandshake(Session& session, const pr::Handshake& m) {
   if (m.version != pr::kProtocolVersion) {
     Log(session, "handshake refused: version " + std::to_string(m.version));
-    return session.Close(pr::ErrorCode::kVersionMismatch,
-                         "protocol version " + std::to_string(m.version) + " is not supported; this server speaks version " +
-                             std::to_string(pr::kProtocolVersion));
+    return session.Close(pr::ErrorCode::kVersionMismatch, "protocol version " + std::to_string(m.version) +
+                                                              " is not supported; this server speaks version " +
+                                                              std::to_string(pr::kProtocolVersion));
   }
   session.set_state(SessionState::kConnected);
   session.Send(pr::HandshakeOk{pr::kProtocolVersion, settings_.max_frame_bytes, settings_.idle_timeout_seconds});
@@ -253,7 +264,8 @@ void GameServer::FinishLogin(Session& session, const std::string& zone_name, Log
   zone->users[name] = user;
   session.user() = user;
   session.set_state(decision.guest ? SessionState::kGuest : SessionState::kMember);
-  Log(session, "login zone=" + LogText(zone_name) + " user=" + LogText(name) + (decision.guest ? " (guest)" : " (member)"));
+  Log(session,
+      "login zone=" + LogText(zone_name) + " user=" + LogText(name) + (decision.guest ? " (guest)" : " (member)"));
   session.Send(pr::LoginOk{zone_name, pr::UserInfo{user->id, user->name, user->variables}});
   zone->extension->OnUserLoggedIn(*this, *user);
 }
@@ -308,7 +320,8 @@ void GameServer::OnSessionLeaving(Session& session) {
 void GameServer::OnSessionClosed(Session& session, const std::string& reason) {
   Log(session, "closed: " + reason);
   sessions_.erase(session.id());  // the session lives on in its pending handlers until they finish
-  if (auto it = connections_per_address_.find(session.address()); it != connections_per_address_.end() && --it->second == 0)
+  if (auto it = connections_per_address_.find(session.address());
+      it != connections_per_address_.end() && --it->second == 0)
     connections_per_address_.erase(it);
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <asio.hpp>
-
 #include <functional>
 #include <map>
 #include <memory>

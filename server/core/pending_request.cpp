@@ -75,10 +75,12 @@ void PendingRequest::Attempt(const RequestStep& step, int attempt, Clock::time_p
 void PendingRequest::Handle(const RequestStep& step, const Failure& failure, Request& request, int attempt,
                             Clock::time_point give_up) const {
   if (failure.try_again && Clock::now() < give_up && RetryLater(step, attempt, give_up)) return;
-  LogLine("conn " + std::to_string(state_->asker.session_id()) + " command " + state_->command + " failed: " + failure.what);
+  LogLine("conn " + std::to_string(state_->asker.session_id()) + " command " + state_->command +
+          " failed: " + failure.what);
   Guarded([&] {
-    request.Reply(FailureAnswer(failure.try_again ? "The server is busy. Please try again in a moment."
-                                                  : "The server could not complete this request. Please try again later."));
+    request.Reply(FailureAnswer(failure.try_again
+                                    ? "The server is busy. Please try again in a moment."
+                                    : "The server could not complete this request. Please try again later."));
   });
 }
 

@@ -1,13 +1,11 @@
 // GameServer: rooms, extension dispatch, public messages and user variables.
-#include "server/core/game_server.h"
-
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
 #include "protocol/value_codec.h"
-
 #include "server/core/error_boundary.h"
+#include "server/core/game_server.h"
 #include "server/core/pending_request.h"
 
 namespace ludo::server {
@@ -69,7 +67,8 @@ pr::ErrorCode GameServer::JoinRoom(User& user, Room& room, bool spectator, std::
   user.rooms.push_back(&room);
   if (user.session) user.session->Send(pr::JoinRoomOk{DescribeRoom(room)});
   fanout_.clear();
-  pr::AppendFrame(fanout_, pr::UserEnteredRoom{room.id, pr::RoomMember{pr::UserInfo{user.id, user.name, user.variables}, spectator}});
+  pr::AppendFrame(fanout_, pr::UserEnteredRoom{
+                               room.id, pr::RoomMember{pr::UserInfo{user.id, user.name, user.variables}, spectator}});
   for (const auto& m : room.members)
     if (m.user.get() != &user && m.user->session) m.user->session->SendEncoded(fanout_);
   if (room.options.extension) room.options.extension->OnUserJoined(*this, room, user);
@@ -109,7 +108,8 @@ void GameServer::PlayerToSpectator(User& user, Room& room) {
 
 void GameServer::OnJoinRoom(Session& session, const pr::JoinRoom& m) {
   User& user = *session.user();
-  if (user.guest) return session.Send(pr::JoinRoomError{pr::ErrorCode::kForbidden, "guests cannot join rooms; log in first"});
+  if (user.guest)
+    return session.Send(pr::JoinRoomError{pr::ErrorCode::kForbidden, "guests cannot join rooms; log in first"});
   auto room = FindRoom(*user.zone, m.name);
   if (!room) return session.Send(pr::JoinRoomError{pr::ErrorCode::kRoomNotFound, "Room " + m.name + " does not exist"});
   if (room->options.password != m.password)
@@ -140,9 +140,11 @@ void GameServer::OnSpectatorToPlayer(Session& session, const pr::SpectatorToPlay
   if (!room) return session.Send(pr::SpectatorToPlayerError{pr::ErrorCode::kRoomNotFound, "not in that room"});
   Room::Member* member = room->FindMember(user);
   if (!member->spectator)
-    return session.Send(pr::SpectatorToPlayerError{pr::ErrorCode::kInvalidRequest, "already a player in " + room->name()});
+    return session.Send(
+        pr::SpectatorToPlayerError{pr::ErrorCode::kInvalidRequest, "already a player in " + room->name()});
   if (room->PlayerCount() >= room->options.max_users)
-    return session.Send(pr::SpectatorToPlayerError{pr::ErrorCode::kRoomFull, "no free player place in " + room->name()});
+    return session.Send(
+        pr::SpectatorToPlayerError{pr::ErrorCode::kRoomFull, "no free player place in " + room->name()});
   member->spectator = false;
   fanout_.clear();
   pr::AppendFrame(fanout_, pr::SpectatorToPlayerOk{room->id, user.id});
@@ -150,7 +152,8 @@ void GameServer::OnSpectatorToPlayer(Session& session, const pr::SpectatorToPlay
     if (mem.user->session) mem.user->session->SendEncoded(fanout_);
 }
 
-void GameServer::RefuseCommand(Session& session, const pr::ExtensionRequest& m, pr::ErrorCode code, const std::string& text) {
+void GameServer::RefuseCommand(Session& session, const pr::ExtensionRequest& m, pr::ErrorCode code,
+                               const std::string& text) {
   pr::ParamObject refusal;
   refusal.PutBool("status", false);
   refusal.PutBool("dbResult", false);
@@ -193,8 +196,8 @@ void GameServer::SendToRoom(Room& room, const std::string& command, const pr::Pa
     if (m.user.get() != except && m.user->session) m.user->session->SendEncoded(fanout_);
 }
 
-void GameServer::SendPublicMessage(Room& room, const User& sender, const std::string& text, const pr::ParamObject& params,
-                                   const User* except) {
+void GameServer::SendPublicMessage(Room& room, const User& sender, const std::string& text,
+                                   const pr::ParamObject& params, const User* except) {
   fanout_.clear();
   pr::AppendFrame(fanout_, pr::PublicMessageNotice{room.id, sender.id, text, params});
   for (const auto& m : room.members)
@@ -214,7 +217,8 @@ void GameServer::OnSetUserVariables(Session& session, pr::SetUserVariables& m) {
     return session.Send(pr::Error{pr::ErrorCode::kForbidden, "guests cannot set user variables; log in first"});
   if (m.user != user.id)
     return session.Send(pr::Error{pr::ErrorCode::kForbidden, "user variables can be set only by their own user"});
-  if (std::any_of(m.variables.begin(), m.variables.end(), [](const auto& v) { return v.name.empty() || v.name.size() > 64; }))
+  if (std::any_of(m.variables.begin(), m.variables.end(),
+                  [](const auto& v) { return v.name.empty() || v.name.size() > 64; }))
     return session.Send(pr::Error{pr::ErrorCode::kInvalidRequest, "a user variable needs a name of 1 to 64 bytes"});
   // What the user would hold afterwards: each name's last value in the request, the others kept.
   std::unordered_map<std::string_view, std::size_t> bytes_after;
@@ -226,15 +230,16 @@ void GameServer::OnSetUserVariables(Session& session, pr::SetUserVariables& m) {
   std::size_t total = 0;
   for (const auto& [name, bytes] : bytes_after) total += bytes;
   if (total > settings_.max_user_variable_bytes)
-    return session.Send(pr::Error{pr::ErrorCode::kInvalidRequest, "a user may hold at most " +
-                                                                      std::to_string(settings_.max_user_variable_bytes) +
-                                                                      " bytes of variables"});
+    return session.Send(pr::Error{
+        pr::ErrorCode::kInvalidRequest,
+        "a user may hold at most " + std::to_string(settings_.max_user_variable_bytes) + " bytes of variables"});
   SetUserVariables(user, std::move(m.variables));
 }
 
 void GameServer::SetUserVariables(User& user, std::vector<pr::UserVariable> variables) {
   for (const auto& v : variables) {
-    auto it = std::find_if(user.variables.begin(), user.variables.end(), [&v](const auto& x) { return x.name == v.name; });
+    auto it =
+        std::find_if(user.variables.begin(), user.variables.end(), [&v](const auto& x) { return x.name == v.name; });
     if (it == user.variables.end()) user.variables.push_back(v);
     else it->value = v.value;
   }

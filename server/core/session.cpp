@@ -37,11 +37,12 @@ void Session::Start() { WaitReadable(); }
 // shared buffer. A read that comes back short tells asio that the socket is drained, so the next
 // read waits for the next readiness event without an extra system call.
 void Session::WaitReadable() {
-  socket_.async_read_some(asio::buffer(small_in_), [self = shared_from_this()](const asio::error_code& ec, std::size_t n) {
-    if (self->closed_) return;
-    if (ec) return self->Abort(ec == asio::error::eof ? "closed by the client" : ec.message());
-    self->ReadAvailable(n);
-  });
+  socket_.async_read_some(asio::buffer(small_in_),
+                          [self = shared_from_this()](const asio::error_code& ec, std::size_t n) {
+                            if (self->closed_) return;
+                            if (ec) return self->Abort(ec == asio::error::eof ? "closed by the client" : ec.message());
+                            self->ReadAvailable(n);
+                          });
 }
 
 void Session::ReadAvailable(std::size_t n) {
@@ -165,13 +166,14 @@ void Session::Flush() {
       writing_.assign(out_.begin() + static_cast<std::ptrdiff_t>(n), out_.end());
       out_.clear();
       write_in_flight_ = true;
-      asio::async_write(socket_, asio::buffer(writing_), [self = shared_from_this()](const asio::error_code& error, std::size_t) {
-        self->write_in_flight_ = false;
-        self->writing_.clear();
-        if (self->closed_) return;
-        if (error) return self->Abort(error.message());
-        self->Flush();
-      });
+      asio::async_write(socket_, asio::buffer(writing_),
+                        [self = shared_from_this()](const asio::error_code& error, std::size_t) {
+                          self->write_in_flight_ = false;
+                          self->writing_.clear();
+                          if (self->closed_) return;
+                          if (error) return self->Abort(error.message());
+                          self->Flush();
+                        });
       return;
     }
     out_.clear();

@@ -1,9 +1,8 @@
 // Session: one client connection with its explicit state, framing, rate count and batched writes.
 #pragma once
 
-#include <asio.hpp>
-
 #include <array>
+#include <asio.hpp>
 #include <chrono>
 #include <memory>
 #include <optional>

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <asio.hpp>
-
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -40,15 +39,15 @@ class WorkerPool {
       } catch (...) {
         error = std::current_exception();
       }
-      asio::post(request.asker().executor(), [this, owner, request, step = std::move(step), result = std::move(result),
-                                              error]() mutable {
-        Finished(owner);
-        // The step owns what it uses: a busy store may run it again later.
-        request.Continue([step = std::move(step), result = std::move(result), error](Request& r) mutable {
-          if (error) std::rethrow_exception(error);
-          step(r, *result);
-        });
-      });
+      asio::post(request.asker().executor(),
+                 [this, owner, request, step = std::move(step), result = std::move(result), error]() mutable {
+                   Finished(owner);
+                   // The step owns what it uses: a busy store may run it again later.
+                   request.Continue([step = std::move(step), result = std::move(result), error](Request& r) mutable {
+                     if (error) std::rethrow_exception(error);
+                     step(r, *result);
+                   });
+                 });
     });
   }
   // Jobs queued or running, or whose result has not yet been handed back.

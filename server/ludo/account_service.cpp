@@ -7,9 +7,9 @@
 
 #include "protocol/utf8.h"
 #include "server/core/game_server.h"
-#include "server/core/pending_request.h"
 #include "server/core/log.h"
 #include "server/core/log_text.h"
+#include "server/core/pending_request.h"
 #include "server/ludo/name_rules.h"
 #include "server/ludo/secrets.h"
 #include "server/ludo/status_answer.h"
@@ -90,9 +90,9 @@ bool AccountService::Admissible(Request& r, const char* member_key) {
     return false;
   };
   if (VersionBelow(r.params.GetUtfString("version"), settings_.min_client_version))
-    return refuse("This version of the app is too old. Please update to version " + settings_.min_client_version +
-                      " or later.",
-                  true);
+    return refuse(
+        "This version of the app is too old. Please update to version " + settings_.min_client_version + " or later.",
+        true);
   const std::string& name = r.params.GetUtfString("username");
   if (!r.user->guest && FoldedUsername(r.user->name) != FoldedUsername(name))
     return refuse("Log out of the account " + r.user->name + " first.", false);
@@ -130,8 +130,7 @@ void AccountService::SignUp(Request& r) {
   m.device_type = std::string(pr::Utf8Prefix(r.params.GetUtfString("deviceType"), 32));
   m.device_id = std::string(pr::Utf8Prefix(r.params.GetUtfString("deviceId"), 128));
   const std::string password = r.params.GetUtfString("password");
-  if (!ValidUsername(m.username))
-    return refuse("The user name must have 3 to 24 letters, digits or the signs _ . -");
+  if (!ValidUsername(m.username)) return refuse("The user name must have 3 to 24 letters, digits or the signs _ . -");
   if (password.size() < 6 || password.size() > 128) return refuse("The password must have 6 to 128 characters.");
   if (!ValidEmail(m.email)) return refuse("Enter a valid e-mail address.");
   if (m.name.size() > 64) return refuse("The name is too long.");
@@ -143,32 +142,33 @@ void AccountService::SignUp(Request& r) {
   }
   const Origin origin = OriginOf(*r.user);
   if (otps_.MailLimited(m.email, origin)) return refuse(kMailLimited);
-  server_.workers().Run(PendingRequest(r), [password] { return HashPassword(password); },
-                        [this, m = std::move(m), origin](Request& later, const std::optional<std::string>& hash) {
-                          std::optional<store::MemberRecord> member;
-                          if (hash) {
-                            store::NewMember row = m;
-                            row.password_hash = *hash;
-                            const std::time_t now = std::time(nullptr);
-                            // The member and its one-time password are stored together or not at all.
-                            store_.Atomically([&] {
-                              if (auto id = store_.CreateMember(row, UtcText(now), UtcDate(now))) {
-                                member = store_.FindMemberById(*id);
-                                if (member) otps_.Send(*member, origin);
-                              }
-                            });
-                          }
-                          pr::ParamObject o;
-                          if (member) {
-                            LogLine("account created: " + member->username);
-                            o = RecordAnswer(true, "Account created. Enter the one-time password we sent you.", "userData",
-                                             UserDetailJson(*member, std::time(nullptr)));
-                          } else {
-                            o = RecordAnswer(false, hash ? "Username already exists" : "The server is busy. Please try again.",
-                                             "userData");
-                          }
-                          later.Reply(o);
-                        });
+  server_.workers().Run(
+      PendingRequest(r), [password] { return HashPassword(password); },
+      [this, m = std::move(m), origin](Request& later, const std::optional<std::string>& hash) {
+        std::optional<store::MemberRecord> member;
+        if (hash) {
+          store::NewMember row = m;
+          row.password_hash = *hash;
+          const std::time_t now = std::time(nullptr);
+          // The member and its one-time password are stored together or not at all.
+          store_.Atomically([&] {
+            if (auto id = store_.CreateMember(row, UtcText(now), UtcDate(now))) {
+              member = store_.FindMemberById(*id);
+              if (member) otps_.Send(*member, origin);
+            }
+          });
+        }
+        pr::ParamObject o;
+        if (member) {
+          LogLine("account created: " + member->username);
+          o = RecordAnswer(true, "Account created. Enter the one-time password we sent you.", "userData",
+                           UserDetailJson(*member, std::time(nullptr)));
+        } else {
+          o = RecordAnswer(false, hash ? "Username already exists" : "The server is busy. Please try again.",
+                           "userData");
+        }
+        later.Reply(o);
+      });
 }
 
 void AccountService::Login(Request& r) {
@@ -179,7 +179,8 @@ void AccountService::Login(Request& r) {
   const Origin origin = OriginOf(*r.user);
   const auto now = LoginThrottle::Clock::now();
   if (const long wait = throttle_.LockedFor(name, origin.address, now); wait > 0)
-    return r.Reply(RecordAnswer(false, "Too many failed logins. Try again in " + std::to_string(wait) + " seconds.", "data"));
+    return r.Reply(
+        RecordAnswer(false, "Too many failed logins. Try again in " + std::to_string(wait) + " seconds.", "data"));
   PendingLogin login{name, r.params.GetUtfString("password"), origin, PendingRequest(r)};
   const auto delay = throttle_.DelayFor(name, now);
   if (delay.count() == 0) return CheckPassword(std::move(login));

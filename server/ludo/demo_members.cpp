@@ -18,8 +18,8 @@ struct DemoMember {
 };
 
 constexpr DemoMember kDemoMembers[] = {
-    {"demo.asha", "Asha", 12500, 140, 81}, {"demo.ravi", "Ravi", 9800, 122, 63},  {"demo.meera", "Meera", 7200, 95, 44},
-    {"demo.kabir", "Kabir", 5400, 70, 29}, {"demo.zoya", "Zoya", 3100, 41, 15},   {"demo.dev", "Dev", 1500, 12, 3},
+    {"demo.asha", "Asha", 12500, 140, 81}, {"demo.ravi", "Ravi", 9800, 122, 63}, {"demo.meera", "Meera", 7200, 95, 44},
+    {"demo.kabir", "Kabir", 5400, 70, 29}, {"demo.zoya", "Zoya", 3100, 41, 15},  {"demo.dev", "Dev", 1500, 12, 3},
 };
 
 }  // namespace
@@ -38,8 +38,8 @@ int SeedDemoMembers(store::MemberStore& store) {
       continue;
     }
     store::SeededMember seeded;
-    seeded.member = store::NewMember{demo.username, demo.name, std::string(demo.username) + "@demo.invalid", *hash,
-                                     "Demo", "", demo.amount};
+    seeded.member = store::NewMember{
+        demo.username, demo.name, std::string(demo.username) + "@demo.invalid", *hash, "Demo", "", demo.amount};
     seeded.total_games = demo.total_games;
     seeded.game_won = demo.game_won;
     if (store.CreateSeededMember(seeded, UtcText(now), UtcDate(now), "demo_seed")) ++created;

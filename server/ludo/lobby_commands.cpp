@@ -39,9 +39,18 @@ std::string WaitText(long minutes) {
 
 std::string LeaderboardRecordJson(const store::MemberRecord& m) {
   return JsonText(nlohmann::json{
-      {"username", ""},      {"name", m.name},       {"profile", m.profile},         {"email", ""},
-      {"deviceType", ""},    {"deviceId", ""},       {"lastLoginTime", ""},          {"signUpDateTime", ""},
-      {"signUpDate", 0},     {"amount", m.amount},   {"totalGames", m.total_games},  {"gameWon", m.game_won},
+      {"username", ""},
+      {"name", m.name},
+      {"profile", m.profile},
+      {"email", ""},
+      {"deviceType", ""},
+      {"deviceId", ""},
+      {"lastLoginTime", ""},
+      {"signUpDateTime", ""},
+      {"signUpDate", 0},
+      {"amount", m.amount},
+      {"totalGames", m.total_games},
+      {"gameWon", m.game_won},
       {"activeStatus", m.active_status},
   });
 }
@@ -71,8 +80,8 @@ void LobbyCommands::GetRewards(Request& r) {
   switch (store_.CollectReward(id, settings_.daily_reward, UtcText(now), UtcText(now - kRewardIntervalMinutes * 60))) {
     case store::RewardOutcome::kCredited:
       LogLine("daily reward of " + std::to_string(settings_.daily_reward) + " credited to " + r.user->name);
-      return r.Reply(StatusAnswer(true, "You collected your daily reward of " + std::to_string(settings_.daily_reward) +
-                                            " coins."));
+      return r.Reply(StatusAnswer(
+          true, "You collected your daily reward of " + std::to_string(settings_.daily_reward) + " coins."));
     case store::RewardOutcome::kTooEarly: {
       const auto member = store_.FindMemberById(id);
       const long wait = kRewardIntervalMinutes - (member ? MinutesSinceReward(*member, now) : 0);
@@ -80,10 +89,8 @@ void LobbyCommands::GetRewards(Request& r) {
     }
     case store::RewardOutcome::kBalanceFull:
       return r.Reply(StatusAnswer(false, "Your balance is at its limit; the reward cannot be added."));
-    case store::RewardOutcome::kInactive:
-      return r.Reply(StatusAnswer(false, kAccountInactive));
-    case store::RewardOutcome::kNoMember:
-      return r.Reply(StatusAnswer(false, kAccountGone));
+    case store::RewardOutcome::kInactive: return r.Reply(StatusAnswer(false, kAccountInactive));
+    case store::RewardOutcome::kNoMember: return r.Reply(StatusAnswer(false, kAccountGone));
   }
 }
 
@@ -99,8 +106,8 @@ void LobbyCommands::Support(Request& r) {
   const std::string& query = r.params.GetUtfString("query");
   if (Blank(query)) return r.Reply(StatusAnswer(false, "Enter your query."));
   if (Utf8Length(query) > kMaxSupportQueryChars)
-    return r.Reply(StatusAnswer(false, "Your query is too long: write at most " + std::to_string(kMaxSupportQueryChars) +
-                                           " characters."));
+    return r.Reply(StatusAnswer(
+        false, "Your query is too long: write at most " + std::to_string(kMaxSupportQueryChars) + " characters."));
   const std::time_t now = std::time(nullptr);
   const std::int64_t id = r.user->member_id;
   if (store_.CountSupportQueriesSince(id, UtcText(now - 86400)) >= settings_.support_queries_per_day)

@@ -49,7 +49,9 @@ void FailureCounter::DropQuiet(Clock::time_point now) {
 
 namespace {
 constexpr auto kForgetAfter = std::chrono::hours(1);
-std::string PairKey(const std::string& name, const std::string& address) { return FoldedUsername(name) + " " + address; }
+std::string PairKey(const std::string& name, const std::string& address) {
+  return FoldedUsername(name) + " " + address;
+}
 }  // namespace
 
 LoginThrottle::LoginThrottle(ThrottleSettings settings)
@@ -59,7 +61,8 @@ long LoginThrottle::LockedFor(const std::string& name, const std::string& addres
   const auto count = pairs_.Get(PairKey(name, address), now);
   const int over = count.failures - settings_.free_failures;
   if (over < 0) return 0;
-  const auto lock = std::min<std::chrono::seconds>(settings_.first_lock * (1L << std::min(over, 20)), settings_.max_lock);
+  const auto lock =
+      std::min<std::chrono::seconds>(settings_.first_lock * (1L << std::min(over, 20)), settings_.max_lock);
   const auto until = count.last + lock;
   return until <= now ? 0 : static_cast<long>(std::chrono::ceil<std::chrono::seconds>(until - now).count());
 }

@@ -14,7 +14,8 @@ namespace ludo::server::ludo_ext {
 class FailureCounter {
  public:
   using Clock = std::chrono::steady_clock;
-  FailureCounter(std::size_t capacity, std::chrono::seconds forget_after) : capacity_(capacity), forget_after_(forget_after) {}
+  FailureCounter(std::size_t capacity, std::chrono::seconds forget_after)
+      : capacity_(capacity), forget_after_(forget_after) {}
 
   struct Count {
     int failures = 0;
@@ -40,12 +41,12 @@ class FailureCounter {
 };
 
 struct ThrottleSettings {
-  int free_failures = 5;                          // per name and source address, before the first lock
-  std::chrono::seconds first_lock{30};            // doubling with each further failure ...
-  std::chrono::seconds max_lock{15 * 60};         // ... up to this
-  int name_free_failures = 10;                    // per name from all addresses, before logins are slowed
-  std::chrono::milliseconds max_delay{4000};      // the longest a password login of a name is held back
-  std::size_t capacity = 50000;                   // keys kept by each counter
+  int free_failures = 5;                      // per name and source address, before the first lock
+  std::chrono::seconds first_lock{30};        // doubling with each further failure ...
+  std::chrono::seconds max_lock{15 * 60};     // ... up to this
+  int name_free_failures = 10;                // per name from all addresses, before logins are slowed
+  std::chrono::milliseconds max_delay{4000};  // the longest a password login of a name is held back
+  std::size_t capacity = 50000;               // keys kept by each counter
 };
 
 // Failed password logins are counted per (user name, source address) and per user name. A pair that

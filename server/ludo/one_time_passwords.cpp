@@ -19,7 +19,8 @@ constexpr const char* kNoTries = "Invalid OTP. No tries left: log in again to ge
 std::string ConnectionKey(const Origin& origin) { return std::to_string(origin.connection); }
 }  // namespace
 
-OneTimePasswords::OneTimePasswords(store::MemberStore& store, OtpNotifier& notifier, std::string key, OtpSettings settings)
+OneTimePasswords::OneTimePasswords(store::MemberStore& store, OtpNotifier& notifier, std::string key,
+                                   OtpSettings settings)
     : store_(store),
       notifier_(notifier),
       key_(std::move(key)),
@@ -52,8 +53,8 @@ bool OneTimePasswords::Send(const store::MemberRecord& member, const Origin& ori
   mails_by_address_.Record(origin.address, now);
   mails_by_connection_.Record(ConnectionKey(origin), now);
   const std::string code = NewOtp();
-  store_.SetOtp(member.id,
-                store::OtpRecord{Stored(member.id, code), std::time(nullptr) + settings_.valid_seconds, settings_.tries_per_member});
+  store_.SetOtp(member.id, store::OtpRecord{Stored(member.id, code), std::time(nullptr) + settings_.valid_seconds,
+                                            settings_.tries_per_member});
   if (notifier_.Deliver(member.username, member.email, code)) return true;
   LogLine("could not deliver the one-time password of " + member.username);
   return false;

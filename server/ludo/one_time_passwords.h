@@ -12,12 +12,12 @@ namespace ludo::server::ludo_ext {
 
 struct OtpSettings {
   int valid_seconds = 600;
-  int tries_per_address = 5;       // wrong codes for one code from one source address
-  int tries_per_member = 20;       // wrong codes for one code from all addresses together
-  int failures_per_address = 30;   // wrong codes from one address for any members, until a quiet hour
-  int mails_per_email = 5;         // codes mailed to one e-mail address, until a quiet hour
-  int mails_per_address = 20;      // codes asked for from one source address, until a quiet hour
-  int mails_per_connection = 3;    // codes asked for on one connection
+  int tries_per_address = 5;      // wrong codes for one code from one source address
+  int tries_per_member = 20;      // wrong codes for one code from all addresses together
+  int failures_per_address = 30;  // wrong codes from one address for any members, until a quiet hour
+  int mails_per_email = 5;        // codes mailed to one e-mail address, until a quiet hour
+  int mails_per_address = 20;     // codes asked for from one source address, until a quiet hour
+  int mails_per_connection = 3;   // codes asked for on one connection
 };
 
 // Where a request comes from: the source address and the connection.

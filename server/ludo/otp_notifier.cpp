@@ -17,9 +17,11 @@ bool OutboxNotifier::Deliver(const std::string& username, const std::string& ema
   const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   ::fchmod(fd, 0600);  // also when the file existed with wider rights
-  const std::string line =
-      JsonText({{"time", static_cast<long long>(std::time(nullptr))}, {"username", username}, {"email", email}, {"otp", code}}) +
-      "\n";
+  const std::string line = JsonText({{"time", static_cast<long long>(std::time(nullptr))},
+                                     {"username", username},
+                                     {"email", email},
+                                     {"otp", code}}) +
+                           "\n";
   const bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
   ::close(fd);
   return ok;

@@ -46,7 +46,8 @@ class Transaction {
     Run(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
   }
   ~Transaction() {
-    if (!done_) sqlite3_exec(db_, nested_ ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!done_)
+      sqlite3_exec(db_, nested_ ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK", nullptr, nullptr, nullptr);
   }
   void Commit() {
     Run(nested_ ? "RELEASE nested" : "COMMIT");
@@ -55,7 +56,8 @@ class Transaction {
 
  private:
   void Run(const char* sql) {
-    if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) ThrowSqliteError(db_, rc, sql);
+    if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+      ThrowSqliteError(db_, rc, sql);
   }
   sqlite3* db_;
   bool nested_;
@@ -89,7 +91,8 @@ SqliteStore::SqliteStore(const std::string& path) {
 SqliteStore::~SqliteStore() { sqlite3_close(db_); }
 
 void SqliteStore::Exec(const char* sql) {
-  if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) ThrowSqliteError(db_, rc, "sqlite");
+  if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    ThrowSqliteError(db_, rc, "sqlite");
 }
 
 void SqliteStore::Atomically(const std::function<void()>& writes) {
@@ -113,7 +116,8 @@ void SqliteStore::Migrate() {
 }
 
 std::optional<MemberRecord> SqliteStore::FindMember(std::string_view username) {
-  Statement s(db_, (std::string("SELECT ") + kMemberColumns + " FROM members WHERE username = ?1 COLLATE NOCASE").c_str());
+  Statement s(db_,
+              (std::string("SELECT ") + kMemberColumns + " FROM members WHERE username = ?1 COLLATE NOCASE").c_str());
   s.Bind(1, username);
   if (!s.Step()) return std::nullopt;
   return ReadMember(s);
@@ -126,7 +130,8 @@ std::optional<MemberRecord> SqliteStore::FindMemberById(std::int64_t id) {
   return ReadMember(s);
 }
 
-std::optional<std::int64_t> SqliteStore::CreateMember(const NewMember& m, std::string_view now_text, std::int32_t today) {
+std::optional<std::int64_t> SqliteStore::CreateMember(const NewMember& m, std::string_view now_text,
+                                                      std::int32_t today) {
   Statement s(db_,
               "INSERT INTO members (username, name, email, password_hash, device_type, device_id, sign_up_date_time, "
               "sign_up_date, amount) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT DO NOTHING");
@@ -202,7 +207,8 @@ void SqliteStore::PruneSessions(std::int64_t now) {
   s.Bind(1, now).Step();
 }
 
-bool SqliteStore::ApplyLedger(std::int64_t member, std::int32_t delta, std::string_view reason, std::string_view reference) {
+bool SqliteStore::ApplyLedger(std::int64_t member, std::int32_t delta, std::string_view reason,
+                              std::string_view reference) {
   Transaction t(db_);
   std::int64_t balance = 0;
   {
@@ -221,20 +227,23 @@ bool SqliteStore::ApplyLedger(std::int64_t member, std::int32_t delta, std::stri
 
 void SqliteStore::WriteLedgerRow(std::int64_t member, std::int32_t delta, std::int64_t balance_after,
                                  std::string_view reason, std::string_view reference) {
-  Statement row(db_, "INSERT INTO ledger (member_id, delta, balance_after, reason, reference) VALUES (?1, ?2, ?3, ?4, ?5)");
+  Statement row(db_,
+                "INSERT INTO ledger (member_id, delta, balance_after, reason, reference) VALUES (?1, ?2, ?3, ?4, ?5)");
   row.Bind(1, member).Bind(2, delta).Bind(3, balance_after).Bind(4, reason).Bind(5, reference).Step();
 }
 
 RewardOutcome SqliteStore::CollectReward(std::int64_t member, std::int32_t amount, std::string_view now_text,
                                          std::string_view due_text) {
   Transaction t(db_);
-  Statement credit(db_,
-                   "UPDATE members SET amount = amount + ?2, bonus_collect_time = ?3 WHERE id = ?1 AND active_status = 1 "
-                   "AND (bonus_collect_time = '' OR bonus_collect_time <= ?4) AND amount <= 2147483647 - ?2");
+  Statement credit(
+      db_,
+      "UPDATE members SET amount = amount + ?2, bonus_collect_time = ?3 WHERE id = ?1 AND active_status = 1 "
+      "AND (bonus_collect_time = '' OR bonus_collect_time <= ?4) AND amount <= 2147483647 - ?2");
   credit.Bind(1, member).Bind(2, amount).Bind(3, now_text).Bind(4, due_text).Step();
   const bool credited = sqlite3_changes(db_) == 1;
-  Statement read(db_,
-                 "SELECT amount, bonus_collect_time = '' OR bonus_collect_time <= ?2, active_status FROM members WHERE id = ?1");
+  Statement read(
+      db_,
+      "SELECT amount, bonus_collect_time = '' OR bonus_collect_time <= ?2, active_status FROM members WHERE id = ?1");
   read.Bind(1, member).Bind(2, due_text);
   if (!read.Step()) return RewardOutcome::kNoMember;
   if (!credited && read.Int(2) == 0) return RewardOutcome::kInactive;
@@ -245,10 +254,11 @@ RewardOutcome SqliteStore::CollectReward(std::int64_t member, std::int32_t amoun
 }
 
 std::vector<MemberRecord> SqliteStore::TopByBalance(std::int32_t limit) {
-  Statement s(db_, (std::string("SELECT ") + kMemberColumns +
-                    " FROM members WHERE otp_verified = 1 AND active_status = 1 ORDER BY amount DESC, game_won DESC, id "
-                    "LIMIT ?1")
-                       .c_str());
+  Statement s(db_,
+              (std::string("SELECT ") + kMemberColumns +
+               " FROM members WHERE otp_verified = 1 AND active_status = 1 ORDER BY amount DESC, game_won DESC, id "
+               "LIMIT ?1")
+                  .c_str());
   s.Bind(1, limit);
   std::vector<MemberRecord> rows;
   while (s.Step()) rows.push_back(ReadMember(s));

@@ -24,7 +24,8 @@ class SqliteStore final : public MemberStore {
 
   std::optional<MemberRecord> FindMember(std::string_view username) override;
   std::optional<MemberRecord> FindMemberById(std::int64_t id) override;
-  std::optional<std::int64_t> CreateMember(const NewMember& member, std::string_view now_text, std::int32_t today) override;
+  std::optional<std::int64_t> CreateMember(const NewMember& member, std::string_view now_text,
+                                           std::int32_t today) override;
   void MarkVerified(std::int64_t member) override;
   int DeleteUnverifiedSignedUpBefore(std::string_view before_text) override;
   void RecordLogin(std::int64_t member, std::string_view now_text) override;
@@ -36,7 +37,8 @@ class SqliteStore final : public MemberStore {
   std::optional<std::int64_t> FindSession(std::string_view token_hash, std::int64_t now) override;
   bool DeleteSession(std::string_view token_hash) override;
   void PruneSessions(std::int64_t now) override;
-  bool ApplyLedger(std::int64_t member, std::int32_t delta, std::string_view reason, std::string_view reference) override;
+  bool ApplyLedger(std::int64_t member, std::int32_t delta, std::string_view reason,
+                   std::string_view reference) override;
   RewardOutcome CollectReward(std::int64_t member, std::int32_t amount, std::string_view now_text,
                               std::string_view due_text) override;
   std::vector<MemberRecord> TopByBalance(std::int32_t limit) override;

@@ -48,35 +48,38 @@ TEST_P(DecodeLimitsTest, TheLimitDecodesAndOneMoreIsMalformed) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DecodeLimitsTest,
-    testing::Values(
-        Case{"ObjectEntries", [](std::size_t n) { return Message(WithParams(Keys(n))); }, 40,
-             "an object with more than 40 entries"},
-        Case{"LoginParameters", [](std::size_t n) { return Message(Login{"zone", "", "", Keys(n)}); }, 40,
-             "an object with more than 40 entries"},
-        Case{"StringArray",
-             [](std::size_t n) {
-               ParamObject o;
-               o.PutUtfStringArray("a", std::vector<std::string>(n));
-               return Message(WithParams(o));
-             },
-             50, "an array or list with more than 50 elements"},
-        Case{"BoolArray",
-             [](std::size_t n) {
-               ParamObject o;
-               o.PutBoolArray("a", std::vector<bool>(n));
-               return Message(WithParams(o));
-             },
-             50, "an array or list with more than 50 elements"},
-        Case{"UserVariableList",
-             [](std::size_t n) {
-               SetUserVariables m{1, {}};
-               for (std::size_t i = 0; i < n; ++i) m.variables.push_back({Numbered('v', i), Value(1)});
-               return Message(m);
-             },
-             50, "an array or list with more than 50 elements"}),
-    [](const auto& instance) { return std::string(instance.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, DecodeLimitsTest,
+                         testing::Values(Case{"ObjectEntries",
+                                              [](std::size_t n) { return Message(WithParams(Keys(n))); }, 40,
+                                              "an object with more than 40 entries"},
+                                         Case{"LoginParameters",
+                                              [](std::size_t n) {
+                                                return Message(Login{"zone", "", "", Keys(n)});
+                                              },
+                                              40, "an object with more than 40 entries"},
+                                         Case{"StringArray",
+                                              [](std::size_t n) {
+                                                ParamObject o;
+                                                o.PutUtfStringArray("a", std::vector<std::string>(n));
+                                                return Message(WithParams(o));
+                                              },
+                                              50, "an array or list with more than 50 elements"},
+                                         Case{"BoolArray",
+                                              [](std::size_t n) {
+                                                ParamObject o;
+                                                o.PutBoolArray("a", std::vector<bool>(n));
+                                                return Message(WithParams(o));
+                                              },
+                                              50, "an array or list with more than 50 elements"},
+                                         Case{"UserVariableList",
+                                              [](std::size_t n) {
+                                                SetUserVariables m{1, {}};
+                                                for (std::size_t i = 0; i < n; ++i)
+                                                  m.variables.push_back({Numbered('v', i), Value(1)});
+                                                return Message(m);
+                                              },
+                                              50, "an array or list with more than 50 elements"}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // Many keys that share the cheap fingerprint (length, first, middle and last byte), so that every one
 // reaches the duplicate check, with each earlier key repeated now and then: the result must match Put.

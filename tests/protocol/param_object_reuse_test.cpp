@@ -1,8 +1,8 @@
 // Reusing a ParamObject: decoding, copying and removing into an object that held other entries before
 // gives exactly what a fresh object gets, whatever the spare slots still hold.
-#include "protocol/value_codec.h"
-
 #include <gtest/gtest.h>
+
+#include "protocol/value_codec.h"
 
 namespace ludo::protocol {
 namespace {
@@ -27,8 +27,12 @@ std::vector<ParamObject> Shapes() {
       Object({{"tokens", std::vector<std::int32_t>{1, 2, 3, 4}}, {"names", S{"red", "blue", "green"}}, {"t", 1.5}}),
       Object({{"tokens", std::string("now a text")}, {"names", S{"a"}}}),
       Object({}),
-      Object({{"k1", true}, {"k2", std::int32_t{7}}, {"k3", S{}}, {"k4", std::vector<bool>{true, false, true}},
-              {"k5", std::vector<double>{0.5}}, {"names", S{"a much longer name than the slot held before", ""}}}),
+      Object({{"k1", true},
+              {"k2", std::int32_t{7}},
+              {"k3", S{}},
+              {"k4", std::vector<bool>{true, false, true}},
+              {"k5", std::vector<double>{0.5}},
+              {"names", S{"a much longer name than the slot held before", ""}}}),
       Object({{"x", std::string("h\xC3\xA9")}}),
   };
 }
@@ -49,8 +53,8 @@ TEST(ParamObjectReuseTest, DecodingIntoAReusedObjectMatchesAFreshDecode) {
 
 TEST(ParamObjectReuseTest, ARepeatedKeyOnTheWireKeepsTheFirstPlaceInAReusedObject) {
   // Two entries: "a" = "z", "a" = int 5, then "b" = true; the second "a" replaces the first in place.
-  const Bytes repeated = {0, 0, 0, 3, 0, 0, 0, 1, 'a', 1, 0, 0, 0, 1, 'z', 0, 0, 0, 1, 'a', 2, 0, 0, 0, 5,
-                          0, 0, 0, 1, 'b', 3, 1};
+  const Bytes repeated = {0, 0, 0, 3,   0, 0, 0, 1, 'a', 1, 0, 0, 0, 1,   'z', 0,
+                          0, 0, 1, 'a', 2, 0, 0, 0, 5,   0, 0, 0, 1, 'b', 3,   1};
   ParamObject reused = Object({{"q", std::string("old")}, {"r", std::int32_t{1}}, {"s", false}, {"t", 2.0}});
   for (int round = 0; round < 2; ++round) {
     ByteReader r(repeated);
@@ -71,10 +75,12 @@ TEST(ParamObjectReuseTest, KeysThatMoveOrChangeInReusedSlotsAreFoundWhereTheyNow
   const std::vector<Step> steps = {
       {Encode(Object({{"abcde", i32(1)}, {"wxyz", i32(2)}})), Object({{"abcde", i32(1)}, {"wxyz", i32(2)}}), {"abXde"}},
       // Same length, same first, middle and last byte as the key the slot holds.
-      {Encode(Object({{"abXde", i32(3)}, {"abcde", i32(4)}})), Object({{"abXde", i32(3)}, {"abcde", i32(4)}}),
+      {Encode(Object({{"abXde", i32(3)}, {"abcde", i32(4)}})),
+       Object({{"abXde", i32(3)}, {"abcde", i32(4)}}),
        {"wxyz"}},
       // A repeated key on the wire into slots that already hold it.
-      {{0, 0, 0, 2, 0, 0, 0, 5, 'a', 'b', 'X', 'd', 'e', 2, 0, 0, 0, 5, 0, 0, 0, 5, 'a', 'b', 'X', 'd', 'e', 2, 0, 0, 0, 6},
+      {{0, 0, 0, 2, 0, 0, 0,   5,   'a', 'b', 'X', 'd', 'e', 2, 0, 0,
+        0, 5, 0, 0, 0, 5, 'a', 'b', 'X', 'd', 'e', 2,   0,   0, 0, 6},
        Object({{"abXde", i32(6)}}),
        {"abcde", "wxyz"}},
   };
@@ -83,7 +89,8 @@ TEST(ParamObjectReuseTest, KeysThatMoveOrChangeInReusedSlotsAreFoundWhereTheyNow
     ByteReader r(step.frame);
     ASSERT_TRUE(DecodeParamObject(r, reused));
     EXPECT_EQ(reused, step.expected);
-    for (const ParamObject::Entry& e : step.expected) EXPECT_EQ(reused.TryGetInt(e.key), std::get<std::int32_t>(e.value));
+    for (const ParamObject::Entry& e : step.expected)
+      EXPECT_EQ(reused.TryGetInt(e.key), std::get<std::int32_t>(e.value));
     for (const std::string& key : step.absent) EXPECT_FALSE(reused.ContainsKey(key)) << key;
   }
 }

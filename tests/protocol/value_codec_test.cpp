@@ -48,10 +48,10 @@ TEST(ValueCodecTest, EveryTruncationFails) {
 }
 
 TEST(ValueCodecTest, DuplicateKeysOnTheWireKeepTheLastValueInTheFirstPlace) {
-  const Bytes bytes = {0, 0, 0, 3,                                    // three entries
-                       0, 0, 0, 1, 'a', 2, 0, 0, 0, 1,                // a = 1
-                       0, 0, 0, 1, 'b', 3, 1,                         // b = true
-                       0, 0, 0, 1, 'a', 1, 0, 0, 0, 1, 'z'};          // a = "z"
+  const Bytes bytes = {0, 0, 0, 3,                            // three entries
+                       0, 0, 0, 1, 'a', 2, 0, 0, 0, 1,        // a = 1
+                       0, 0, 0, 1, 'b', 3, 1,                 // b = true
+                       0, 0, 0, 1, 'a', 1, 0, 0, 0, 1, 'z'};  // a = "z"
   ByteReader r(bytes);
   ParamObject o;
   ASSERT_TRUE(DecodeParamObject(r, o));
@@ -75,16 +75,16 @@ TEST_P(ValueCodecBadInputTest, Fails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ValueCodecBadInputTest,
-    testing::Values(
-        BadInput{"unknown type tag", {0, 0, 0, 1, 0, 0, 0, 1, 'k', 9, 0}},
-        BadInput{"type tag zero", {0, 0, 0, 1, 0, 0, 0, 1, 'k', 0, 0}},
-        BadInput{"bool other than 0 or 1", {0, 0, 0, 1, 0, 0, 0, 1, 'k', 3, 2}},
-        BadInput{"overlong UTF-8 in a value", {0, 0, 0, 1, 0, 0, 0, 1, 'k', 1, 0, 0, 0, 2, 0xC0, 0xAF}},
-        BadInput{"UTF-16 surrogate in a key", {0, 0, 0, 1, 0, 0, 0, 3, 0xED, 0xA0, 0x80, 3, 1}},
-        BadInput{"stray continuation byte", {0, 0, 0, 1, 0, 0, 0, 1, 0x80, 3, 1}},
-        BadInput{"entry count past the end", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 1, 'k', 3, 1}},
-        BadInput{"array count past the end", {0, 0, 0, 1, 0, 0, 0, 1, 'k', 6, 0x10, 0, 0, 0, 0, 0, 0, 1}},
-        BadInput{"string length past the end", {0, 0, 0, 1, 0, 0, 0, 1, 'k', 1, 0x7F, 0xFF, 0xFF, 0xFF, 'a'}}),
+    testing::Values(BadInput{"unknown type tag", {0, 0, 0, 1, 0, 0, 0, 1, 'k', 9, 0}},
+                    BadInput{"type tag zero", {0, 0, 0, 1, 0, 0, 0, 1, 'k', 0, 0}},
+                    BadInput{"bool other than 0 or 1", {0, 0, 0, 1, 0, 0, 0, 1, 'k', 3, 2}},
+                    BadInput{"overlong UTF-8 in a value", {0, 0, 0, 1, 0, 0, 0, 1, 'k', 1, 0, 0, 0, 2, 0xC0, 0xAF}},
+                    BadInput{"UTF-16 surrogate in a key", {0, 0, 0, 1, 0, 0, 0, 3, 0xED, 0xA0, 0x80, 3, 1}},
+                    BadInput{"stray continuation byte", {0, 0, 0, 1, 0, 0, 0, 1, 0x80, 3, 1}},
+                    BadInput{"entry count past the end", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 1, 'k', 3, 1}},
+                    BadInput{"array count past the end", {0, 0, 0, 1, 0, 0, 0, 1, 'k', 6, 0x10, 0, 0, 0, 0, 0, 0, 1}},
+                    BadInput{"string length past the end",
+                             {0, 0, 0, 1, 0, 0, 0, 1, 'k', 1, 0x7F, 0xFF, 0xFF, 0xFF, 'a'}}),
     [](const auto& instance) {
       std::string name = instance.param.what;
       for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

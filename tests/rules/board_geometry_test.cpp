@@ -57,7 +57,8 @@ TEST(BoardGeometryTest, HomeColumnsBelongToOneColourEach) {
     }
   }
   for (Color color : kColors) {
-    for (int index = kStartIndex; index <= kLastTrackIndex; ++index) EXPECT_FALSE(owners.contains(Key(PathCell(color, index))));
+    for (int index = kStartIndex; index <= kLastTrackIndex; ++index)
+      EXPECT_FALSE(owners.contains(Key(PathCell(color, index))));
   }
 }
 
@@ -67,7 +68,8 @@ TEST(BoardGeometryTest, PlacesAreEqualExactlyForTheSameCell) {
       for (int i = kStartIndex; i <= kHomeIndex; ++i) {
         for (int j = kStartIndex; j <= kHomeIndex; ++j) {
           const bool same_cell = PathCell(a, i) == PathCell(b, j);
-          ASSERT_EQ(Place(a, i) == Place(b, j), same_cell) << ColorIndex(a) << ":" << i << " " << ColorIndex(b) << ":" << j;
+          ASSERT_EQ(Place(a, i) == Place(b, j), same_cell)
+              << ColorIndex(a) << ":" << i << " " << ColorIndex(b) << ":" << j;
           ASSERT_LT(Place(a, i), kPlaceCount);
         }
       }

@@ -1,11 +1,12 @@
 // The computer players: the random draw among legal tokens, the strong player's order of preference, its win rate.
+#include "rules/computer_player.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
 #include "rules/computer_match.h"
-#include "rules/computer_player.h"
 #include "rules/seeded_random.h"
 #include "scripted_random.h"
 
@@ -51,7 +52,10 @@ const std::vector<Preference> kPreferences = {
     {"safe_square_before_a_far_token", {{0, 0, 5}, {0, 1, 20}, {0, 2, 57}, {0, 3, 57}}, 4, 0},
     {"out_of_reach_before_the_furthest_token", {{0, 0, 24}, {0, 1, 10}, {0, 2, 57}, {0, 3, 57}, {1, 0, 12}}, 2, 1},
     // Blue at its index 50 turns into its home column next and cannot reach red's index 13.
-    {"tokens_about_to_turn_home_are_no_threat", {{0, 0, 11}, {0, 1, 30}, {0, 2, 57}, {0, 3, 57}, {1, 0, 50}, {2, 0, 3}}, 2, 0},
+    {"tokens_about_to_turn_home_are_no_threat",
+     {{0, 0, 11}, {0, 1, 30}, {0, 2, 57}, {0, 3, 57}, {1, 0, 50}, {2, 0, 3}},
+     2,
+     0},
     {"furthest_token_breaks_the_tie", {{0, 0, 10}, {0, 1, 20}, {0, 2, 57}, {0, 3, 57}}, 3, 1},
 };
 

@@ -27,7 +27,8 @@ class InvariantObserver {
       if (!roll.legal.Contains(t)) continue;
       const int at = before_.At(mover_, t);
       if (at == kHomeIndex) return Fail("a token at home was offered");
-      if (at == kYardIndex && roll.number != 6 && roll.number != 1) return Fail("a yard token offered for a " + std::to_string(roll.number));
+      if (at == kYardIndex && roll.number != 6 && roll.number != 1)
+        return Fail("a yard token offered for a " + std::to_string(roll.number));
       if (at != kYardIndex && at + roll.number > kHomeIndex) return Fail("offered a move past home");
     }
     if (roll.next == NextTurn::kNextSeat) sixes_ = 0;
@@ -36,14 +37,16 @@ class InvariantObserver {
 
   bool OnChoice(const Match& match, int token, const ChoiceOutcome& choice) {
     const BoardState& after = match.board();
-    if (after.At(mover_, token) != choice.move.to_index || choice.move.to_index > kHomeIndex) return Fail("bad landing");
+    if (after.At(mover_, token) != choice.move.to_index || choice.move.to_index > kHomeIndex)
+      return Fail("bad landing");
     if (choice.move.to_index <= before_.At(mover_, token)) return Fail("a token went backwards");
     const Cell landing = PathCell(mover_, choice.move.to_index);
     BoardState expected = before_;
     expected.Set(mover_, token, choice.move.to_index);
     for (const Capture& capture : choice.move.Captured()) {
       if (capture.color == mover_) return Fail("captured its own token");
-      if (!OnTrack(capture.from_index) || PathCell(capture.color, capture.from_index) != landing) return Fail("captured off the landing square");
+      if (!OnTrack(capture.from_index) || PathCell(capture.color, capture.from_index) != landing)
+        return Fail("captured off the landing square");
       if (IsSafeIndex(mover_, choice.move.to_index)) return Fail("captured on a safe square");
       expected.Set(capture.color, capture.token, kYardIndex);
     }
@@ -82,8 +85,11 @@ TEST(MatchPropertyTest, SeededMatchesKeepEveryInvariantAndEnd) {
   constexpr auto kRandom = PlayerKind::kRandom;
   constexpr auto kStrong = PlayerKind::kStrong;
   const std::vector<Config> configs = {
-      {2, {kRandom, kRandom}}, {2, {kStrong, kRandom}}, {3, {kRandom, kStrong, kRandom}},
-      {4, {kRandom, kRandom, kRandom, kRandom}}, {4, {kStrong, kStrong, kStrong, kStrong}},
+      {2, {kRandom, kRandom}},
+      {2, {kStrong, kRandom}},
+      {3, {kRandom, kStrong, kRandom}},
+      {4, {kRandom, kRandom, kRandom, kRandom}},
+      {4, {kStrong, kStrong, kStrong, kStrong}},
   };
   SeededRandom random(20240601);
   for (const Config& config : configs) {

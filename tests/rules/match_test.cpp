@@ -1,9 +1,10 @@
 // The match state machine with scripted dice: seating, who starts, the six rule, extra rolls, passes, places.
+#include "rules/match.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "rules/match.h"
 #include "scripted_random.h"
 
 namespace ludo::rules {
@@ -49,7 +50,7 @@ struct SeatingCase {
 
 TEST(MatchTest, LocalMatchSeatsFollowThePlayerCountAndChosenColour) {
   const std::vector<SeatingCase> cases = {
-      {2, R, {R, G}}, {2, B, {B, Y}}, {2, G, {G, R}}, {2, Y, {Y, B}},
+      {2, R, {R, G}},    {2, B, {B, Y}},    {2, G, {G, R}},       {2, Y, {Y, B}},
       {3, Y, {R, B, G}}, {3, R, {R, B, G}}, {4, G, {R, B, G, Y}},
   };
   for (const SeatingCase& c : cases) {

@@ -36,6 +36,8 @@ struct Situation {
 
 // Red's path index k is track square k - 1; blue's is 12 + k, green's 25 + k, yellow's 38 + k
 // (all modulo 52). Safe squares: 0, 8, 13, 21, 26, 34, 39, 47.
+// The cases read as a table.
+// clang-format off
 const std::vector<Situation> kSituations = {
     // Leaving the yard.
     {"all_in_yard_six_opens_any_token", {}, R, 6, {0, 1, 2, 3}, 2, 1, {}, false, false, true},
@@ -69,6 +71,7 @@ const std::vector<Situation> kSituations = {
     // Blue's yard tokens are "at" blue's start square in the client's Waypoint numbers; they stay.
     {"tokens_in_the_yard_are_never_captured", {{R, 0, 10}}, R, 4, {0}, 0, 14},
 };
+// clang-format on
 
 void PrintTo(const Situation& situation, std::ostream* out) { *out << situation.name; }
 

@@ -36,14 +36,16 @@ class BoardRenderTest : public MainSceneTest {
   void Shoot(const std::string& name) {
     renderer_->Render(engine());
     const char* folder = std::getenv("LUDO_BOARD_SHOTS");
-    const std::filesystem::path where = folder ? std::filesystem::path(folder)
-                                               : std::filesystem::path(::testing::TempDir()) /
-                                                     ("board_shots_" + std::to_string(::getpid()));
+    const std::filesystem::path where =
+        folder ? std::filesystem::path(folder)
+               : std::filesystem::path(::testing::TempDir()) / ("board_shots_" + std::to_string(::getpid()));
     std::filesystem::create_directories(where);
     std::string error;
     EXPECT_TRUE(renderer_->SaveScreenshot((where / (name + ".png")).string(), error)) << error;
   }
-  std::uint32_t Rgb(float x, float y) { return renderer_->PixelAt(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF; }
+  std::uint32_t Rgb(float x, float y) {
+    return renderer_->PixelAt(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF;
+  }
   static bool Reddish(std::uint32_t rgb) { return ((rgb >> 16) & 0xFF) > 150 && ((rgb >> 8) & 0xFF) < 110; }
 
   std::unique_ptr<Renderer> renderer_;
@@ -94,11 +96,13 @@ TEST_F(BoardRenderTest, NamesUseTheRoomOfTheirLabelAndChineseOrJapaneseNamesDraw
   seat(TC::YELLOW).nickName("Maximilian");
   EXPECT_EQ(differingPixels(), 0);
   // Drawn as boxes, two names of three characters would look the same.
-  seat(TC::RED).nickName("\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E");            // Chinese
-  seat(TC::YELLOW).nickName("\xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89");         // Japanese kana
+  seat(TC::RED).nickName("\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E");     // Chinese
+  seat(TC::YELLOW).nickName("\xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89");  // Japanese kana
   EXPECT_GT(differingPixels(), 40);
   seat(TC::BLUE).nickName("\xE7\x94\xB0\xE4\xB8\xAD Kei \xE3\x81\x95\xE3\x82\x93");  // mixed scripts
-  seat(TC::GREEN).nickName("\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E\xE7\x8E\x8B");
+  seat(TC::GREEN).nickName(
+      "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E\xE7"
+      "\x8E\x8B");
   Frames(2);
   Shoot("board-cjk-names");
 }
@@ -139,10 +143,10 @@ TEST_F(BoardRenderTest, TokensStandOutFromEverySquareTheirOwnColourIncludedAndIn
   MatchSetup setup;
   setup.players = TotalPlayer::FOUR;
   StartMatch(setup);
-  PlaceTokens(TC::RED, {1, 54, 10, 10});       // its start square, its home column, two on a track square
-  PlaceTokens(TC::BLUE, {57, 0, 0, 0});        // alone on its home triangle
-  PlaceTokens(TC::GREEN, {57, 57, 57, 57});    // four at home
-  PlaceTokens(TC::YELLOW, {1, 1, 53, 0});      // two on its own start square, one in its home column
+  PlaceTokens(TC::RED, {1, 54, 10, 10});     // its start square, its home column, two on a track square
+  PlaceTokens(TC::BLUE, {57, 0, 0, 0});      // alone on its home triangle
+  PlaceTokens(TC::GREEN, {57, 57, 57, 57});  // four at home
+  PlaceTokens(TC::YELLOW, {1, 1, 53, 0});    // two on its own start square, one in its home column
   Frames(3);
   renderer_->Render(engine());
   const float cell = seat(TC::RED).wayPoints[0]->node()->size().x;
@@ -219,7 +223,8 @@ TEST_F(BoardRenderTest, TheStartAMidMatchCaptureAndTheResultLookLikeAGame) {
   }
   const Rect halo = token(TC::RED, 0).tokenIndicator->worldRect();
   const std::uint32_t ring = Rgb(halo.x + halo.w / 2, halo.y + halo.h * 0.06f);
-  EXPECT_TRUE(((ring >> 16) & 0xFF) > 200 && (ring & 0xFF) < 120) << "no gold halo above the token: " << std::hex << ring;
+  EXPECT_TRUE(((ring >> 16) & 0xFF) > 200 && (ring & 0xFF) < 120)
+      << "no gold halo above the token: " << std::hex << ring;
   Click("RedToken3");
   RunFor(0.5);
 

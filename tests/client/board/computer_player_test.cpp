@@ -95,7 +95,7 @@ TEST_F(ComputerPlayerTest, TheStrongPlayerTakesTheCaptureWhereTheRandomOneWouldD
   StartAgainstComputer(TC::RED);
   PlaceTokens(TC::RED, {10, 20, 0, 0});
   PlaceTokens(TC::GREEN, {39, 0, 0, 0});  // red's 13th square
-  ScriptRoll(3);  // no draw among the tokens: the capture wins outright
+  ScriptRoll(3);                          // no draw among the tokens: the capture wins outright
   RunFor(2 + 1 + 0.6 + kStep);
   EXPECT_EQ(IndexOf(TC::RED, 0), 13);
   EXPECT_EQ(IndexOf(TC::RED, 1), 20);

@@ -21,6 +21,8 @@ struct Situation {
 
 // Red's path index 13 and green's 39 are the same track square (12); red's 9 and green's 35 are the safe square 8;
 // red's 27 is green's start square.
+// The cases read as a table.
+// clang-format off
 const Situation kSituations[] = {
     {"AllInYardAFivePasses", {0, 0, 0, 0}, {0, 0, 0, 0}, 5, {}, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, false},
     {"AllInYardAOnePasses", {0, 0, 0, 0}, {0, 0, 0, 0}, 1, {}, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, false},
@@ -39,6 +41,7 @@ const Situation kSituations[] = {
      {0, 39, 0, 0}, true},
     {"TokensInTheYardAreNeverCaptured", {24, 0, 0, 0}, {0, 0, 0, 0}, 3, {0}, kAuto, {27, 0, 0, 0}, {0, 0, 0, 0}, false},
 };
+// clang-format on
 
 class MoveRulesTest : public MainSceneTest, public ::testing::WithParamInterface<Situation> {};
 

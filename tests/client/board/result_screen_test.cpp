@@ -33,7 +33,8 @@ class ResultScreenTest : public MainSceneTest {
   std::vector<WinnerItemList*> Lines() {
     std::vector<WinnerItemList*> lines;
     Node* list = result().parent;
-    for (std::size_t i = 1; i < list->childCount(); ++i) lines.push_back(list->child(i)->GetComponent<WinnerItemList>());
+    for (std::size_t i = 1; i < list->childCount(); ++i)
+      lines.push_back(list->child(i)->GetComponent<WinnerItemList>());
     return lines;
   }
 };

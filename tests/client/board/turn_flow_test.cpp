@@ -170,8 +170,8 @@ TEST_F(TurnFlowTest, ACapturedTokenWalksBackATenthOfASecondASquare) {
   StartMatch({});
   PlaceTokens(TC::RED, {10, 0, 0, 0});
   PlaceTokens(TC::GREEN, {39, 0, 0, 0});  // green's 39th square is red's 13th
-  Roll(TC::RED, 3);                        // the only token out walks by itself
-  RunFor(0.6 + kStep);                     // three squares, then the check
+  Roll(TC::RED, 3);                       // the only token out walks by itself
+  RunFor(0.6 + kStep);                    // three squares, then the check
   Tokens& victim = token(TC::GREEN, 0);
   EXPECT_FALSE(victim.isOpen);
   ASSERT_TRUE(controller().MoveUnderway());

@@ -27,10 +27,11 @@ TEST(SubArrayTest, EndIsInclusiveAndBothEndsAreClamped) {
     std::vector<char> result;
   };
   const Case cases[] = {
-      {1, 2, {'b', 'c'}}, {2, 1, {}},     {-3, 10, abcd}, {0, 0, {'a'}}, {3, 3, {'d'}},
-      {4, 9, {}},         {0, -1, {}},    {-5, -1, {}},   {-2, 1, {'a', 'b'}},
+      {1, 2, {'b', 'c'}}, {2, 1, {}},  {-3, 10, abcd}, {0, 0, {'a'}},       {3, 3, {'d'}},
+      {4, 9, {}},         {0, -1, {}}, {-5, -1, {}},   {-2, 1, {'a', 'b'}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Extensions::SubArray(abcd, c.start, c.end), c.result) << c.start << ".." << c.end;
+  for (const Case& c : cases)
+    EXPECT_EQ(Extensions::SubArray(abcd, c.start, c.end), c.result) << c.start << ".." << c.end;
   EXPECT_TRUE(ArrayExt::SubArray(std::vector<int>{}, 0, 5).empty());
   EXPECT_EQ(Extensions::SubArray(std::vector<std::string>{"x", "y", "z"}, 1, 5), (std::vector<std::string>{"y", "z"}));
 }

@@ -1,11 +1,11 @@
 // Formatting helpers: FromDouble with grouping, K and rounding, and sentence case.
-#include "client/common/formatted_string.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <locale>
 #include <string>
+
+#include "client/common/formatted_string.h"
 
 namespace ludo {
 namespace {
@@ -37,13 +37,16 @@ TEST(FromDoubleTest, WholePartThousandsAndOneDecimalRoundedHalfAwayFromZero) {
     const char* text;
   };
   const Case cases[] = {
-      {1234.7, false, true, "1.2K"},     {1000, false, true, "1K"},          {999, false, true, "999"},
-      {999.99, false, true, "999"},      {1500, false, true, "1.5K"},        {0, true, false, "0"},
-      {1234, true, false, "1,234"},      {1234, false, false, "1234"},       {1234567, true, false, "1,234,567"},
-      {1234567, true, true, "1,234.6K"}, {-1234.5, true, false, "-1,235"},   {-0.0, false, false, "0"},
-      {1250, false, true, "1.3K"},       {1350, false, true, "1.4K"},        {1040, false, true, "1.0K"},
-      {1999, false, true, "2.0K"},       {123, true, false, "123"},          {0.4, false, false, "0"},
-      {-5000, false, true, "-5000"},     {1e15, true, true, "1,000,000,000,000K"},
+      {1234.7, false, true, "1.2K"},       {1000, false, true, "1K"},
+      {999, false, true, "999"},           {999.99, false, true, "999"},
+      {1500, false, true, "1.5K"},         {0, true, false, "0"},
+      {1234, true, false, "1,234"},        {1234, false, false, "1234"},
+      {1234567, true, false, "1,234,567"}, {1234567, true, true, "1,234.6K"},
+      {-1234.5, true, false, "-1,235"},    {-0.0, false, false, "0"},
+      {1250, false, true, "1.3K"},         {1350, false, true, "1.4K"},
+      {1040, false, true, "1.0K"},         {1999, false, true, "2.0K"},
+      {123, true, false, "123"},           {0.4, false, false, "0"},
+      {-5000, false, true, "-5000"},       {1e15, true, true, "1,000,000,000,000K"},
   };
   const std::locale invariant = Culture(',', '.', "\3");
   for (const Case& c : cases)

@@ -21,8 +21,8 @@ TEST(GameSoundsTest, EveryClipIsThereAudibleAndOnlyTheMusicLoops) {
     keys.push_back(clip.key);
     EXPECT_GT(clip.samples.size(), static_cast<size_t>(kRate / 20));  // > 50 ms
     EXPECT_EQ(clip.loops, clip.key == "music");
-    const auto audible = std::count_if(clip.samples.begin(), clip.samples.end(),
-                                       [](float s) { return std::fabs(s) > 0.001f; });
+    const auto audible =
+        std::count_if(clip.samples.begin(), clip.samples.end(), [](float s) { return std::fabs(s) > 0.001f; });
     EXPECT_GT(static_cast<size_t>(audible), clip.samples.size() / 4) << "mostly silence";
     EXPECT_TRUE(std::all_of(clip.samples.begin(), clip.samples.end(), [](float s) { return std::fabs(s) <= 1.f; }));
     if (clip.loops) {

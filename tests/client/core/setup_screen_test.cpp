@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "client/common/palette.h"
 #include "client/core/player_local_preference.h"
 #include "client/core/user_data.h"
-#include "client/common/palette.h"
 #include "client/platform/image.h"
 #include "client/platform/log.h"
 #include "client/platform/paths.h"

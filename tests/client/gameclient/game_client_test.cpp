@@ -66,7 +66,9 @@ class ScriptedPeer {
     }
     return std::nullopt;
   }
-  void Send(const pr::Bytes& bytes) { ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size())); }
+  void Send(const pr::Bytes& bytes) {
+    ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  }
   void Send(const pr::Message& m) { Send(pr::EncodeFrame(m)); }
   void Close() {
     ::close(fd_);
@@ -83,7 +85,8 @@ class ScriptedPeer {
 // Pumps until `count` events of the kind were recorded; false after a generous limit.
 bool PumpUntil(GameClient& client, const std::vector<Event>& seen, EventKind kind, std::size_t count = 1) {
   for (int i = 0; i < 5000; ++i) {
-    if (static_cast<std::size_t>(std::count_if(seen.begin(), seen.end(), [kind](const Event& e) { return e.kind == kind; })) >= count)
+    if (static_cast<std::size_t>(
+            std::count_if(seen.begin(), seen.end(), [kind](const Event& e) { return e.kind == kind; })) >= count)
       return true;
     client.ProcessEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -197,7 +200,8 @@ TEST_F(GameClientTest, AFrameAboveTheLimitDropsTheConnection) {
 
 TEST_F(GameClientTest, RoomStateFollowsJoinEnterAndLeave) {
   ConnectToPeer();
-  for (auto k : {EventKind::kLogin, EventKind::kRoomJoin, EventKind::kUserEnterRoom, EventKind::kUserExitRoom}) Record(k);
+  for (auto k : {EventKind::kLogin, EventKind::kRoomJoin, EventKind::kUserEnterRoom, EventKind::kUserExitRoom})
+    Record(k);
   peer_.Send(pr::LoginOk{"Z", pr::UserInfo{1, "me", {}}});
   peer_.Send(pr::JoinRoomOk{pr::RoomInfo{5, "R", 4, {pr::RoomMember{pr::UserInfo{1, "me", {}}, false}}}});
   peer_.Send(pr::UserEnteredRoom{5, pr::RoomMember{pr::UserInfo{2, "other", {}}, true}});

@@ -38,8 +38,8 @@ class EntryFixture : public EntryScreens<NetFixture> {
   // The peer answers `command`; pumps until the client has delivered the answer.
   void Answer(const std::string& command, const protocol::ParamObject& params) {
     bool delivered = false;
-    auto id = SFS::ExtensionResponseReceived.Subscribe(
-        [&](const std::string& c, const protocol::ParamObject&, const RoomPtr&) { delivered = delivered || c == command; });
+    auto id = SFS::ExtensionResponseReceived.Subscribe([&](const std::string& c, const protocol::ParamObject&,
+                                                           const RoomPtr&) { delivered = delivered || c == command; });
     peer.Send(protocol::ExtensionResponse{command, protocol::kNoRoom, params});
     EXPECT_TRUE(PumpUntil([&] { return delivered; }));
     SFS::ExtensionResponseReceived.Unsubscribe(id);
@@ -56,8 +56,8 @@ class EntryFixture : public EntryScreens<NetFixture> {
   // A member record as the server writes it.
   static std::string Record(const std::string& username, bool verified, int amount = 0) {
     return R"({"username":")" + username + R"(","name":")" + username + R"(","profile":"https://example.org/a.png",)" +
-           R"("email":")" + username + R"(@example.org","amount":)" + std::to_string(amount) +
-           R"(,"otpVerified":)" + (verified ? "true" : "false") + "}";
+           R"("email":")" + username + R"(@example.org","amount":)" + std::to_string(amount) + R"(,"otpVerified":)" +
+           (verified ? "true" : "false") + "}";
   }
 };
 

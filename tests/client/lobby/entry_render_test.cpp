@@ -8,8 +8,8 @@
 #include "client/lobby/loader.h"
 #include "client/lobby/message_manager.h"
 #include "client/lobby/show_error_message.h"
-#include "support/offscreen_pictures.h"
 #include "entry_fixture.h"
+#include "support/offscreen_pictures.h"
 
 namespace ludo::testing {
 namespace {

@@ -9,10 +9,10 @@
 #include "client/platform/device.h"
 #include "client/platform/input_field.h"
 #include "client/platform/node.h"
-#include "client/platform/text.h"
 #include "client/platform/paths.h"
 #include "client/platform/prefs.h"
 #include "client/platform/temp_folder.h"
+#include "client/platform/text.h"
 #include "client/scenes/all_scenes.h"
 
 namespace ludo::testing {

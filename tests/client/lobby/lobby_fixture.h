@@ -48,8 +48,8 @@ class LobbyFixture : public EntryFixture {
   // answer is handled inside a frame of normal length, as in the app.
   void Reply(const std::string& command, const protocol::ParamObject& params) {
     bool delivered = false;
-    auto id = SFS::ExtensionResponseReceived.Subscribe(
-        [&](const std::string& c, const protocol::ParamObject&, const RoomPtr&) { delivered = delivered || c == command; });
+    auto id = SFS::ExtensionResponseReceived.Subscribe([&](const std::string& c, const protocol::ParamObject&,
+                                                           const RoomPtr&) { delivered = delivered || c == command; });
     peer.Send(protocol::ExtensionResponse{command, protocol::kNoRoom, params});
     EXPECT_TRUE(RunUntil([&] { return delivered; }));
     SFS::ExtensionResponseReceived.Unsubscribe(id);

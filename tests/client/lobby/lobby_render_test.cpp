@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "support/offscreen_pictures.h"
 #include "lobby_fixture.h"
+#include "support/offscreen_pictures.h"
 
 namespace ludo::testing {
 namespace {

@@ -1,12 +1,11 @@
 // The lobby after a lost connection: the retry panel, the probe that gates the reconnection, and the
 // reconnection's outcome (back in the zone as the member, or the panel again).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "client/lobby/connectivity_probe.h"
 #include "client/net/sfs.h"
@@ -35,9 +34,8 @@ class LobbyRetryTest : public LobbyFixture {
   }
 
   // One file per test process: CTest runs the cases of this suite in parallel, and each removes its own.
-  const std::string probeFile_ =
-      ::testing::TempDir() + "/lobby-probe-" + std::to_string(::getpid()) + "-" +
-      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+  const std::string probeFile_ = ::testing::TempDir() + "/lobby-probe-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
 };
 
 TEST_F(LobbyRetryTest, LostConnectionShowsTheRetryPanel) {

@@ -22,8 +22,9 @@ TEST_F(LobbySceneTest, LabelsShowEachNewRecordWithItsWinPercentage) {
     int amount, total, won;
     const char* percent;
   };
-  const Case cases[] = {{0, 0, 0, "0%"},       {250, 3, 2, "66.6666666666667%"}, {1200, 2, 1, "50%"},
-                        {5, 3, 1, "33.3333333333333%"}, {99, 7, 7, "100%"},  {7, 40, 0, "0%"}};
+  const Case cases[] = {{0, 0, 0, "0%"},     {250, 3, 2, "66.6666666666667%"},
+                        {1200, 2, 1, "50%"}, {5, 3, 1, "33.3333333333333%"},
+                        {99, 7, 7, "100%"},  {7, 40, 0, "0%"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.percent);
     AnswerDetail(c.amount, c.total, c.won, 0);

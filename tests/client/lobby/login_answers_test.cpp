@@ -116,10 +116,8 @@ TEST_F(LoginAnswersTest, VersionErrorShowsOnlyTheUpgradePanel) {
     SCOPED_TRACE(command);
     PreferenceStore::Default().DeleteKey("tick");
     ShowLogin();
-    if (std::string(command) == "Login")
-      PressLogin("jack", "secret1");
-    else
-      PressSignUp("jack", "secret1", "jack@example.org");
+    if (std::string(command) == "Login") PressLogin("jack", "secret1");
+    else PressSignUp("jack", "secret1", "jack@example.org");
     AwaitRequest(command);
     protocol::ParamObject o = Status(false, "This version of the app is too old.");
     o.PutBool("versionError", true);

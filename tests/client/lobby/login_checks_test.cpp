@@ -158,8 +158,8 @@ TEST_F(LoginChecksTest, NotchFollowsTheAspectRatio) {
   const struct {
     ScreenSize screen;
     bool notch;
-  } cases[] = {{{450, 1000}, true}, {{2000, 1000}, true}, {{500, 1000}, false}, {{1780, 1000}, false},
-               {{720, 1280}, false}};
+  } cases[] = {
+      {{450, 1000}, true}, {{2000, 1000}, true}, {{500, 1000}, false}, {{1780, 1000}, false}, {{720, 1280}, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height));
     UserData::enableNotch = !c.notch;

@@ -1,8 +1,9 @@
 // The daily-reward panel in the lobby: "Collect" or the countdown from each record, one countdown at a time,
 // and the collect button off from its press until the next record.
+#include "client/lobby/rewards.h"
+
 #include <gtest/gtest.h>
 
-#include "client/lobby/rewards.h"
 #include "lobby_fixture.h"
 
 namespace ludo::testing {

@@ -1,7 +1,8 @@
 // The terms of the login screen: opened from beside their toggle, accepted from the panel or closed unchanged.
+#include "client/lobby/terms.h"
+
 #include <gtest/gtest.h>
 
-#include "client/lobby/terms.h"
 #include "client/platform/prefs.h"
 #include "client/platform/toggle.h"
 #include "entry_fixture.h"

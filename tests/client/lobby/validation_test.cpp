@@ -60,7 +60,7 @@ TEST(ValidationTest, SpecialCharactersAreTheAsciiPunctuation) {
     EXPECT_TRUE(Validation::HasSpecialChar(std::string("abc") + c)) << c;
   EXPECT_FALSE(Validation::HasSpecialChar("abc123"));
   EXPECT_FALSE(Validation::HasSpecialChar("abc def"));
-  EXPECT_FALSE(Validation::HasSpecialChar("ab\xC2\xA7") ) << "§ is not ASCII";
+  EXPECT_FALSE(Validation::HasSpecialChar("ab\xC2\xA7")) << "§ is not ASCII";
 }
 
 TEST(ValidationTest, LengthCountsCharacters) {

@@ -45,7 +45,8 @@ TEST_F(ConnectionManagerTest, RefusedConnectionReachesTheLoginFailureAndTheNextC
   SFS::Configure(SFSConfig("test", "127.0.0.1", ClosedPort(), ""));
   std::string error;
   bool succeeded = false;
-  SFS::Login("", "", "TavloLudoZone", [&] { succeeded = true; }, [&](const std::string& e) { error = e; });
+  SFS::Login(
+      "", "", "TavloLudoZone", [&] { succeeded = true; }, [&](const std::string& e) { error = e; });
   ASSERT_TRUE(PumpUntil([&] { return !error.empty(); }));
   EXPECT_FALSE(succeeded);
   EXPECT_NE(error.find("refused"), std::string::npos) << error;
@@ -91,7 +92,8 @@ TEST_F(ConnectionManagerTest, LoginWhileLoggedInAnswersByUserAndZoneWithoutSendi
   for (const Case& c : cases) {
     bool ok = false;
     std::string error;
-    SFS::Login(c.user, "", c.zone, [&] { ok = true; }, [&](const std::string& e) { error = e; });
+    SFS::Login(
+        c.user, "", c.zone, [&] { ok = true; }, [&](const std::string& e) { error = e; });
     EXPECT_EQ(ok, c.expectedError.empty()) << c.user << " " << c.zone;
     EXPECT_EQ(error, c.expectedError);
   }
@@ -186,14 +188,15 @@ TEST_F(ConnectionManagerTest, JoinErrorsAreSortedByTheirText) {
     std::string expectedError;
   };
   const Case cases[] = {
-      {"Room table-1 already joined", held, ""},  // counted as success with the held room
+      {"Room table-1 already joined", held, ""},     // counted as success with the held room
       {"Room table-9 already joined", nullptr, ""},  // names no joined room: neither callback
       {"Room is full", nullptr, "Room is full"},
   };
   for (const Case& c : cases) {
     RoomPtr got;
     std::string error;
-    SFS::JoinRoom("table-2", [&](const RoomPtr& r) { got = r; }, [&](const std::string& e) { error = e; });
+    SFS::JoinRoom(
+        "table-2", [&](const RoomPtr& r) { got = r; }, [&](const std::string& e) { error = e; });
     peer.Send(pr::JoinRoomError{pr::ErrorCode::kAlreadyJoined, c.serverText});
     PeerBarrier();
     EXPECT_EQ(got, c.expectedRoom) << c.serverText;
@@ -213,7 +216,8 @@ TEST_F(ConnectionManagerTest, LeaveRoomRefusalsAndTheOwnExitCallingTheLatestLeav
   int firstLeft = 0, secondLeft = 0;
   SFS::LeaveRoom(room, [&] { ++firstLeft; });
   auto notJoined = std::make_shared<gameclient::Room>(gameclient::Room{999, "elsewhere", 4, {}});
-  SFS::LeaveRoom(notJoined, [&] { ++secondLeft; }, [&](const std::string& e) { error = e; });
+  SFS::LeaveRoom(
+      notJoined, [&] { ++secondLeft; }, [&](const std::string& e) { error = e; });
   EXPECT_EQ(error, "Not Joined");
 
   std::vector<RoomPtr> updates;
@@ -250,9 +254,8 @@ TEST_F(ConnectionManagerTest, RoomNotificationsBecomeEvents) {
   SFS::PublicMessageReceived.Subscribe([&](const std::string& sender, const std::string& text, const RoomPtr& r) {
     messages.push_back(sender + ":" + text + "@" + (r ? r->name : "none"));
   });
-  SFS::UserVariableUpdated.Subscribe([&](const UserPtr& u, const std::vector<std::string>& names) {
-    variableChanges.emplace_back(u->name, names);
-  });
+  SFS::UserVariableUpdated.Subscribe(
+      [&](const UserPtr& u, const std::vector<std::string>& names) { variableChanges.emplace_back(u->name, names); });
 
   peer.Send(pr::UserEnteredRoom{room->id, pr::RoomMember{pr::UserInfo{4, "mei", {}}, false}});
   peer.Send(pr::PlayerToSpectator{room->id, 4});

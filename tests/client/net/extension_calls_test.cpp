@@ -43,8 +43,8 @@ class ExtensionCallsTest : public NetFixture {
 TEST_F(ExtensionCallsTest, RequestsLeaveForTheGivenRoomOrTheCurrentOne) {
   pr::ParamObject params;
   params.PutInt("seq", 1);
-  SFS::SendExtensionRequest("A", params);             // current room: the last joined
-  SFS::SendExtensionRequest("B", params, nullptr);    // zone level
+  SFS::SendExtensionRequest("A", params);           // current room: the last joined
+  SFS::SendExtensionRequest("B", params, nullptr);  // zone level
   SFS::SendExtensionRequest("C", params, room);
   ClientBarrier();
   auto sent = peer.ReceivedOf<pr::ExtensionRequest>();
@@ -62,7 +62,8 @@ TEST_F(ExtensionCallsTest, ResponsesSettleByTheirDbResult) {
     std::optional<bool> dbResult;
     bool expectSuccess;
   };
-  const Case cases[] = {{"no dbResult", std::nullopt, true}, {"dbResult true", true, true}, {"dbResult false", false, false}};
+  const Case cases[] = {
+      {"no dbResult", std::nullopt, true}, {"dbResult true", true, true}, {"dbResult false", false, false}};
   for (const Case& c : cases) {
     Outcome outcome;
     SFS::CallExtension("GetRewards", {}, nullptr, outcome.success(), outcome.failure());
@@ -136,8 +137,8 @@ TEST_F(ExtensionCallsTest, SubscribersSeeTheResponseBeforeThePendingCallbackAndA
   });
   SFS::ExtensionResponseReceived.Subscribe(
       [&](const std::string& c, const pr::ParamObject&, const RoomPtr&) { order.push_back("second " + c); });
-  SFS::CallExtension("LeaderBoard", {}, nullptr, [&](const pr::ParamObject&, const RoomPtr&) { order.push_back("pending"); },
-                     nullptr);
+  SFS::CallExtension(
+      "LeaderBoard", {}, nullptr, [&](const pr::ParamObject&, const RoomPtr&) { order.push_back("pending"); }, nullptr);
   peer.Send(Response("LeaderBoard", nullptr));
   PeerBarrier();
   EXPECT_EQ(order, (std::vector<std::string>{"first LeaderBoard", "second LeaderBoard", "pending"}));
@@ -145,11 +146,12 @@ TEST_F(ExtensionCallsTest, SubscribersSeeTheResponseBeforeThePendingCallbackAndA
 
 TEST_F(ExtensionCallsTest, ARequestSentFromAPendingCallbackWaitsForItsOwnResponse) {
   Outcome chained;
-  SFS::CallExtension("Login", {}, nullptr,
-                     [&](const pr::ParamObject&, const RoomPtr&) {
-                       SFS::CallExtension("Login", {}, nullptr, chained.success(), chained.failure());
-                     },
-                     nullptr);
+  SFS::CallExtension(
+      "Login", {}, nullptr,
+      [&](const pr::ParamObject&, const RoomPtr&) {
+        SFS::CallExtension("Login", {}, nullptr, chained.success(), chained.failure());
+      },
+      nullptr);
   peer.Send(Response("Login", nullptr));
   PeerBarrier();
   EXPECT_EQ(chained.successes, 0);
@@ -241,10 +243,12 @@ TEST_F(ExtensionCallsTest, DiagnosticLinesHaveTheirFormatsAndMaskSecrets) {
   SFS::FireExtensionResponseReceived("Login", answer, room);
   SFS::FireExtensionResponseReceived("Login", answer, nullptr);
 
-  EXPECT_TRUE(log.Contains("Ext Request Sent: Login [TavloLudoZone-table-1]\nParams:\n"
-                           "[utf_string] username: asha\n[utf_string] password: ***\n"));
-  EXPECT_TRUE(log.Contains("Ext Response: Login[Room: table-1][01:05]\nPramas:\n"
-                           "[bool] status: true\n[utf_string] sessionToken: ***\n[int_array] tokens: \n1\n2\n"));
+  EXPECT_TRUE(
+      log.Contains("Ext Request Sent: Login [TavloLudoZone-table-1]\nParams:\n"
+                   "[utf_string] username: asha\n[utf_string] password: ***\n"));
+  EXPECT_TRUE(
+      log.Contains("Ext Response: Login[Room: table-1][01:05]\nPramas:\n"
+                   "[bool] status: true\n[utf_string] sessionToken: ***\n[int_array] tokens: \n1\n2\n"));
   EXPECT_TRUE(log.Contains("Ext Response: Login[Room: ][01:05]\nPramas:\n"));
   for (const auto& line : log.lines()) {
     EXPECT_EQ(line.find("hunter22"), std::string::npos);

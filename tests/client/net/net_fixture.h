@@ -56,7 +56,8 @@ class NetFixture : public EngineFixture {
   void LogIn(const std::string& name = "", const std::string& zone = "TavloLudoZone") {
     bool ok = false;
     std::string error;
-    SFS::Login(name, SFS::ZonePassword(name), zone, [&] { ok = true; }, [&](const std::string& e) { error = e; });
+    SFS::Login(
+        name, SFS::ZonePassword(name), zone, [&] { ok = true; }, [&](const std::string& e) { error = e; });
     ASSERT_TRUE(PumpUntil([&] { return ok || !error.empty(); }));
     ASSERT_TRUE(ok) << error;
   }
@@ -64,7 +65,8 @@ class NetFixture : public EngineFixture {
   RoomPtr Join(const std::string& room) {
     RoomPtr joined;
     std::string error;
-    SFS::JoinRoom(room, [&](const RoomPtr& r) { joined = r; }, [&](const std::string& e) { error = e; });
+    SFS::JoinRoom(
+        room, [&](const RoomPtr& r) { joined = r; }, [&](const std::string& e) { error = e; });
     EXPECT_TRUE(PumpUntil([&] { return joined || !error.empty(); }));
     EXPECT_TRUE(joined) << error;
     return joined;

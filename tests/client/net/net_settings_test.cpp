@@ -1,10 +1,11 @@
 // The connection settings: the app's host, port and account address and the diagnostics switch reach SFS.
+#include "client/net/net_settings.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "client/net/net_settings.h"
 #include "client/net/sfs.h"
 #include "support/engine_fixture.h"
 

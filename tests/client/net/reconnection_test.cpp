@@ -1,9 +1,10 @@
 // Reconnect, the screens' reconnection recipe and the DisconnectionHandler watcher.
+#include "client/net/reconnection.h"
+
 #include <gtest/gtest.h>
 
 #include "client/core/user_data.h"
 #include "client/net/disconnection_handler.h"
-#include "client/net/reconnection.h"
 #include "client/net/sfs.h"
 #include "client/platform/log.h"
 #include "net_fixture.h"
@@ -82,7 +83,8 @@ class ReconnectionRecipeTest : public NetFixture {
   // Starts the recipe as a routine and runs it to its end.
   ReconnectOutcome RunRecipe(bool joinGameRoom) {
     std::optional<ReconnectOutcome> outcome;
-    Routines::Start(&owner_, "reconnect", ReconnectRoutine(joinGameRoom, [&](const ReconnectOutcome& o) { outcome = o; }));
+    Routines::Start(&owner_, "reconnect",
+                    ReconnectRoutine(joinGameRoom, [&](const ReconnectOutcome& o) { outcome = o; }));
     EXPECT_EQ(Find(SFS::kObjectName), nullptr);  // destroyed at once
     AdvanceRealTime(1);
     EXPECT_TRUE(PumpUntil([&] { return outcome.has_value(); }));

@@ -2,9 +2,8 @@
 // only what a test scripts (plus the handshake and, unless told otherwise, zone login, logout, joins and leaves).
 #pragma once
 
-#include <asio.hpp>
-
 #include <array>
+#include <asio.hpp>
 #include <map>
 #include <set>
 #include <string>

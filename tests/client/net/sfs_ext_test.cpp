@@ -1,7 +1,7 @@
 // SFSExt: optional texts, the parameter and notification dumps, and the masking of secret values.
-#include <gtest/gtest.h>
-
 #include "client/net/sfs_ext.h"
+
+#include <gtest/gtest.h>
 
 namespace ludo {
 namespace {
@@ -69,8 +69,9 @@ TEST(SFSExtTest, NotificationDumpNamesItsTypeAndFieldsAndMasksSecrets) {
   e.room = std::make_shared<gameclient::Room>(gameclient::Room{5, "table-1", 4, {}});
   e.params.PutBool("status", true);
   e.params.PutUtfString("sessionToken", "secret");
-  EXPECT_EQ(SFSExt::GetDumpFull(e),
-            "\nType: ExtensionResponse\nParams: \nsuccess false\ntext Login\nroom table-1\nstatus true\nsessionToken ***");
+  EXPECT_EQ(
+      SFSExt::GetDumpFull(e),
+      "\nType: ExtensionResponse\nParams: \nsuccess false\ntext Login\nroom table-1\nstatus true\nsessionToken ***");
 
   gameclient::Event error;
   error.kind = gameclient::EventKind::kError;

@@ -65,8 +65,7 @@ TEST_F(AudioBackendTest, ClipsAreMadeInTheFormatTheDeviceOpened) {
       EXPECT_GE(clip->frames(), static_cast<size_t>(audio.frequency() / 10));  // the clip's length at the device rate
       EXPECT_EQ(clip->bytes(), clip->frames() * frame_bytes);
       EXPECT_EQ(clip->loops(), std::string(key) == "loop");
-      auto audible = std::count_if(clip->pcm().begin(), clip->pcm().end(),
-                                   [silence](Uint8 b) { return b != silence; });
+      auto audible = std::count_if(clip->pcm().begin(), clip->pcm().end(), [silence](Uint8 b) { return b != silence; });
       EXPECT_GT(static_cast<size_t>(audible), clip->bytes() / 4) << "mostly silence";
     }
   }

@@ -85,8 +85,14 @@ TEST_F(DeviceTest, OtherAddressesAreRefusedWithALogLine) {
     return std::string();
   });
   const std::string refused[] = {
-      "file:///etc/passwd", "javascript:alert(1)", "", "--help", "ftp://example.test/",
-      "https://example.test/\nsecond line", "http:no-slashes", "/usr/bin/xterm",
+      "file:///etc/passwd",
+      "javascript:alert(1)",
+      "",
+      "--help",
+      "ftp://example.test/",
+      "https://example.test/\nsecond line",
+      "http:no-slashes",
+      "/usr/bin/xterm",
       std::string("https://example.test/\0x", 22),
   };
   for (const auto& address : refused) {
@@ -101,8 +107,8 @@ TEST_F(DeviceTest, RealOpenerGetsTheAddressUntouchedByAnyShell) {
   // A stand-in opener that records its first argument in a file.
   std::filesystem::path opener = folder_ / "opener.sh";
   std::filesystem::path record = folder_ / "opened.txt";
-  WriteFile(opener, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.string() + ".part\"\nmv \"" +
-                        record.string() + ".part\" \"" + record.string() + "\"\n");
+  WriteFile(opener, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.string() + ".part\"\nmv \"" + record.string() +
+                        ".part\" \"" + record.string() + "\"\n");
   chmod(opener.c_str(), 0755);
   device_.SetOpenerProgram(opener.string());
   const std::string address = "https://example.test/a b?x=$(touch pwned)&y=`id`;z='q'";

@@ -61,9 +61,7 @@ class HttpTest : public ::testing::Test {
     thread_.join();
   }
 
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
   // Polls once per simulated frame until the request is done; gives up after 10 s.
   int PollUntilDone(const HttpRequest& request) {
@@ -105,8 +103,7 @@ TEST_F(HttpTest, GetReturnsBodyAndHeadersAndCallsBackOnce) {
   EXPECT_EQ(std::string(request->data().begin(), request->data().end()), "got hello there");
   EXPECT_TRUE(request->error.empty());
   bool reply_header = false;
-  for (const auto& h : request->responseHeaders)
-    reply_header |= h.name == "X-Reply" && h.value == "pong";
+  for (const auto& h : request->responseHeaders) reply_header |= h.name == "X-Reply" && h.value == "pong";
   EXPECT_TRUE(reply_header);
   EXPECT_EQ(client_->inFlight(), 0u);
 }
@@ -160,8 +157,7 @@ TEST_F(HttpTest, RefusedConnectionIsANetworkError) {
   ASSERT_EQ(bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   getsockname(blocker, reinterpret_cast<sockaddr*>(&address), &length);
 
-  auto request =
-      HttpRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
+  auto request = HttpRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
   client_->Send(request);
   PollUntilDone(*request);
   close(blocker);

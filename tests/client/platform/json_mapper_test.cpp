@@ -53,7 +53,8 @@ struct LeniencyCase {
 
 TEST(JsonMapperTest, KeysFillTheirFieldsAndEverythingElseKeepsItsDefault) {
   const LeniencyCase cases[] = {
-      {R"({})", [](const Sample& s) {
+      {R"({})",
+       [](const Sample& s) {
          EXPECT_EQ(s.text, "default");
          EXPECT_EQ(s.count, 7);
          EXPECT_EQ(s.seat.name, "host");
@@ -129,8 +130,7 @@ TEST(JsonMapperTest, KeysFillTheirFieldsAndEverythingElseKeepsItsDefault) {
 }
 
 TEST(JsonMapperTest, TextThatIsNotAnObjectIsRefusedWithOneLine) {
-  const char* refused[] = {"[1, 2]", "\"text\"", "12", "null", "", "not json",
-                           R"({"password": "hunter2", )"};
+  const char* refused[] = {"[1, 2]", "\"text\"", "12", "null", "", "not json", R"({"password": "hunter2", )"};
   for (const char* text : refused) {
     SCOPED_TRACE(text);
     Sample sample;

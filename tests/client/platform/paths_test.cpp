@@ -13,8 +13,7 @@ namespace {
 // Saves the variables the folders depend on and puts them back afterwards.
 class PathsTest : public ::testing::Test {
  protected:
-  static constexpr const char* kVariables[] = {"HOME", "LUDO_HOME", "XDG_CONFIG_HOME",
-                                               "XDG_DATA_HOME"};
+  static constexpr const char* kVariables[] = {"HOME", "LUDO_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
   void SetUp() override {
     for (const char* name : kVariables) {
       const char* value = getenv(name);

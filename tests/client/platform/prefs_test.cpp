@@ -18,9 +18,8 @@ using testing::TempFolder;
 using testing::WriteFile;
 
 int CountLinesWith(const LogCapture& log, std::string_view fragment) {
-  return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(), [&](auto& line) {
-    return line.find(fragment) != std::string::npos;
-  }));
+  return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(),
+                                        [&](auto& line) { return line.find(fragment) != std::string::npos; }));
 }
 
 TEST(PreferenceStoreTest, ValuesSurviveReopeningAndLeaveOnlyTheFile) {
@@ -105,8 +104,7 @@ TEST(PreferenceStoreTest, UnwritableFolderWarnsOnceAndKeepsValuesInMemory) {
 
 TEST(PreferenceStoreTest, EntriesOfOtherKindsAreDroppedWithOneLine) {
   TempFolder folder;
-  WriteFile(folder / "prefs.json",
-            R"({"tick": 1, "volume": 0.5, "list": [1], "huge": 99999999999, "id": "x"})");
+  WriteFile(folder / "prefs.json", R"({"tick": 1, "volume": 0.5, "list": [1], "huge": 99999999999, "id": "x"})");
   LogCapture log;
   PreferenceStore store(folder.path());
   EXPECT_EQ(store.GetInt("tick"), 1);

@@ -1,7 +1,8 @@
 // Routines: waits on frame and real time, restart under the same name, stop on hide, child routines.
+#include "client/platform/routine.h"
+
 #include <gtest/gtest.h>
 
-#include "client/platform/routine.h"
 #include "support/engine_fixture.h"
 
 namespace ludo {

@@ -57,10 +57,8 @@ TEST_F(SettingsTest, EachSourceOverridesTheOnesBelowIt) {
       {{}, {}, 9933, "default"},
       {{"--settings-file", file}, {}, 1000, "settings file " + file},
       {{}, {{"LUDO_SETTINGS_FILE", file}}, 1000, "settings file " + file},
-      {{"--settings-file", file}, {{"LUDO_SERVER_PORT", "2000"}}, 2000,
-       "environment LUDO_SERVER_PORT"},
-      {{"--settings-file", file, "--server-port", "3000"}, {{"LUDO_SERVER_PORT", "2000"}}, 3000,
-       "flag --server-port"},
+      {{"--settings-file", file}, {{"LUDO_SERVER_PORT", "2000"}}, 2000, "environment LUDO_SERVER_PORT"},
+      {{"--settings-file", file, "--server-port", "3000"}, {{"LUDO_SERVER_PORT", "2000"}}, 3000, "flag --server-port"},
       {{"--server-port=4000"}, {{"LUDO_SERVER_PORT", "2000"}}, 4000, "flag --server-port"},
   };
   for (const Case& c : cases) {
@@ -113,17 +111,14 @@ TEST_F(SettingsTest, WrongTypeIsAnErrorNamingKeyAndSource) {
     }
     auto result = settings_.Load(args, FakeEnvironment(c.env));
     ASSERT_FALSE(result.ok());
-    for (const auto& fragment : c.fragments)
-      EXPECT_NE(result.error.find(fragment), std::string::npos) << result.error;
+    for (const auto& fragment : c.fragments) EXPECT_NE(result.error.find(fragment), std::string::npos) << result.error;
   }
-  auto missing = settings_.Load(Args{"--settings-file", (folder_ / "none.json").string()},
-                                FakeEnvironment({}));
+  auto missing = settings_.Load(Args{"--settings-file", (folder_ / "none.json").string()}, FakeEnvironment({}));
   EXPECT_NE(missing.error.find("does not exist"), std::string::npos) << missing.error;
 }
 
 TEST_F(SettingsTest, SecretsAreNeverPrinted) {
-  auto result = settings_.Load(Args{"--api-key", "flag-secret"},
-                               FakeEnvironment({{"LUDO_SECRET_PIN", "4321"}}));
+  auto result = settings_.Load(Args{"--api-key", "flag-secret"}, FakeEnvironment({{"LUDO_SECRET_PIN", "4321"}}));
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(settings_.Text("api-key"), "flag-secret");
   EXPECT_EQ(settings_.Int("secret-pin"), 4321);
@@ -140,25 +135,23 @@ TEST_F(SettingsTest, SecretsAreNeverPrinted) {
   ASSERT_FALSE(wrong.ok());
   EXPECT_NE(wrong.error.find("\"secret-pin\""), std::string::npos);
   EXPECT_EQ(wrong.error.find("5678"), std::string::npos) << wrong.error;
-  auto wrong_in_file =
-      settings_.Load(Args{"--settings-file", FileWith(R"({"api-key": 8765})")}, FakeEnvironment({}));
+  auto wrong_in_file = settings_.Load(Args{"--settings-file", FileWith(R"({"api-key": 8765})")}, FakeEnvironment({}));
   ASSERT_FALSE(wrong_in_file.ok());
   EXPECT_EQ(wrong_in_file.error.find("8765"), std::string::npos) << wrong_in_file.error;
 }
 
 TEST_F(SettingsTest, HelpListsEveryKeyWithTypeDefaultVariableAndDescription) {
   std::string help = settings_.HelpText();
-  for (const char* line : {"--server-host <text>  default: \"127.0.0.1\"  [LUDO_SERVER_HOST]",
-                           "--server-port <integer>  default: 9933  [LUDO_SERVER_PORT]",
-                           "--fullscreen <boolean>  default: false  [LUDO_FULLSCREEN]",
-                           "--ui-scale <number>  default: 1  [LUDO_UI_SCALE]",
-                           "--settings-file <text>", "Game server port."})
+  for (const char* line :
+       {"--server-host <text>  default: \"127.0.0.1\"  [LUDO_SERVER_HOST]",
+        "--server-port <integer>  default: 9933  [LUDO_SERVER_PORT]",
+        "--fullscreen <boolean>  default: false  [LUDO_FULLSCREEN]", "--ui-scale <number>  default: 1  [LUDO_UI_SCALE]",
+        "--settings-file <text>", "Game server port."})
     EXPECT_NE(help.find(line), std::string::npos) << line << "\n" << help;
 }
 
 TEST_F(SettingsTest, OtherArgumentsPassThroughAndBoolFlagsStandAlone) {
-  Args args = {"--scene", "Lobby", "--fullscreen", "--server-port", "5", "picture.png",
-               "--ui-scale=2.5"};
+  Args args = {"--scene", "Lobby", "--fullscreen", "--server-port", "5", "picture.png", "--ui-scale=2.5"};
   auto result = settings_.Load(args, FakeEnvironment({}));
   ASSERT_TRUE(result.ok()) << result.error;
   EXPECT_EQ(result.unused, (Args{"--scene", "Lobby", "picture.png"}));

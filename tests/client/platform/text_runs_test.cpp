@@ -61,11 +61,12 @@ TEST_F(TextRunsTest, LatinStaysWithTheMainFontAndChineseOrJapaneseGoToTheFallbac
 
 TEST_F(TextRunsTest, TextCutInsideACharacterOrBrokenBytesKeepEveryByteAndStillDraws) {
   const std::string kBroken[] = {
-      "\xE7\x8E",                 // cut inside a Chinese character
-      "ab\xE7",                   // the lead byte alone at the end
-      "\x80\x80x",                // continuation bytes without a lead
-      "\xF0\x9F\x8E",             // a four-byte sequence cut short
-      "\xE7\x8E" "abc",           // cut, then more text
+      "\xE7\x8E",      // cut inside a Chinese character
+      "ab\xE7",        // the lead byte alone at the end
+      "\x80\x80x",     // continuation bytes without a lead
+      "\xF0\x9F\x8E",  // a four-byte sequence cut short
+      "\xE7\x8E"
+      "abc",                      // cut, then more text
       std::string(3000, '\xE7'),  // many lead bytes: one step each, no quadratic walk
   };
   for (const std::string& text : kBroken) {
@@ -79,7 +80,10 @@ TEST_F(TextRunsTest, TextCutInsideACharacterOrBrokenBytesKeepEveryByteAndStillDr
 
 TEST_F(TextRunsTest, WithoutAFallbackEverythingIsTheMainFonts) {
   const FontChain alone{fonts_.main, nullptr};
-  const std::vector<TextRun> runs = SplitRuns("a\xE7\x8E\x8B" "b", alone);
+  const std::vector<TextRun> runs = SplitRuns(
+      "a\xE7\x8E\x8B"
+      "b",
+      alone);
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].font, fonts_.main);
   EXPECT_FALSE(NeedsFallback("\xE7\x8E\x8B", alone));

@@ -1,11 +1,11 @@
 // Pictures: PNG encoding and decoding round trip, and data that is not a picture.
-#include <gtest/gtest.h>
+#include "client/platform/texture.h"
 
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "client/platform/paint.h"
 #include "client/platform/png_writer.h"
-#include "client/platform/texture.h"
 
 namespace ludo {
 namespace {

@@ -1,4 +1,6 @@
 // Remote pictures: fetched into images, cached under a hashed name, non-pictures and damaged caches handled.
+#include "client/common/remote_image.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <thread>
 
-#include "client/common/remote_image.h"
 #include "client/platform/http.h"
 #include "client/platform/paths.h"
 #include "client/platform/png_writer.h"
@@ -36,7 +37,9 @@ class PictureServer {
       ++hits;
       res.set_content(SmallPng(3, 3), "image/png");
     });
-    server_.Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("<html>no</html>", "text/html"); });
+    server_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html>no</html>", "text/html");
+    });
     server_.Get("/500", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
     server_.set_keep_alive_max_count(1);  // one request per connection, so stopping never waits on an idle one
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -59,8 +62,9 @@ class PictureServer {
 class RemoteImageTest : public testing::EngineFixture {
  protected:
   RemoteImageTest() {
-    root_ = std::filesystem::path(::testing::TempDir()) / ("pictures-" + std::to_string(::getpid()) + "-" +
-                                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ =
+        std::filesystem::path(::testing::TempDir()) / ("pictures-" + std::to_string(::getpid()) + "-" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
     SetUserFoldersRoot(root_);
     engine().AddFrameHook([] { HttpClient::Default().Poll(); });

@@ -1,12 +1,10 @@
 // Draws every registered scene offscreen and checks that the picture is a real screen, not a blank one.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
-
-#include <unistd.h>
 
 #include "client/platform/renderer.h"
 #include "client/platform/texture.h"

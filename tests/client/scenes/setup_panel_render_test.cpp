@@ -1,7 +1,6 @@
 // The local-match setup panel drawn offscreen: each seat's disc shows the colour that seat will play.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,7 +24,8 @@ class SetupPanelRenderTest : public testing::EngineFixture {
     RegisterAllScenes();
   }
   SetupPanelRenderTest() {
-    SetUserFoldersRoot(std::filesystem::path(::testing::TempDir()) / ("setup_render_home_" + std::to_string(::getpid())));
+    SetUserFoldersRoot(std::filesystem::path(::testing::TempDir()) /
+                       ("setup_render_home_" + std::to_string(::getpid())));
     std::filesystem::remove_all(ConfigFolder());
     PreferenceStore::ResetDefault();
   }
@@ -53,8 +53,11 @@ TEST_F(SetupPanelRenderTest, EachSeatsDiscIsPaintedInTheColourItWillPlay) {
     // Left of the number, inside the disc.
     const std::uint32_t rgb = renderer->PixelAt(static_cast<int>(disc.x + 8), static_cast<int>(disc.y + disc.h / 2));
     const Color w = wanted[seat - 1];
-    const auto near = [](std::uint32_t v, float c) { return std::abs(static_cast<int>(v & 0xFF) - Color::To8(c)) < 12; };
-    EXPECT_TRUE(near(rgb >> 16, w.r) && near(rgb >> 8, w.g) && near(rgb, w.b)) << "seat " << seat << " " << std::hex << rgb;
+    const auto near = [](std::uint32_t v, float c) {
+      return std::abs(static_cast<int>(v & 0xFF) - Color::To8(c)) < 12;
+    };
+    EXPECT_TRUE(near(rgb >> 16, w.r) && near(rgb >> 8, w.g) && near(rgb, w.b))
+        << "seat " << seat << " " << std::hex << rgb;
   }
   if (const char* folder = std::getenv("LUDO_SCENE_SHOTS")) {
     EXPECT_TRUE(renderer->SaveScreenshot(std::string(folder) + "/setup-panel.png", error)) << error;

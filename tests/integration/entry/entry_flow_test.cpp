@@ -16,14 +16,18 @@ class EntryFlowTest : public EntryEndToEnd {};
 TEST_F(EntryFlowTest, NewcomerSignsUpConfirmsAndLogsInAgainLater) {
   engine().LoadSceneNow(kFirstScene);
   ASSERT_TRUE(InScene("Login")) << "the splash leads to the login screen";
-  SignUpAndConfirm("newcomer", "S\xC3\xA8" "cret-123");
+  SignUpAndConfirm("newcomer",
+                   "S\xC3\xA8"
+                   "cret-123");
   EXPECT_EQ(SFS::loggedInUsername(), "newcomer");
   EXPECT_EQ(SFS::currentZone(), "TavloLudoZone");
   EXPECT_FALSE(PreferenceStore::Default().HasKey("id")) << "a confirmation does not store the last login";
 
   LeaveToLogin();
   EXPECT_EQ(UserData::username, "newcomer") << "the old member name stays; the next zone login is a guest's anyway";
-  LogInWithPassword("newcomer", "S\xC3\xA8" "cret-123");
+  LogInWithPassword("newcomer",
+                    "S\xC3\xA8"
+                    "cret-123");
   EXPECT_EQ(SFS::loggedInUsername(), "newcomer");
   EXPECT_EQ(PreferenceStore::Default().GetString("id"), "newcomer");
   ASSERT_TRUE(UserData::userdetail);

@@ -29,10 +29,10 @@ class LoginTimingTest : public EntryEndToEnd {
     Timing t;
     const auto start = Clock::now();
     auto since = [&start] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
-    auto id = SFS::ExtensionResponseReceived.Subscribe([&](const std::string& command, const protocol::ParamObject&,
-                                                           const RoomPtr&) {
-      if (command == "Login") t.answer = since();
-    });
+    auto id = SFS::ExtensionResponseReceived.Subscribe(
+        [&](const std::string& command, const protocol::ParamObject&, const RoomPtr&) {
+          if (command == "Login") t.answer = since();
+        });
     Click("LoginButton");
     renderer.Render(engine());
     auto next = start;

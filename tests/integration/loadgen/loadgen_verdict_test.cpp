@@ -56,9 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The server's default of 100 frames a second answers the closed loop with Error frames.
         Case{"RateLimited", {"--max-connections-per-address", "0"}, 8, false, "error frames"},
-        Case{"ConnectionsRefused", {"--max-messages-per-second", "0", "--max-connections-per-address", "4"}, 8, false,
+        Case{"ConnectionsRefused",
+             {"--max-messages-per-second", "0", "--max-connections-per-address", "4"},
+             8,
+             false,
              "4 of 8 connections lost, 4 closed by the server (\"too many connections from your address"},
-        Case{"ServedInFull", {"--max-messages-per-second", "0", "--max-connections-per-address", "0"}, 8, true,
+        Case{"ServedInFull",
+             {"--max-messages-per-second", "0", "--max-connections-per-address", "0"},
+             8,
+             true,
              "connections_closed_by_server: 0"}),
     [](const auto& test) { return std::string(test.param.name); });
 

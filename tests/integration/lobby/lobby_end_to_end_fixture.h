@@ -77,9 +77,9 @@ class LobbyEndToEnd : public EngineFixture {
   }
   // Starts the server again on the same ports with the same database and outbox.
   void RestartServer() {
-    server_ = std::make_unique<ServerProcess>(ServerFlags(
-        {"--port", std::to_string(port_), "--http-port", std::to_string(httpPort_), "--db", dataDir_ + "/ludo.db",
-         "--otp-outbox", dataDir_ + "/outbox.jsonl"}));
+    server_ = std::make_unique<ServerProcess>(
+        ServerFlags({"--port", std::to_string(port_), "--http-port", std::to_string(httpPort_), "--db",
+                     dataDir_ + "/ludo.db", "--otp-outbox", dataDir_ + "/outbox.jsonl"}));
     ASSERT_EQ(server_->port(), port_);
   }
 

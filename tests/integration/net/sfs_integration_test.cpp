@@ -68,7 +68,8 @@ class SfsIntegrationTest : public testing::EngineFixture {
   RoomPtr JoinRoom(const std::string& name, std::string* error = nullptr) {
     RoomPtr joined;
     std::string failure;
-    SFS::JoinRoom(name, [&](const RoomPtr& r) { joined = r; }, [&](const std::string& e) { failure = e; });
+    SFS::JoinRoom(
+        name, [&](const RoomPtr& r) { joined = r; }, [&](const std::string& e) { failure = e; });
     PumpUntil([&] { return joined || !failure.empty(); });
     if (error) *error = failure;
     return joined;

@@ -17,9 +17,11 @@ using gameclient::EventKind;
 // Far past every field's limit, and still within the frame limit before login (4 KiB) that a guest's
 // request must fit.
 const std::string kLong(1000, 'a');
-const std::string kNonAsciiName = "J\xC3\xBCrgen";                  // Jürgen
+const std::string kNonAsciiName = "J\xC3\xBCrgen";                     // Jürgen
 const std::string kNonAsciiPassword = "p\xC3\xA4sswort-\xE9\xAA\xB0";  // pässwort-骰
-const std::string kNonAsciiEmail = "j\xC3\xBCrgen@b\xC3\xBC" "cher.example";  // jürgen@bücher.example
+const std::string kNonAsciiEmail =
+    "j\xC3\xBCrgen@b\xC3\xBC"
+    "cher.example";  // jürgen@bücher.example
 
 class AccountBadInputTest : public ::testing::Test {
  protected:
@@ -78,7 +80,8 @@ TEST_F(AccountBadInputTest, NonAsciiPasswordsAndAddressesAreAccountsLikeAnyOther
   auto signup = c->Call("SignUp", p);
   ASSERT_TRUE(signup && signup->params.GetBool("status")) << signup->params.GetUtfString("message");
   EXPECT_EQ(nlohmann::json::parse(signup->params.GetUtfString("userData"))["email"], kNonAsciiEmail);
-  ASSERT_TRUE(c->Call("VerifyOtp", OtpParams("juergen", server_.LatestOtp("juergen").value_or("")))->params.GetBool("status"));
+  ASSERT_TRUE(
+      c->Call("VerifyOtp", OtpParams("juergen", server_.LatestOtp("juergen").value_or("")))->params.GetBool("status"));
 
   auto other = Guest();
   EXPECT_EQ(Refused(*other, "Login", LoginParams("juergen", "p\xC3\xA4sswort-")), "Invalid username or password");
@@ -95,9 +98,12 @@ TEST_F(AccountBadInputTest, LoginRefusesBadNamesAndPasswordsWithOneMessage) {
     const char* name;
     std::string username, password;
   } cases[] = {
-      {"EmptyName", "", "dana-password"},         {"LongName", kLong, "dana-password"},
-      {"NonAsciiName", kNonAsciiName, "dana-password"}, {"EmptyPassword", "dana", ""},
-      {"LongPassword", "dana", kLong},            {"NonAsciiPassword", "dana", kNonAsciiPassword},
+      {"EmptyName", "", "dana-password"},
+      {"LongName", kLong, "dana-password"},
+      {"NonAsciiName", kNonAsciiName, "dana-password"},
+      {"EmptyPassword", "dana", ""},
+      {"LongPassword", "dana", kLong},
+      {"NonAsciiPassword", "dana", kNonAsciiPassword},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -115,14 +121,16 @@ TEST_F(AccountBadInputTest, FiveWrongOneTimePasswordsUseUpTheCodeUntilTheNextLog
   for (int left = 4; left >= 1; --left)
     EXPECT_EQ(Refused(*c, "VerifyOtp", OtpParams("erin", wrong)),
               "Invalid OTP. " + std::to_string(left) + (left == 1 ? " try" : " tries") + " left.");
-  EXPECT_EQ(Refused(*c, "VerifyOtp", OtpParams("erin", wrong)), "Invalid OTP. No tries left: log in again to get a new one.");
+  EXPECT_EQ(Refused(*c, "VerifyOtp", OtpParams("erin", wrong)),
+            "Invalid OTP. No tries left: log in again to get a new one.");
   Refused(*c, "VerifyOtp", OtpParams("erin", code));  // the right code no longer counts
   EXPECT_FALSE(Verified("erin"));
 
   auto login = c->Call("Login", LoginParams("erin", "erin-password"));  // sends a fresh code
   ASSERT_TRUE(login && login->params.GetBool("status"));
   EXPECT_EQ(nlohmann::json::parse(login->params.GetUtfString("data"))["otpVerified"], false);
-  EXPECT_TRUE(c->Call("VerifyOtp", OtpParams("erin", server_.LatestOtp("erin").value_or("")))->params.GetBool("status"));
+  EXPECT_TRUE(
+      c->Call("VerifyOtp", OtpParams("erin", server_.LatestOtp("erin").value_or("")))->params.GetBool("status"));
   EXPECT_TRUE(Verified("erin"));
   EXPECT_EQ(Members(), 1);
 }

@@ -101,7 +101,8 @@ TEST_F(AccountLifecycleTest, AnInactiveMemberCannotLogInByPasswordOrTokenNorColl
   auto other = ConnectedGuest(server_.port());
   ASSERT_TRUE(other->Call("SignUp", SignUpParams("olga", "olga-password"))->params.GetBool("status"));
   db_.Exec("UPDATE members SET active_status = 0 WHERE username = 'olga'");
-  EXPECT_EQ(Field(other->Call("VerifyOtp", OtpParams("olga", server_.LatestOtp("olga").value_or(""))), "message"), kInactive);
+  EXPECT_EQ(Field(other->Call("VerifyOtp", OtpParams("olga", server_.LatestOtp("olga").value_or(""))), "message"),
+            kInactive);
 }
 
 TEST_F(AccountLifecycleTest, CodesAreStoredKeyedUnderAPrivateServerKey) {
@@ -129,7 +130,8 @@ TEST_F(AccountLifecycleTest, AStrangerCannotBurnAMembersCodeFromOnePlace) {
   ASSERT_TRUE(stranger.HandshakeAndGuestLogin());
   const std::string wrong = code == "000000" ? "000001" : "000000";
   std::string last;
-  for (int i = 0; i < 7; ++i) last = stranger.Call("VerifyOtp", OtpParams("quinn", wrong)).value_or(pr::ParamObject{}).GetUtfString("message");
+  for (int i = 0; i < 7; ++i)
+    last = stranger.Call("VerifyOtp", OtpParams("quinn", wrong)).value_or(pr::ParamObject{}).GetUtfString("message");
   EXPECT_EQ(last, "Invalid OTP. No tries left: log in again to get a new one.");
   EXPECT_EQ(stranger.Call("VerifyOtp", OtpParams("quinn", code))->GetUtfString("message"), last) << "not from there";
   auto verified = member->Call("VerifyOtp", OtpParams("quinn", code));
@@ -141,7 +143,8 @@ TEST_F(AccountLifecycleTest, AnUnconfirmedAccountExpiresAndFreesItsName) {
   auto first = ConnectedGuest(server_.port());
   ASSERT_TRUE(first->Call("SignUp", SignUpParams("rosa", "rosa-password"))->params.GetBool("status"));
   auto second = ConnectedGuest(server_.port());
-  EXPECT_EQ(Field(second->Call("SignUp", SignUpParams("rosa", "other-password")), "message"), "Username already exists");
+  EXPECT_EQ(Field(second->Call("SignUp", SignUpParams("rosa", "other-password")), "message"),
+            "Username already exists");
   db_.Exec("UPDATE members SET sign_up_date_time = strftime('%Y-%m-%d %H:%M:%S', 'now', '-25 hours')");
   auto again = second->Call("SignUp", SignUpParams("Rosa", "other-password"));
   ASSERT_TRUE(again);
@@ -153,7 +156,8 @@ TEST_F(AccountLifecycleTest, AnUnconfirmedAccountExpiresAndFreesItsName) {
 class OtpLimitsTest : public AccountLifecycleTest {
  protected:
   OtpLimitsTest()
-      : AccountLifecycleTest({"--otp-mails-per-connection", "2", "--otp-mails-per-email", "3", "--otp-address-failures", "4"}) {}
+      : AccountLifecycleTest(
+            {"--otp-mails-per-connection", "2", "--otp-mails-per-email", "3", "--otp-address-failures", "4"}) {}
 };
 
 TEST_F(OtpLimitsTest, MailsArePerConnectionAndPerEMailAddressAndWrongCodesPerAddress) {
@@ -179,8 +183,9 @@ TEST_F(OtpLimitsTest, MailsArePerConnectionAndPerEMailAddressAndWrongCodesPerAdd
   RawConnection stranger(server_.port(), "127.0.0.4");
   ASSERT_TRUE(stranger.HandshakeAndGuestLogin());
   for (const char* name : {"sam1", "sam2", "sam4", "sam5"}) stranger.Call("VerifyOtp", OtpParams(name, "999999x"));
-  EXPECT_EQ(stranger.Call("VerifyOtp", OtpParams("sam1", server_.LatestOtp("sam1").value_or("")))->GetUtfString("message"),
-            "Too many wrong one-time passwords from your network. Try again later.");
+  EXPECT_EQ(
+      stranger.Call("VerifyOtp", OtpParams("sam1", server_.LatestOtp("sam1").value_or("")))->GetUtfString("message"),
+      "Too many wrong one-time passwords from your network. Try again later.");
 }
 
 }  // namespace

@@ -81,6 +81,8 @@ std::optional<pr::ErrorCode> AnswerCode(RawConnection& c) {
 }
 
 const std::vector<BadInput>& Cases() {
+  // The cases read as a table.
+  // clang-format off
   static const std::vector<BadInput> cases = {
       {"FrameTooLarge", Setup::kHandshake, [] { return pr::Bytes{0x00, 0x20, 0x00, 0x00, 0x30}; }, Outcome::kClosed,
        pr::ErrorCode::kFrameTooLarge},
@@ -143,14 +145,16 @@ const std::vector<BadInput>& Cases() {
       {"HalfAFrameThenStall", Setup::kGuest, [] { return pr::Bytes{0x00, 0x00, 0x00, 0x20, 0x30, 0x00}; },
        Outcome::kClosed, pr::ErrorCode::kIdleTimeout},
   };
+  // clang-format on
   return cases;
 }
 
 class BadInputTest : public ::testing::TestWithParam<BadInput> {
  protected:
   static void SetUpTestSuite() {
-    server_ = new ServerProcess({"--max-messages-per-second", "50", "--frame-timeout-seconds", "1", "--max-object-entries",
-                                 std::to_string(kEntryLimit), "--max-array-elements", std::to_string(kElementLimit)});
+    server_ =
+        new ServerProcess({"--max-messages-per-second", "50", "--frame-timeout-seconds", "1", "--max-object-entries",
+                           std::to_string(kEntryLimit), "--max-array-elements", std::to_string(kElementLimit)});
     bystander_ = new TestClient();
     ASSERT_TRUE(bystander_->Connect(server_->port()));
     ASSERT_EQ(bystander_->Login("", "").kind, EventKind::kLogin);
@@ -194,7 +198,8 @@ TEST_P(BadInputTest, GetsAClearAnswerAndTheServerServesOthers) {
   EXPECT_EQ(echoed->params, p);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadInputTest, ::testing::ValuesIn(Cases()), [](const auto& instance) { return std::string(instance.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BadInputTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace ludo::testing

@@ -25,7 +25,9 @@ pr::Bytes AnnouncedFrame(std::uint32_t length) {
 
 bool Handshake(RawConnection& c) { return c.Send(pr::Handshake{}) && c.ReadUntil<pr::HandshakeOk>().has_value(); }
 
-std::optional<pr::Disconnect> Goodbye(RawConnection& c) { return c.ReadUntil<pr::Disconnect>(std::chrono::seconds(15)); }
+std::optional<pr::Disconnect> Goodbye(RawConnection& c) {
+  return c.ReadUntil<pr::Disconnect>(std::chrono::seconds(15));
+}
 
 enum class Stage { kNothingSent, kHandshakeDone, kGuest };
 

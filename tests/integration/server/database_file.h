@@ -14,7 +14,8 @@ namespace ludo::testing {
 class DatabaseFile {
  public:
   explicit DatabaseFile(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) ADD_FAILURE() << "cannot open " << path;
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+      ADD_FAILURE() << "cannot open " << path;
     sqlite3_busy_timeout(db_, 5000);
   }
   ~DatabaseFile() { sqlite3_close(db_); }

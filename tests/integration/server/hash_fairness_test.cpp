@@ -21,7 +21,9 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kStillPending = "Your previous request is still being handled";
 constexpr const char* kBusy = "The server is busy";
 
-bool Starts(const pr::ParamObject& answer, const char* text) { return answer.GetUtfString("message").rfind(text, 0) == 0; }
+bool Starts(const pr::ParamObject& answer, const char* text) {
+  return answer.GetUtfString("message").rfind(text, 0) == 0;
+}
 
 void MakeMember(const ServerProcess& server, const std::string& name) {
   TestClient c;
@@ -59,7 +61,8 @@ class HashFlood {
     RawConnection c(port);
     if (!c.HandshakeAndGuestLogin()) return;
     for (int n = 0; !stop_; ++n) {
-      c.SendRequest("Login", LoginParams("flood-" + std::to_string(index) + "-" + std::to_string(n), "guessed-password"));
+      c.SendRequest("Login",
+                    LoginParams("flood-" + std::to_string(index) + "-" + std::to_string(n), "guessed-password"));
       ++sent_;
       const auto next = Clock::now() + std::chrono::milliseconds(12);  // about 80 a second, under the limit
       while (Clock::now() < next) c.Read(std::chrono::milliseconds(2));
@@ -71,7 +74,8 @@ class HashFlood {
 };
 
 // Logs the member in by password from the source address; the answer and how long it took.
-std::pair<std::optional<pr::ParamObject>, double> TimedLogin(std::uint16_t port, const char* from, const std::string& name) {
+std::pair<std::optional<pr::ParamObject>, double> TimedLogin(std::uint16_t port, const char* from,
+                                                             const std::string& name) {
   RawConnection c(port, from);
   if (!c.HandshakeAndGuestLogin()) return {std::nullopt, 0};
   const auto start = Clock::now();
@@ -95,7 +99,8 @@ TEST(HashFairnessTest, AMembersLoginIsServedWhileFourConnectionsFloodTheHashWork
     }
     std::sort(latencies.begin(), latencies.end());
     std::printf("member login during a 4-connection hash flood, from %s (%s): median %.0f ms, max %.0f ms\n", from,
-                std::string(from) == "127.0.0.1" ? "the flood's address" : "another address", latencies[2], latencies[4]);
+                std::string(from) == "127.0.0.1" ? "the flood's address" : "another address", latencies[2],
+                latencies[4]);
   }
   EXPECT_GT(flood.sent(), 100);
 }
@@ -120,7 +125,8 @@ TEST(HashFairnessTest, OneAddressGetsNoMoreThanItsShareOfTheQueue) {
     busy += Starts(*answer, kBusy) ? 1 : 0;
   }
   EXPECT_GT(busy, 0) << "the crowd's address had more than its share of hashing jobs waiting";
-  std::printf("member login behind 12 waiting checks from one other address: %.0f ms; %d of them refused as busy\n", ms, busy);
+  std::printf("member login behind 12 waiting checks from one other address: %.0f ms; %d of them refused as busy\n", ms,
+              busy);
 }
 
 }  // namespace

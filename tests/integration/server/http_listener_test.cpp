@@ -40,7 +40,9 @@ class HttpSocket {
   HttpSocket& operator=(const HttpSocket&) = delete;
 
   bool connected() const { return connected_; }
-  bool Send(const std::string& text) { return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size()); }
+  bool Send(const std::string& text) {
+    return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+  }
   // Everything the server sends until it closes the connection (or a receive waits too long).
   std::string ReadToEnd() {
     std::string all;

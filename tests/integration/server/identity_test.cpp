@@ -16,7 +16,8 @@ class IdentityTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(server_.port(), 0); }
   std::unique_ptr<TestClient> GuestClient() { return ConnectedGuest(server_.port()); }
-  protocol::ParamObject LoginParams(const std::string& name, const std::string& password, const std::string& version = "1.0") {
+  protocol::ParamObject LoginParams(const std::string& name, const std::string& password,
+                                    const std::string& version = "1.0") {
     protocol::ParamObject p;
     p.PutUtfString("username", name);
     p.PutUtfString("password", password);
@@ -133,7 +134,11 @@ TEST_F(IdentityTest, AccountCommandsRefuseBadInputAndOldVersions) {
   ASSERT_TRUE(old);
   EXPECT_FALSE(old->params.GetBool("status"));
   EXPECT_TRUE(old->params.GetBool("versionError"));
-  auto old_signup = c->Call("SignUp", [] { auto p = SignUpParams("zed", "zed-password"); p.PutUtfString("version", "0.1"); return p; }());
+  auto old_signup = c->Call("SignUp", [] {
+    auto p = SignUpParams("zed", "zed-password");
+    p.PutUtfString("version", "0.1");
+    return p;
+  }());
   EXPECT_TRUE(old_signup->params.GetBool("versionError"));
 
   SignUpAndVerify(*c, server_, "dave", "dave-password");

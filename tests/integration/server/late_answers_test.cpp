@@ -56,7 +56,7 @@ TEST_P(LateAnswerTest, AnswerAfterLogoutIsNotGivenToTheConnectionsNextUser) {
 
 INSTANTIATE_TEST_SUITE_P(HashingCommands, LateAnswerTest,
                          ::testing::Values(SlowCommand{"Login", LoginParams("nobody", "some-password")},
-                                         SlowCommand{"SignUp", SignUpParams("newcomer", "newcomer-password")}),
+                                           SlowCommand{"SignUp", SignUpParams("newcomer", "newcomer-password")}),
                          [](const auto& test) { return std::string(test.param.command); });
 
 }  // namespace

@@ -99,8 +99,9 @@ TEST_F(LobbyCommandsTest, DailyRewardIsCreditedOnceUntil1440MinutesHavePassed) {
   EXPECT_EQ(RewardRows("alice"), 1);
 
   // A day and a minute later (the collection time moved back in the file) it is collectable again.
-  db_.Exec("UPDATE members SET bonus_collect_time = strftime('%Y-%m-%d %H:%M:%S', 'now', '-1441 minutes') "
-           "WHERE username = 'alice'");
+  db_.Exec(
+      "UPDATE members SET bonus_collect_time = strftime('%Y-%m-%d %H:%M:%S', 'now', '-1441 minutes') "
+      "WHERE username = 'alice'");
   EXPECT_EQ(Detail(*alice)["bonusDiff"], 1441);
   EXPECT_TRUE(CollectReward(*alice, &message)) << message;
   EXPECT_EQ(Detail(*alice)["amount"], 2 * kReward);
@@ -137,8 +138,9 @@ TEST_F(LobbyCommandsTest, LeaderBoardIsBestFirstAtMost50RowsOfPublicFieldsOnly) 
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 55) "
       "SELECT 'ranked' || i, 'Ranked ' || i, 'ranked' || i || '@example.org', 'x', 'Handheld', 'device' || i, "
       "'2026-01-01 00:00:00', '2026-01-01 00:00:00', 20260101, 1000 + i * 10, i * 2, i, 1 FROM n");
-  db_.Exec("INSERT INTO members (username, name, email, password_hash, sign_up_date_time, sign_up_date, amount) "
-           "VALUES ('pending', 'Pending', 'p@example.org', 'x', '2026-01-01 00:00:00', 20260101, 999999)");
+  db_.Exec(
+      "INSERT INTO members (username, name, email, password_hash, sign_up_date_time, sign_up_date, amount) "
+      "VALUES ('pending', 'Pending', 'p@example.org', 'x', '2026-01-01 00:00:00', 20260101, 999999)");
 
   auto answer = alice->Call("LeaderBoard");
   ASSERT_TRUE(answer);

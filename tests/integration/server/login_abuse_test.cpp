@@ -59,7 +59,8 @@ TEST_F(LoginAbuseTest, HostileNamesAreRefusedBeforeTheThrottleTheStoreAndTheLog)
   const std::string log = server_.ReadLog();
   EXPECT_EQ(log.find("failed login for"), std::string::npos) << "no hostile name reached the log";
   EXPECT_EQ(log.find("\n2026-01-01T00:00:00.000Z conn 9"), std::string::npos) << "no forged line";
-  EXPECT_EQ(log.find("nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"), std::string::npos);
+  EXPECT_EQ(log.find("nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"),
+            std::string::npos);
   // Nothing was locked by them.
   EXPECT_EQ(ZoneLogin("vera", token), pr::ErrorCode::kNone);
   EXPECT_EQ(LoginMessage(*guest, "vera", "vera-password"), "Login successful");
@@ -67,7 +68,8 @@ TEST_F(LoginAbuseTest, HostileNamesAreRefusedBeforeTheThrottleTheStoreAndTheLog)
 
 TEST_F(LoginAbuseTest, AValidTokenIsNeverRefusedAfterBadZoneLoginsUnderTheName) {
   const std::string token = Member("tess", "tess-password");
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(ZoneLogin("tess", std::string(64, 'a' + i % 6)), pr::ErrorCode::kBadCredentials);
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(ZoneLogin("tess", std::string(64, 'a' + i % 6)), pr::ErrorCode::kBadCredentials);
   std::string name;
   EXPECT_EQ(ZoneLogin("tess", token, &name), pr::ErrorCode::kNone);
   EXPECT_EQ(name, "tess");
@@ -78,7 +80,8 @@ TEST_F(LoginAbuseTest, AValidTokenIsNeverRefusedAfterBadZoneLoginsUnderTheName) 
 TEST_F(LoginAbuseTest, GuessingFromOneAddressLocksOnlyThatAddress) {
   const std::string token = Member("ines", "ines-password");
   auto attacker = GuestFrom("127.0.0.2");
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(LoginMessage(*attacker, "ines", "guess-" + std::to_string(i)), "Invalid username or password");
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(LoginMessage(*attacker, "ines", "guess-" + std::to_string(i)), "Invalid username or password");
   EXPECT_EQ(LoginMessage(*attacker, "ines", "ines-password").rfind("Too many failed logins. Try again in ", 0), 0u);
   EXPECT_EQ(LoginMessage(*attacker, "INES", "guess-x").rfind("Too many failed logins.", 0), 0u) << "any letter case";
   // The member, elsewhere, is not locked out by it: by password or by token.
@@ -121,12 +124,14 @@ TEST_F(LoginAbuseTest, UserNamesIgnoreLetterCaseAndAreKeptAsTyped) {
 TEST_F(LoginAbuseTest, DisplayNamesRefuseControlAndInvisibleCharacters) {
   auto guest = ConnectedGuest(server_.port());
   const std::vector<std::string> names = {
-      "Asha\xE2\x80\x8B",           // zero-width space: looks like "Asha"
-      "\xE2\x80\xAE" "ahsA",        // right-to-left override
-      "Asha\nAdmin",                // line break
-      "\xEF\xBB\xBF" "Asha",        // byte order mark
-      "\xE3\x85\xA4",               // Hangul filler: looks empty
-      "As\xC2\xADha",               // soft hyphen
+      "Asha\xE2\x80\x8B",  // zero-width space: looks like "Asha"
+      "\xE2\x80\xAE"
+      "ahsA",         // right-to-left override
+      "Asha\nAdmin",  // line break
+      "\xEF\xBB\xBF"
+      "Asha",          // byte order mark
+      "\xE3\x85\xA4",  // Hangul filler: looks empty
+      "As\xC2\xADha",  // soft hyphen
   };
   for (std::size_t i = 0; i < names.size(); ++i) {
     auto p = SignUpParams("shown" + std::to_string(i), "good-password");

@@ -23,7 +23,7 @@ std::size_t Count(const std::string& text, const std::string& part) {
 TEST(RequestErrorsTest, TextCutToItsLimitEndsOnACharacterBoundary) {
   ServerProcess server;
   auto params = SignUpParams("eve", "eve-password");
-  params.PutUtfString("deviceType", std::string(31, 't') + "é");   // the limit (32 bytes) falls inside "é"
+  params.PutUtfString("deviceType", std::string(31, 't') + "é");    // the limit (32 bytes) falls inside "é"
   params.PutUtfString("deviceId", std::string(127, 'i') + "日本");  // 128 falls inside "日"
   auto signup = ConnectedGuest(server.port())->Call("SignUp", params);
   ASSERT_TRUE(signup && signup->params.GetBool("status")) << server.ReadLog();
@@ -44,13 +44,18 @@ TEST(RequestErrorsTest, StoredBytesThatAreNotUtf8AreAnsweredAsReplacementCharact
   ASSERT_EQ(member.Login("", "").kind, gameclient::EventKind::kLogin);
   SignUpAndVerify(member, server, "mallory", "mallory-password");
   // Another writer of the database left a name that is not UTF-8.
-  DatabaseFile(server.dir() + "/ludo.db").Exec("UPDATE members SET name = CAST(X'41FF42' AS TEXT) WHERE username = 'mallory'");
+  DatabaseFile(server.dir() + "/ludo.db")
+      .Exec("UPDATE members SET name = CAST(X'41FF42' AS TEXT) WHERE username = 'mallory'");
   auto detail = member.Call("GetUserDetail");
   ASSERT_TRUE(detail && detail->params.GetBool("status")) << server.ReadLog();
-  EXPECT_EQ(json::parse(detail->params.GetUtfString("userData"), nullptr, false).value("name", ""), "A\xEF\xBF\xBD" "B");
+  EXPECT_EQ(json::parse(detail->params.GetUtfString("userData"), nullptr, false).value("name", ""),
+            "A\xEF\xBF\xBD"
+            "B");
   auto board = member.Call("LeaderBoard");
   ASSERT_TRUE(board && board->params.GetBool("status"));
-  EXPECT_NE(board->params.GetUtfStringArray("user").at(0).find("A\xEF\xBF\xBD" "B"), std::string::npos);
+  EXPECT_NE(board->params.GetUtfStringArray("user").at(0).find("A\xEF\xBF\xBD"
+                                                               "B"),
+            std::string::npos);
 
   // The one-time password of an unconfirmed member whose stored address is not UTF-8 is still sent.
   auto newcomer = ConnectedGuest(server.port());
@@ -104,9 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
     Handlers, FailingRequestTest,
     ::testing::Values(
         FailingRequest{"Support", true, "DROP TABLE support_queries", Query("my coins are gone")},
-        FailingRequest{"SignUp", false,
-                       "CREATE TRIGGER no_new_members BEFORE INSERT ON members BEGIN SELECT RAISE(ABORT, 'closed'); END",
-                       SignUpParams("dave", "dave-password")}),
+        FailingRequest{
+            "SignUp", false,
+            "CREATE TRIGGER no_new_members BEFORE INSERT ON members BEGIN SELECT RAISE(ABORT, 'closed'); END",
+            SignUpParams("dave", "dave-password")}),
     [](const auto& test) { return std::string(test.param.command); });
 
 }  // namespace

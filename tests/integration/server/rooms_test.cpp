@@ -72,7 +72,8 @@ TEST_F(RoomsTest, JoinAndLeaveAreSeenByBothMembers) {
 TEST_F(RoomsTest, UserVariablesReachTheOtherMember) {
   ASSERT_TRUE(Join(alice_, "T1"));
   ASSERT_TRUE(Join(bob_, "T1"));
-  alice_->SetUserVariables({{"color", protocol::Value(std::string("red"))}, {"count", protocol::Value(std::int32_t{5})}});
+  alice_->SetUserVariables(
+      {{"color", protocol::Value(std::string("red"))}, {"count", protocol::Value(std::int32_t{5})}});
   auto update = bob_.WaitFor(EventKind::kUserVariablesUpdate);
   ASSERT_TRUE(update);
   ASSERT_TRUE(update->user);
@@ -88,7 +89,8 @@ TEST_F(RoomsTest, UserVariablesReachTheOtherMember) {
 
 TEST_F(RoomsTest, UserVariablesAreCappedPerUser) {
   std::vector<protocol::UserVariable> many;
-  for (int i = 0; i < 129; ++i) many.push_back({std::string("v").append(std::to_string(i)), protocol::Value(std::int32_t{i})});
+  for (int i = 0; i < 129; ++i)
+    many.push_back({std::string("v").append(std::to_string(i)), protocol::Value(std::int32_t{i})});
   alice_->SetUserVariables(many);
   auto refused = alice_.WaitFor(EventKind::kError);
   ASSERT_TRUE(refused);

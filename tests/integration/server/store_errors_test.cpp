@@ -55,8 +55,9 @@ TEST(StoreErrorsTest, AnOutsideWriteLockDelaysOnlyTheWritesWhichCompleteOnceItIs
   DatabaseFile outside(server.dir() + "/ludo.db");
   outside.Exec("BEGIN IMMEDIATE");  // another process holds SQLite's write lock
 
-  (*ada)->SendExtensionRequest("GetRewards", {}, pr::kNoRoom);                           // a store write
-  (*newcomer)->SendExtensionRequest("SignUp", SignUpParams("bea", "bea-password"), pr::kNoRoom);  // a worker, then a write
+  (*ada)->SendExtensionRequest("GetRewards", {}, pr::kNoRoom);  // a store write
+  (*newcomer)->SendExtensionRequest("SignUp", SignUpParams("bea", "bea-password"),
+                                    pr::kNoRoom);  // a worker, then a write
   // The io thread is not held: requests that need no write are answered while the lock is held.
   EXPECT_TRUE(bystander->Call("echo")) << server.ReadLog();
   auto detail = ada->Call("GetUserDetail");
@@ -156,7 +157,8 @@ class SmallDisk {
 
 TEST(StoreErrorsTest, AFullDiskRefusesWritesClearlyAndLosesNothingAcknowledged) {
   SmallDisk disk;
-  if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs failed (" << disk.why() << "); the full-disk case needs it";
+  if (!disk.mounted())
+    GTEST_SKIP() << "mounting a small tmpfs failed (" << disk.why() << "); the full-disk case needs it";
   const std::string db_path = disk.dir() + "/ludo.db";
   ServerProcess server({"--db", db_path});
   auto ada = Member(server, "ada");

@@ -34,7 +34,8 @@ struct Thrown {
 TEST(ErrorBoundaryTest, OnlyABusyResourceIsWorthRunningAgain) {
   const Thrown cases[] = {
       {"busy", [] { throw TryAgainLater("database is locked"); }, true},
-      {"other system error", [] { throw std::system_error(std::make_error_code(std::errc::no_space_on_device)); }, false},
+      {"other system error", [] { throw std::system_error(std::make_error_code(std::errc::no_space_on_device)); },
+       false},
       {"runtime error", [] { throw std::runtime_error("disk I/O error"); }, false},
       {"not an exception", [] { throw 42; }, false},
   };

@@ -17,9 +17,9 @@ TEST(LogTextTest, EscapesWhatCouldForgeOrHideALine) {
       {"back\\slash", "back\\\\slash"},
       {std::string("nul\0byte", 8), "nul\\x00byte"},
       {"\x1B[31mred", "\\x1B[31mred"},
-      {"J\xC3\xBCrgen", "J\xC3\xBCrgen"},         // well-formed UTF-8 stays
-      {"bad\xFF\xC3", "bad\\xFF\\xC3"},             // a stray byte and a cut sequence
-      {"c1\xC2\x85line", "c1\\xC2\\x85line"},       // U+0085, a line break to some readers
+      {"J\xC3\xBCrgen", "J\xC3\xBCrgen"},      // well-formed UTF-8 stays
+      {"bad\xFF\xC3", "bad\\xFF\\xC3"},        // a stray byte and a cut sequence
+      {"c1\xC2\x85line", "c1\\xC2\\x85line"},  // U+0085, a line break to some readers
   };
   for (const Case& c : cases) EXPECT_EQ(LogText(c.in), c.out) << c.in;
 }

@@ -91,20 +91,20 @@ TEST(NameRulesTest, UserNamesAndDisplayNames) {
   for (const char* good : {"Asha", "J\xC3\xBCrgen M\xC3\xBCller", "\xE9\xAA\xB0 master", "O'Brien"})
     EXPECT_TRUE(ValidDisplayName(good)) << good;
   const char* bad[] = {
-      "",                                   // empty
-      "   ",                                // blank
-      "line\nbreak",                        // C0 control
-      "del\x7F",                            // DEL
-      "c1\xC2\x85",                         // C1 control
-      "zero\xE2\x80\x8Bwidth",              // U+200B zero-width space
-      "joiner\xE2\x80\x8D",                 // U+200D zero-width joiner
-      "\xE2\x80\xAEnimda",                  // U+202E right-to-left override
-      "soft\xC2\xADhyphen",                 // U+00AD soft hyphen
-      "bom\xEF\xBB\xBF",                    // U+FEFF
-      "\xE3\x85\xA4",                        // U+3164 Hangul filler, looks empty
-      "tag\xF3\xA0\x80\x81",                 // U+E0001 language tag
-      "sep\xE2\x80\xA8",                    // U+2028 line separator
-      "bad\xFF",                             // not UTF-8
+      "",                       // empty
+      "   ",                    // blank
+      "line\nbreak",            // C0 control
+      "del\x7F",                // DEL
+      "c1\xC2\x85",             // C1 control
+      "zero\xE2\x80\x8Bwidth",  // U+200B zero-width space
+      "joiner\xE2\x80\x8D",     // U+200D zero-width joiner
+      "\xE2\x80\xAEnimda",      // U+202E right-to-left override
+      "soft\xC2\xADhyphen",     // U+00AD soft hyphen
+      "bom\xEF\xBB\xBF",        // U+FEFF
+      "\xE3\x85\xA4",           // U+3164 Hangul filler, looks empty
+      "tag\xF3\xA0\x80\x81",    // U+E0001 language tag
+      "sep\xE2\x80\xA8",        // U+2028 line separator
+      "bad\xFF",                // not UTF-8
   };
   for (const char* b : bad) EXPECT_FALSE(ValidDisplayName(b)) << b;
   EXPECT_FALSE(ValidDisplayName(std::string(65, 'a')));
@@ -157,8 +157,8 @@ TEST(UserDetailTest, CarriesEveryFieldTheClientMaps) {
   m.bonus_collect_time = UtcText(1000000);
   const auto json = nlohmann::json::parse(UserDetailJson(m, 1000000 + 90 * 60));
   for (const char* key : {"username", "name", "profile", "email", "deviceType", "deviceId", "lastLoginTime",
-                          "signUpDateTime", "signUpDate", "amount", "totalGames", "gameWon", "activeStatus", "bonusDiff",
-                          "bonusCollectTime", "otpVerified"})
+                          "signUpDateTime", "signUpDate", "amount", "totalGames", "gameWon", "activeStatus",
+                          "bonusDiff", "bonusCollectTime", "otpVerified"})
     EXPECT_TRUE(json.contains(key)) << key;
   EXPECT_EQ(json["amount"], 250);
   EXPECT_EQ(json["bonusDiff"], 90);

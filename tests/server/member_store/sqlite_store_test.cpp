@@ -23,7 +23,9 @@ class SqliteStoreTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Path() const { return (dir_ / "ludo.db").string(); }
-  static NewMember Member(const std::string& name) { return NewMember{name, name, name + "@x.org", "hash", "Desktop", "d1", 100}; }
+  static NewMember Member(const std::string& name) {
+    return NewMember{name, name, name + "@x.org", "hash", "Desktop", "d1", 100};
+  }
   std::filesystem::path dir_;
 };
 
@@ -102,10 +104,12 @@ TEST_F(SqliteStoreTest, TheCaseMigrationKeepsTheOldestDropsUnconfirmedTwinsAndRe
   {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
-    for (int v = 0; v < 2; ++v) ASSERT_EQ(sqlite3_exec(db, kMigrations[static_cast<std::size_t>(v)], nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int v = 0; v < 2; ++v)
+      ASSERT_EQ(sqlite3_exec(db, kMigrations[static_cast<std::size_t>(v)], nullptr, nullptr, nullptr), SQLITE_OK);
     const char* rows =
         "PRAGMA user_version=2;"
-        "INSERT INTO members (username, name, email, password_hash, sign_up_date_time, sign_up_date, otp_verified) VALUES"
+        "INSERT INTO members (username, name, email, password_hash, sign_up_date_time, sign_up_date, otp_verified) "
+        "VALUES"
         " ('Ravi', 'r1', 'a@x', 'h', 't', 1, 1), ('ravi', 'r2', 'b@x', 'h', 't', 1, 0),"
         " ('RAVI', 'r3', 'c@x', 'h', 't', 1, 1), ('averyveryverylongname', 'r4', 'd@x', 'h', 't', 1, 1),"
         " ('AveryVeryVeryLongName', 'r5', 'e@x', 'h', 't', 1, 1), ('meera', 'm', 'f@x', 'h', 't', 1, 0);";
@@ -114,11 +118,11 @@ TEST_F(SqliteStoreTest, TheCaseMigrationKeepsTheOldestDropsUnconfirmedTwinsAndRe
   }
   SqliteStore store(Path());
   EXPECT_EQ(store.SchemaVersion(), static_cast<int>(kMigrations.size()));
-  EXPECT_EQ(store.FindMember("ravi")->name, "r1");      // the oldest keeps the name
-  EXPECT_FALSE(store.FindMemberById(2));                 // never confirmed: gone
+  EXPECT_EQ(store.FindMember("ravi")->name, "r1");  // the oldest keeps the name
+  EXPECT_FALSE(store.FindMemberById(2));            // never confirmed: gone
   EXPECT_EQ(store.FindMemberById(3)->username, "RAVI-3");
   EXPECT_EQ(store.FindMemberById(5)->username, "AveryVeryVeryLon-5");  // still a valid name of 18 characters
-  EXPECT_EQ(store.FindMember("meera")->name, "m");       // no twin: untouched
+  EXPECT_EQ(store.FindMember("meera")->name, "m");                     // no twin: untouched
   EXPECT_FALSE(store.CreateMember(Member("rAvI"), "t", 1));
 }
 

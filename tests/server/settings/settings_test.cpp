@@ -35,7 +35,8 @@ class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     file_ = std::filesystem::temp_directory_path() / ("ludo-settings-" + std::to_string(::getpid()) + ".json");
-    std::ofstream(file_) << R"({"port": 7000, "db": "from-file.db", "idle_timeout_seconds": 30, "bench_commands": true})";
+    std::ofstream(file_)
+        << R"({"port": 7000, "db": "from-file.db", "idle_timeout_seconds": 30, "bench_commands": true})";
   }
   void TearDown() override { std::filesystem::remove(file_); }
   std::filesystem::path file_;
@@ -55,9 +56,9 @@ TEST_F(SettingsTest, DefaultsAreForALoopbackDeployment) {
 TEST_F(SettingsTest, FileThenEnvironmentThenFlagsEachOverrideTheOneBefore) {
   Settings s;
   ASSERT_TRUE(Load({"--settings", file_.string(), "--port", "7002"}, {"LUDO_PORT=7001", "LUDO_DB=from-env.db"}, s).ok);
-  EXPECT_EQ(s.core.port, 7002);                   // flag over environment over file
-  EXPECT_EQ(s.db, "from-env.db");                 // environment over file
-  EXPECT_EQ(s.core.idle_timeout_seconds, 30u);    // file over default
+  EXPECT_EQ(s.core.port, 7002);                 // flag over environment over file
+  EXPECT_EQ(s.db, "from-env.db");               // environment over file
+  EXPECT_EQ(s.core.idle_timeout_seconds, 30u);  // file over default
   EXPECT_TRUE(s.bench_commands);
   Settings from_env_file;
   ASSERT_TRUE(Load({}, {"LUDO_SETTINGS=" + file_.string()}, from_env_file).ok);
@@ -73,7 +74,8 @@ TEST_F(SettingsTest, BadValuesAndUnknownNamesAreRefusedWithTheirSource) {
                                          {{}, {"LUDO_MAX_CONNECTIONS=many"}, "LUDO_MAX_CONNECTIONS"},
                                          {{"--no-such-flag"}, {}, "--no-such-flag"},
                                          {{"--otp-notifier", "email"}, {}, "otp_notifier"},
-                                         {{"--http-threads", "8", "--http-max-connections-per-address", "8"}, {},
+                                         {{"--http-threads", "8", "--http-max-connections-per-address", "8"},
+                                          {},
                                           "http_max_connections_per_address must be below http_threads"},
                                          {{"--port"}, {}, "--port"}}) {
     Settings s;
@@ -85,10 +87,11 @@ TEST_F(SettingsTest, BadValuesAndUnknownNamesAreRefusedWithTheirSource) {
 
 TEST_F(SettingsTest, HelpListsEverySettingWithItsVariable) {
   const std::string help = HelpText();
-  for (const char* name : {"--host", "--port", "--http-port", "--db", "--bench-commands", "--max-frame-bytes",
-                           "--otp-outbox", "LUDO_MIN_CLIENT_VERSION", "--parent-watchdog", "--max-frame-bytes-before-login",
-                           "--max-connections-per-address", "--max-object-entries", "--max-array-elements",
-                           "--http-threads", "--http-max-connections-per-address", "--http-request-timeout-seconds"})
+  for (const char* name :
+       {"--host", "--port", "--http-port", "--db", "--bench-commands", "--max-frame-bytes", "--otp-outbox",
+        "LUDO_MIN_CLIENT_VERSION", "--parent-watchdog", "--max-frame-bytes-before-login",
+        "--max-connections-per-address", "--max-object-entries", "--max-array-elements", "--http-threads",
+        "--http-max-connections-per-address", "--http-request-timeout-seconds"})
     EXPECT_NE(help.find(name), std::string::npos) << name;
   Settings s;
   EXPECT_TRUE(Load({"--help"}, {}, s).help);

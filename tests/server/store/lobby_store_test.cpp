@@ -97,7 +97,8 @@ TEST_F(LobbyStoreTest, DailyRewardIsCreditedOnlyOnceIn1440Minutes) {
 
 TEST_F(LobbyStoreTest, RefusedRewardsChangeNothing) {
   const std::int64_t rich = Seed("rich", INT32_MAX - 50);
-  EXPECT_EQ(store_->CollectReward(rich, 100, "2026-03-10 12:00:00", "2026-03-09 12:00:00"), RewardOutcome::kBalanceFull);
+  EXPECT_EQ(store_->CollectReward(rich, 100, "2026-03-10 12:00:00", "2026-03-09 12:00:00"),
+            RewardOutcome::kBalanceFull);
   EXPECT_EQ(store_->FindMemberById(rich)->amount, INT32_MAX - 50);
   EXPECT_EQ(store_->FindMemberById(rich)->bonus_collect_time, "");
   EXPECT_EQ(Count("SELECT count(*) FROM ledger WHERE reason = 'daily_reward'"), 0);
@@ -131,7 +132,8 @@ TEST_F(LobbyStoreTest, RacingCollectionsOnTwoConnectionsCreditOnce) {
     second.join();
     EXPECT_EQ((a == RewardOutcome::kCredited) + (b == RewardOutcome::kCredited), 1) << "round " << round;
     EXPECT_EQ(store_->FindMemberById(id)->amount, 100);
-    EXPECT_EQ(Count("SELECT count(*) FROM ledger WHERE reason = 'daily_reward' AND member_id = " + std::to_string(id)), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM ledger WHERE reason = 'daily_reward' AND member_id = " + std::to_string(id)),
+              1);
   }
 }
 
@@ -143,8 +145,8 @@ TEST_F(LobbyStoreTest, RankingIsBestFirstLimitedAndHoldsOnlyVerifiedActiveMember
   Seed("top", 9000);
   const std::int64_t suspended = Seed("suspended", 99999);
   Statement(db_.get(), ("UPDATE members SET active_status = 0 WHERE id = " + std::to_string(suspended)).c_str()).Step();
-  store_->CreateMember(NewMember{"unverified", "unverified", "u@example.org", "hash", "", "", 88888}, "2026-01-01 00:00:00",
-                       20260101);
+  store_->CreateMember(NewMember{"unverified", "unverified", "u@example.org", "hash", "", "", 88888},
+                       "2026-01-01 00:00:00", 20260101);
 
   const auto rows = store_->TopByBalance(50);
   std::vector<std::string> names;

@@ -64,7 +64,8 @@ bool RawConnection::HandshakeAndGuestLogin() {
   return Send(protocol::Login{"TavloLudoZone", "", "", {}}) && ReadUntil<protocol::LoginOk>().has_value();
 }
 
-std::optional<protocol::ParamObject> RawConnection::Call(const std::string& command, const protocol::ParamObject& params) {
+std::optional<protocol::ParamObject> RawConnection::Call(const std::string& command,
+                                                         const protocol::ParamObject& params) {
   if (!SendRequest(command, params)) return std::nullopt;
   return ReadResponse(command);
 }
@@ -74,7 +75,7 @@ bool RawConnection::SendRequest(const std::string& command, const protocol::Para
 }
 
 std::optional<protocol::ParamObject> RawConnection::ReadResponse(const std::string& command,
-                                                                std::chrono::milliseconds timeout) {
+                                                                 std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (auto answer = ReadUntil<protocol::ExtensionResponse>(
              std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()))) {
@@ -93,7 +94,8 @@ std::optional<protocol::Message> RawConnection::Read(std::chrono::milliseconds t
       return std::nullopt;
     }
     if (closed_) return std::nullopt;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return std::nullopt;
     pollfd p{fd_, POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;

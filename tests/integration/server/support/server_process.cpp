@@ -31,8 +31,15 @@ bool ServerProcess::Restart() {
 }
 
 bool ServerProcess::Launch(const std::string& port) {
-  std::vector<std::string> args = {std::string(LUDO_BIN_DIR) + "/ludo-server", "--port", port, "--db", dir_ + "/ludo.db",
-                                   "--otp-outbox", outbox_path(), "--parent-watchdog", "--bench-commands"};
+  std::vector<std::string> args = {std::string(LUDO_BIN_DIR) + "/ludo-server",
+                                   "--port",
+                                   port,
+                                   "--db",
+                                   dir_ + "/ludo.db",
+                                   "--otp-outbox",
+                                   outbox_path(),
+                                   "--parent-watchdog",
+                                   "--bench-commands"};
   args.insert(args.end(), extra_flags_.begin(), extra_flags_.end());
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return false;
@@ -60,7 +67,8 @@ bool ServerProcess::Launch(const std::string& port) {
     const ssize_t n = read(out[0], buf, sizeof buf);
     if (n <= 0) break;
     text.append(buf, static_cast<std::size_t>(n));
-    if (const auto at = text.find("listening on "); at != std::string::npos && text.find('\n', at) != std::string::npos) {
+    if (const auto at = text.find("listening on ");
+        at != std::string::npos && text.find('\n', at) != std::string::npos) {
       const auto line = text.substr(at, text.find('\n', at) - at);
       port_ = static_cast<std::uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
       break;

@@ -56,7 +56,8 @@ Event TestClient::Login(const std::string& name, const std::string& password, co
   return Event{};
 }
 
-std::optional<Event> TestClient::Call(const std::string& command, const protocol::ParamObject& params, std::int32_t room) {
+std::optional<Event> TestClient::Call(const std::string& command, const protocol::ParamObject& params,
+                                      std::int32_t room) {
   client_.SendExtensionRequest(command, params, room);
   return WaitFor(EventKind::kExtensionResponse, [&command](const Event& e) { return e.text == command; });
 }
@@ -91,7 +92,8 @@ protocol::ParamObject OtpParams(const std::string& name, const std::string& code
 std::string SignUpAndVerify(TestClient& client, const ServerProcess& server, const std::string& name,
                             const std::string& password) {
   auto signup = client.Call("SignUp", SignUpParams(name, password));
-  EXPECT_TRUE(signup && signup->params.GetBool("status")) << (signup ? signup->params.GetUtfString("message") : "no answer");
+  EXPECT_TRUE(signup && signup->params.GetBool("status"))
+      << (signup ? signup->params.GetUtfString("message") : "no answer");
   const auto otp = server.LatestOtp(name);
   EXPECT_TRUE(otp.has_value());
   protocol::ParamObject verify;
