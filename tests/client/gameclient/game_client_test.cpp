@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "protocol/message_codec.h"
+#include "support/loopback_listener.h"
 
 namespace ludo::gameclient {
 namespace {
@@ -22,28 +23,16 @@ namespace pr = protocol;
 // A listening loopback socket that plays the server's part byte by byte.
 class ScriptedPeer {
  public:
-  ScriptedPeer() {
-    listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(listen_fd_, 4);
-    socklen_t len = sizeof addr;
-    ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-  }
   ~ScriptedPeer() {
     if (fd_ >= 0) ::close(fd_);
-    ::close(listen_fd_);
   }
-  std::uint16_t port() const { return port_; }
+  std::uint16_t port() const { return listener_.port(); }
   // Accepts the client and reads its handshake, pumping the client meanwhile.
   bool AcceptHandshake(GameClient& client) {
     for (int i = 0; i < 5000 && fd_ < 0; ++i) {
       client.ProcessEvents();
-      pollfd p{listen_fd_, POLLIN, 0};
-      if (::poll(&p, 1, 1) > 0) fd_ = ::accept(listen_fd_, nullptr, nullptr);
+      pollfd p{listener_.fd(), POLLIN, 0};
+      if (::poll(&p, 1, 1) > 0) fd_ = ::accept(listener_.fd(), nullptr, nullptr);
     }
     return fd_ >= 0 && ReadFrame(client).has_value();
   }
@@ -76,9 +65,8 @@ class ScriptedPeer {
   }
 
  private:
-  int listen_fd_ = -1;
+  ludo::testing::LoopbackListener listener_;
   int fd_ = -1;
-  std::uint16_t port_ = 0;
   pr::FrameBuffer in_;
 };
 

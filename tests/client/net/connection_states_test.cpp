@@ -9,6 +9,7 @@
 
 #include "client/net/reconnection.h"
 #include "net_fixture.h"
+#include "support/loopback_listener.h"
 
 namespace ludo::testing {
 namespace {
@@ -94,30 +95,22 @@ TEST_F(ConnectionStatesTest, AServerThatNeverAnswersTheHandshakeFailsTheAttemptA
 class UnansweringListener {
  public:
   UnansweringListener() {
-    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(listen_, 0) != 0) return;
-    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    if (listener_.port() == 0) return;
+    const sockaddr_in addr = LoopbackListener::Address(listener_.port());
     for (int& filler : fillers_) {
       filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-      ::connect(filler, reinterpret_cast<sockaddr*>(&addr), len);
+      ::connect(filler, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
     }
     ::usleep(50 * 1000);  // the fillers' handshakes complete in the kernel
   }
   ~UnansweringListener() {
     for (int filler : fillers_) ::close(filler);
-    ::close(listen_);
   }
-  std::uint16_t port() const { return port_; }
+  std::uint16_t port() const { return listener_.port(); }
 
  private:
-  int listen_ = -1;
+  LoopbackListener listener_{0};
   std::array<int, 2> fillers_{-1, -1};
-  std::uint16_t port_ = 0;
 };
 
 TEST_F(ConnectionStatesTest, AHostThatNeverAcceptsFailsTheAttemptAfterTheConnectTimeOut) {
