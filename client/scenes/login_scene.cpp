@@ -18,11 +18,20 @@ namespace {
 
 constexpr Color kDim{0.02f, 0.03f, 0.09f, 0.78f};
 
+// The longest text each field takes, as the server accepts them: a paste can't grow a request past what
+// the server reads from a connection that has not logged in yet.
+constexpr int kUserNameLimit = 24;
+constexpr int kPasswordLimit = 128;
+constexpr int kEmailLimit = 254;
+constexpr int kOtpLimit = 6;
+
 // A caption above a text field; returns the field.
 InputField* CaptionedField(Node* form, const std::string& name, float y, const std::string& caption,
-                           const std::string& placeholder, bool password = false) {
+                           const std::string& placeholder, int limit, bool password = false) {
   ui::Label(form, name + "Caption", 40, y, 560, 36, caption, 26, ui::colors::kMuted);
-  return ui::TextField(form, name, 40, y + 40, 560, 88, placeholder, password);
+  InputField* field = ui::TextField(form, name, 40, y + 40, 560, 88, placeholder, password);
+  field->characterLimit(limit);
+  return field;
 }
 
 LoginTabs::Tab TabButton(Node* track, const char* name, float x, const char* label) {
@@ -43,8 +52,8 @@ void BuildForms(Node* card, LoginManager* screen) {
   tabs->signUp = TabButton(track, "SignUpTab", 299, "Sign up");
 
   Node* login = AddNode(card, "LoginForm", 0, 136, 640, 540);
-  screen->playernameText = CaptionedField(login, "UserNameField", 0, "User name", "Your user name");
-  screen->passwordText = CaptionedField(login, "PasswordField", 150, "Password", "Your password", true);
+  screen->playernameText = CaptionedField(login, "UserNameField", 0, "User name", "Your user name", kUserNameLimit);
+  screen->passwordText = CaptionedField(login, "PasswordField", 150, "Password", "Your password", kPasswordLimit, true);
   screen->loginButton =
       ui::RoundButton(login, "LoginButton", 40, 330, 560, 96, "LOG IN", ui::colors::kGold, ui::colors::kDarkText, 36);
   ui::Label(login, "NewHereHint", 40, 452, 560, 44, "New here? Sign up to create an account.", 26, ui::colors::kMuted,
@@ -52,9 +61,11 @@ void BuildForms(Node* card, LoginManager* screen) {
   tabs->login.form = login;
 
   Node* signUp = AddNode(card, "SignUpForm", 0, 136, 640, 540);
-  screen->newUserName = CaptionedField(signUp, "NewUserNameField", 0, "User name", "Choose a user name");
-  screen->newPassword = CaptionedField(signUp, "NewPasswordField", 144, "Password", "Choose a password", true);
-  screen->newEmailId = CaptionedField(signUp, "EmailField", 288, "E-mail", "you@example.com");
+  screen->newUserName =
+      CaptionedField(signUp, "NewUserNameField", 0, "User name", "Choose a user name", kUserNameLimit);
+  screen->newPassword =
+      CaptionedField(signUp, "NewPasswordField", 144, "Password", "Choose a password", kPasswordLimit, true);
+  screen->newEmailId = CaptionedField(signUp, "EmailField", 288, "E-mail", "you@example.com", kEmailLimit);
   screen->signUpButton = ui::RoundButton(signUp, "SignUpButton", 40, 440, 560, 96, "CREATE ACCOUNT", ui::colors::kGreen,
                                          ui::colors::kText, 34);
   tabs->signUp.form = signUp;
@@ -79,6 +90,7 @@ void BuildOtpPanel(Node* screen, LoginManager* manager) {
   ui::Label(card, "OtpHint", 40, 214, 520, 36, "Enter the one-time password", 28, ui::colors::kMuted, HAlign::Center);
   ui::Label(card, "OtpHint2", 40, 250, 520, 36, "we sent you.", 28, ui::colors::kMuted, HAlign::Center);
   manager->otpText = ui::TextField(card, "OtpField", 60, 300, 480, 96, "One-time password");
+  manager->otpText->characterLimit(kOtpLimit);
   manager->verifyButton =
       ui::RoundButton(card, "VerifyButton", 60, 418, 480, 90, "VERIFY", ui::colors::kGold, ui::colors::kDarkText, 36);
   manager->otpBackButton =

@@ -5,6 +5,7 @@
 #include "client/lobby/login_manager.h"
 #include "client/platform/toggle.h"
 #include "entry_fixture.h"
+#include "protocol/message_codec.h"
 
 namespace ludo::testing {
 namespace {
@@ -106,6 +107,33 @@ TEST_F(LoginChecksTest, SignUpSendsTheWholeForm) {
   EXPECT_EQ(p.GetUtfString("deviceId").size(), 32u);
   EXPECT_EQ(p.GetUtfString("version"), Device::Default().appVersion());
   EXPECT_TRUE(SpinnerShown()) << "the spinner stays up until the answer";
+}
+
+// A paste longer than the server takes is cut at the field's limit, on a character boundary, so the
+// sign-up fits in the small frames the server reads before a member has logged in.
+TEST_F(LoginChecksTest, PastedTextIsCutAtEachFieldsLimitAndTheSignUpStillFitsAFrameBeforeLogin) {
+  std::string paste;
+  for (int i = 0; i < 5000; ++i) paste += "\xC3\xA9";  // "é", two bytes a character
+  const struct {
+    const char* tab;
+    const char* field;
+    std::size_t limit;
+  } fields[] = {
+      {"LoginTab", "UserNameField", 24},      {"LoginTab", "PasswordField", 128}, {"SignUpTab", "NewUserNameField", 24},
+      {"SignUpTab", "NewPasswordField", 128}, {"SignUpTab", "EmailField", 254},
+  };
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.field);
+    Click(f.tab);
+    Fill(f.field, paste);
+    EXPECT_EQ(Utf8Length(FieldText(f.field)), f.limit);
+    EXPECT_EQ(FieldText(f.field).size(), 2 * f.limit) << "cut inside a character";
+  }
+  AcceptTerms();
+  Click("SignUpButton");
+  const auto request = AwaitRequest("SignUp");
+  const auto frame = protocol::EncodeFrame(protocol::ExtensionRequest{"SignUp", protocol::kNoRoom, request.params});
+  EXPECT_LE(frame.size(), 4096u);
 }
 
 TEST_F(LoginChecksTest, LoginSendsNameAndPasswordAsTypedWithTheVersion) {
