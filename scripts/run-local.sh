@@ -72,6 +72,8 @@ if [ "$http_port" != 8080 ]; then
   while read -r flag address; do
     client_args+=("$flag" "http://$host:$http_port${address#http://127.0.0.1:8080}")
   done < <("$bin/ludo" --help | sed -n 's|^  \(--[a-z0-9-]*\) <text>  default: "\(http://127\.0\.0\.1:8080[^"]*\)".*|\1 \2|p')
+  # The retry's probe follows the server host on the default HTTP port unless told otherwise.
+  client_args+=(--connectivity-probe-address "http://$host:$http_port/health")
 fi
 
 code=0
