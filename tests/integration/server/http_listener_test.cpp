@@ -132,23 +132,21 @@ TEST(HttpListenerLimitsTest, TheServerStopsWhileSlowHeaderConnectionsRun) {
 }
 
 TEST(HttpListenerLimitsTest, OneAddressGetsItsShareOfConnections) {
-  ServerProcess server({"--http-port", "0", "--http-max-connections-per-address", "2"});
+  // A long request deadline, and held connections that keep trickling, so they stay open (and counted) for as
+  // long as a loaded machine takes to serve the checks below.
+  ServerProcess server(
+      {"--http-port", "0", "--http-max-connections-per-address", "2", "--http-request-timeout-seconds", "60"});
   const int port = server.HttpPort();
   ASSERT_GT(port, 0) << server.ReadLog();
-  std::vector<std::unique_ptr<HttpSocket>> held;
-  for (int i = 0; i < 2; ++i) {
-    held.push_back(std::make_unique<HttpSocket>(port, "127.0.0.1"));
-    ASSERT_TRUE(held.back()->Send(kSlowStart));
-  }
+  SlowHeaders held(port, 2);
   // The two held connections are counted once the server has taken them up; until then a third may pass.
-  // On a loaded machine that can take a while, so the test waits on real time rather than a try count.
   std::string third;
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (third.rfind("HTTP/1.1 503", 0) != 0 && std::chrono::steady_clock::now() < give_up) {
     third = GetHealth(port, "127.0.0.1");
     if (third.rfind("HTTP/1.1 503", 0) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  EXPECT_EQ(third.rfind("HTTP/1.1 503", 0), 0u) << third;
+  EXPECT_EQ(third.rfind("HTTP/1.1 503", 0), 0u) << third << "\n" << server.ReadLog();
   EXPECT_EQ(GetHealth(port, "127.0.0.2").rfind("HTTP/1.1 200", 0), 0u);
 }
 
