@@ -43,4 +43,11 @@ inline std::string_view Utf8Prefix(std::string_view text, std::size_t max_bytes)
   return text.substr(0, end);
 }
 
+// The number of characters of valid UTF-8 text: every byte that does not continue a character starts one.
+inline std::size_t Utf8Length(std::string_view text) {
+  std::size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 }  // namespace ludo::protocol

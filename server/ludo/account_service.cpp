@@ -131,7 +131,9 @@ void AccountService::SignUp(Request& r) {
   m.device_id = std::string(pr::Utf8Prefix(r.params.GetUtfString("deviceId"), 128));
   const std::string password = r.params.GetUtfString("password");
   if (!ValidUsername(m.username)) return refuse("The user name must have 3 to 24 letters, digits or the signs _ . -");
-  if (password.size() < 6 || password.size() > 128) return refuse("The password must have 6 to 128 characters.");
+  // Counted in characters, as the message and the app's password field count them.
+  if (const std::size_t length = pr::Utf8Length(password); length < 6 || length > 128)
+    return refuse("The password must have 6 to 128 characters.");
   if (!ValidEmail(m.email)) return refuse("Enter a valid e-mail address.");
   if (m.name.size() > 64) return refuse("The name is too long.");
   if (!ValidDisplayName(m.name)) return refuse("The name may not contain control or invisible characters.");

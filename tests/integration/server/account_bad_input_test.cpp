@@ -73,6 +73,21 @@ TEST_F(AccountBadInputTest, SignUpRefusesBadNamesPasswordsAndAddressesAndCreates
   EXPECT_EQ(Members(), 0);
 }
 
+// The password's length is counted in characters: 128 two-byte characters are a password, 129 or 5 are not.
+TEST_F(AccountBadInputTest, PasswordLengthsAreCountedInCharacters) {
+  auto c = Guest();
+  auto of = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "\xC3\xA9";  // "é"
+    return text;
+  };
+  EXPECT_EQ(Refused(*c, "SignUp", SignUpParams("fiona", of(129))), "The password must have 6 to 128 characters.");
+  EXPECT_EQ(Refused(*c, "SignUp", SignUpParams("fiona", of(5))), "The password must have 6 to 128 characters.");
+  auto signup = c->Call("SignUp", SignUpParams("fiona", of(128)));
+  ASSERT_TRUE(signup);
+  EXPECT_TRUE(signup->params.GetBool("status")) << signup->params.GetUtfString("message");
+}
+
 TEST_F(AccountBadInputTest, NonAsciiPasswordsAndAddressesAreAccountsLikeAnyOther) {
   auto c = Guest();
   auto p = SignUpParams("juergen", kNonAsciiPassword);
