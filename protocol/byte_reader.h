@@ -91,7 +91,6 @@ class ByteReader {
   bool Failed() const { return failure_ != ReadFailure::kNone; }
   // The first failure, or kNone.
   ReadFailure failure() const { return failure_; }
-  const DecodeLimits& limits() const { return limits_; }
   std::size_t Remaining() const { return static_cast<std::size_t>(end_ - p_); }
   bool AtEnd() const { return p_ == end_; }
 

@@ -10,15 +10,10 @@ namespace ludo::server {
 
 struct Failure {
   std::string what;
-  // The failure is "busy, try again later" (a store that another writer holds): the work may be run again.
+  // The failure is "busy, try again later": a std::system_error with errc::resource_unavailable_try_again,
+  // as a store whose write lock another process holds throws. The work may be run again.
   bool try_again = false;
 };
-
-// The exception a resource that is only briefly unavailable throws (e.g. a store whose write lock
-// another process holds): the request is run again a little later instead of failing.
-inline std::system_error TryAgainLater(const std::string& what) {
-  return std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), what);
-}
 
 // Runs fn; returns what went wrong when it threw, nothing when it finished.
 template <typename F>

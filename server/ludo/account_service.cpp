@@ -36,17 +36,10 @@ bool VersionBelow(const std::string& version, const std::string& minimum) {
 }
 
 namespace {
-pr::ParamObject Answer(bool status, const std::string& message) {
-  pr::ParamObject o;
-  o.PutBool("status", status);
-  o.PutUtfString("message", message);
-  return o;
-}
-
 // The answer of "SignUp" and "Login": the status, the message and the member record under `record_key`.
 pr::ParamObject RecordAnswer(bool status, const std::string& message, const char* record_key, std::string record = {},
                              bool version_error = false) {
-  pr::ParamObject o = Answer(status, message);
+  pr::ParamObject o = StatusAnswer(status, message);
   o.PutBool("versionError", version_error);
   o.PutUtfString(record_key, std::move(record));
   return o;
@@ -224,7 +217,7 @@ void AccountService::AnswerPasswordLogin(Request& r, const Origin& origin, const
 
 void AccountService::VerifyOtp(Request& r) {
   const std::string name = r.params.GetUtfString("username");
-  auto refuse = [&r](const std::string& text) { r.Reply(Answer(false, text)); };
+  auto refuse = [&r](const std::string& text) { r.Reply(StatusAnswer(false, text)); };
   if (!r.user->guest && FoldedUsername(r.user->name) != FoldedUsername(name))
     return refuse("Log out of the account " + r.user->name + " first.");
   auto member = ValidUsername(name) ? store_.FindMember(name) : std::nullopt;
@@ -240,11 +233,11 @@ void AccountService::VerifyOtp(Request& r) {
 
 void AccountService::EndSession(Request& r) {
   const std::string token_hash = r.user->properties.GetUtfString(kTokenHashKey);
-  if (token_hash.empty()) return r.Reply(Answer(false, "This connection has no session to end."));
+  if (token_hash.empty()) return r.Reply(StatusAnswer(false, "This connection has no session to end."));
   store_.DeleteSession(token_hash);
   r.user->properties.Remove(kTokenHashKey);
   LogLine("session ended by " + r.user->name);
-  r.Reply(Answer(true, "You are logged out."));
+  r.Reply(StatusAnswer(true, "You are logged out."));
 }
 
 void AccountService::CompleteLogin(Request& r, const store::MemberRecord& member, const std::string& message,

@@ -19,11 +19,6 @@ namespace {
 
 constexpr const char* kAccountGone = "Your account could not be found. Please log in again.";
 
-std::size_t Utf8Length(const std::string& text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 bool Blank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
@@ -105,7 +100,7 @@ void LobbyCommands::LeaderBoard(Request& r) {
 void LobbyCommands::Support(Request& r) {
   const std::string& query = r.params.GetUtfString("query");
   if (Blank(query)) return r.Reply(StatusAnswer(false, "Enter your query."));
-  if (Utf8Length(query) > kMaxSupportQueryChars)
+  if (pr::Utf8Length(query) > kMaxSupportQueryChars)
     return r.Reply(StatusAnswer(
         false, "Your query is too long: write at most " + std::to_string(kMaxSupportQueryChars) + " characters."));
   const std::time_t now = std::time(nullptr);

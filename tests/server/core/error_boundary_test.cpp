@@ -33,7 +33,11 @@ struct Thrown {
 
 TEST(ErrorBoundaryTest, OnlyABusyResourceIsWorthRunningAgain) {
   const Thrown cases[] = {
-      {"busy", [] { throw TryAgainLater("database is locked"); }, true},
+      {"busy",
+       [] {
+         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "database is locked");
+       },
+       true},
       {"other system error", [] { throw std::system_error(std::make_error_code(std::errc::no_space_on_device)); },
        false},
       {"runtime error", [] { throw std::runtime_error("disk I/O error"); }, false},
