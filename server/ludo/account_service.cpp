@@ -91,7 +91,7 @@ bool AccountService::Admissible(Request& r, const char* member_key) {
     return refuse("Log out of the account " + r.user->name + " first.", false);
   // Password hashing is the costly part: one job per connection at a time, a bounded share per address.
   const Session& session = *r.user->session;
-  if (server_.workers().OutstandingFor(session.id()) > 0)
+  if (server_.workers().OutstandingFor(session.id()) > 0 || delayed_logins_.contains(session.id()))
     return refuse("Your previous request is still being handled. Please wait for its answer.", false);
   if (server_.workers().OutstandingFrom(session.address()) >= settings_.max_pending_hashes_per_address ||
       server_.workers().Outstanding() >= settings_.max_pending_hashes)
@@ -179,7 +179,10 @@ void AccountService::Login(Request& r) {
   PendingLogin login{name, r.params.GetUtfString("password"), origin, PendingRequest(r)};
   const auto delay = throttle_.DelayFor(name, now);
   if (delay.count() == 0) return CheckPassword(std::move(login));
-  server_.After(delay, [this, login = std::move(login)] {
+  const std::uint64_t connection = origin.connection;
+  delayed_logins_.insert(connection);
+  server_.After(delay, [this, connection, login = std::move(login)] {
+    delayed_logins_.erase(connection);
     login.request.Continue([this, login](Request&) { CheckPassword(login); });
   });
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "server/core/extension.h"
 #include "server/core/pending_request.h"
@@ -73,6 +74,8 @@ class AccountService {
   AccountSettings settings_;
   OneTimePasswords otps_;
   LoginThrottle throttle_;
+  // Connections whose password login waits out the throttle's delay: they count as having a hash pending.
+  std::unordered_set<std::uint64_t> delayed_logins_;
   std::string dummy_hash_;  // verified against when the name is unknown, so both cases take as long
   std::chrono::steady_clock::time_point next_unverified_sweep_{};
 };

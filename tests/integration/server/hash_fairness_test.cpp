@@ -44,6 +44,26 @@ TEST(HashFairnessTest, ASecondPasswordCheckWhileTheFirstIsPendingIsRefusedAtOnce
   EXPECT_TRUE(Starts(*second, "Invalid username or password")) << second->GetUtfString("message");
 }
 
+// A name under attack delays each password login on a timer; that waiting login still counts as the
+// connection's one pending check, so a second one is refused at once instead of queueing more hash jobs.
+TEST(HashFairnessTest, ASecondPasswordCheckWhileTheFirstWaitsOutTheThrottlesDelayIsRefused) {
+  ServerProcess server;
+  for (int i = 0; i < 12; ++i) {  // failures from many addresses slow the name without locking any of them
+    RawConnection attacker(server.port(), ("127.0.2." + std::to_string(10 + i)).c_str());
+    ASSERT_TRUE(attacker.HandshakeAndGuestLogin());
+    auto answer = attacker.Call("Login", LoginParams("victim", "guess-" + std::to_string(i)));
+    ASSERT_TRUE(answer && Starts(*answer, "Invalid username or password"));
+  }
+  RawConnection c(server.port());
+  ASSERT_TRUE(c.HandshakeAndGuestLogin());
+  ASSERT_TRUE(c.SendRequest("Login", LoginParams("victim", "guess-a")));
+  ASSERT_TRUE(c.SendRequest("Login", LoginParams("victim", "guess-b")));
+  auto first = c.ReadResponse("Login"), second = c.ReadResponse("Login");
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(Starts(*first, kStillPending)) << first->GetUtfString("message");
+  EXPECT_TRUE(Starts(*second, "Invalid username or password")) << second->GetUtfString("message");
+}
+
 // Four connections send password logins for random names, each as often as the message limit allows.
 class HashFlood {
  public:
