@@ -55,7 +55,6 @@ void Lobby::OnEnable() {
   ShowSoundIcons();
   for (const Weak<Node>& notch : notchObjects) Show(notch, UserData::enableNotch);
   UserData::homeScene = kSceneName;
-  connectionLost_ = SFS::ConnectionToServerLost.Subscribe([this](const std::string&) { OnConnectionDown(); });
   responses_ =
       SFS::ExtensionResponseReceived.Subscribe([this](const std::string& command, const protocol::ParamObject& data,
                                                       const RoomPtr&) { OnExtensionResponse(command, data); });
@@ -65,9 +64,8 @@ void Lobby::OnEnable() {
 }
 
 void Lobby::OnDisable() {
-  SFS::ConnectionToServerLost.Unsubscribe(connectionLost_);
   SFS::ExtensionResponseReceived.Unsubscribe(responses_);
-  connectionLost_ = responses_ = 0;
+  responses_ = 0;
 }
 
 void Lobby::UpdatePlayerDetail() {

@@ -63,7 +63,6 @@ class Lobby : public Component {
   SubscriptionId responses_ = 0;
   // The balance before a collected reward, until the next record shows what the reward added.
   std::optional<int> balanceBeforeReward_;
-  SubscriptionId connectionLost_ = 0;
 };
 
 }  // namespace ludo
