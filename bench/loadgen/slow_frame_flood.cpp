@@ -43,7 +43,7 @@ struct Conn {
   int steps = 0;
   bool ended = false;
   std::array<std::uint8_t, 4096> read_buffer{};
-  pr::Bytes in;
+  pr::FrameBuffer in{pr::kDefaultMaxFrameBytes};
 };
 
 class Flood {
@@ -109,15 +109,12 @@ class Flood {
   void Read(Conn& c) {
     c.socket.async_read_some(asio::buffer(c.read_buffer), [this, &c](const asio::error_code& ec, std::size_t n) {
       if (ec) return End(c);
-      c.in.insert(c.in.end(), c.read_buffer.begin(), c.read_buffer.begin() + static_cast<std::ptrdiff_t>(n));
+      c.in.Append(c.read_buffer.data(), n);
       std::span<const std::uint8_t> payload;
-      std::size_t consumed = 0;
       pr::Message m;
-      if (pr::SplitFrame(c.in, pr::kDefaultMaxFrameBytes, payload, consumed) == pr::FrameStatus::kFrame &&
-          pr::DecodeMessage(payload, m)) {
-        if (auto* d = std::get_if<pr::Disconnect>(&m); d && first_goodbye_.empty()) first_goodbye_ = d->reason;
-        c.in.erase(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(consumed));
-      }
+      while (c.in.Next(payload) == pr::FrameStatus::kFrame)  // every frame of the read, the goodbye among them
+        if (pr::DecodeMessage(payload, m))
+          if (auto* d = std::get_if<pr::Disconnect>(&m); d && first_goodbye_.empty()) first_goodbye_ = d->reason;
       Read(c);
     });
   }
