@@ -12,6 +12,7 @@
 #include "client/scenes/local_setup_overlay.h"
 #include "client/scenes/overlay.h"
 #include "client/scenes/ui_kit.h"
+#include "protocol/account_limits.h"
 
 namespace ludo {
 namespace {
@@ -20,10 +21,10 @@ constexpr Color kDim{0.02f, 0.03f, 0.09f, 0.78f};
 
 // The longest text each field takes, as the server accepts them: a paste can't grow a request past what
 // the server reads from a connection that has not logged in yet.
-constexpr int kUserNameLimit = 24;
-constexpr int kPasswordLimit = 128;
-constexpr int kEmailLimit = 254;
-constexpr int kOtpLimit = 6;
+constexpr int kUserNameLimit = protocol::kMaxUserNameChars;
+constexpr int kPasswordLimit = protocol::kMaxPasswordChars;
+constexpr int kEmailLimit = protocol::kMaxEmailBytes;
+constexpr int kOtpLimit = protocol::kOneTimePasswordDigits;
 
 // A caption above a text field; returns the field.
 InputField* CaptionedField(Node* form, const std::string& name, float y, const std::string& caption,

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "protocol/account_limits.h"
 #include "protocol/utf8.h"
 #include "server/core/game_server.h"
 #include "server/core/log.h"
@@ -47,8 +48,8 @@ pr::ParamObject RecordAnswer(bool status, const std::string& message, const char
 
 bool ValidEmail(const std::string& email) {
   const auto at = email.find('@');
-  return email.size() <= 254 && at != std::string::npos && at > 0 && email.find('.', at) != std::string::npos &&
-         email.find_first_of(" \t\r\n") == std::string::npos;
+  return email.size() <= pr::kMaxEmailBytes && at != std::string::npos && at > 0 &&
+         email.find('.', at) != std::string::npos && email.find_first_of(" \t\r\n") == std::string::npos;
 }
 
 Origin OriginOf(const User& user) {
@@ -125,7 +126,8 @@ void AccountService::SignUp(Request& r) {
   const std::string password = r.params.GetUtfString("password");
   if (!ValidUsername(m.username)) return refuse("The user name must have 3 to 24 letters, digits or the signs _ . -");
   // Counted in characters, as the message and the app's password field count them.
-  if (const std::size_t length = pr::Utf8Length(password); length < 6 || length > 128)
+  if (const std::size_t length = pr::Utf8Length(password);
+      length < pr::kMinPasswordChars || length > pr::kMaxPasswordChars)
     return refuse("The password must have 6 to 128 characters.");
   if (!ValidEmail(m.email)) return refuse("Enter a valid e-mail address.");
   if (m.name.size() > 64) return refuse("The name is too long.");

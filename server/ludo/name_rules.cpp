@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "protocol/account_limits.h"
 #include "protocol/utf8.h"
 
 namespace ludo::server::ludo_ext {
@@ -43,7 +44,7 @@ std::uint32_t NextCodePoint(std::string_view text, std::size_t& i) {
 }  // namespace
 
 bool ValidUsername(std::string_view name) {
-  return name.size() >= 3 && name.size() <= 24 &&
+  return name.size() >= protocol::kMinUserNameChars && name.size() <= protocol::kMaxUserNameChars &&
          std::all_of(name.begin(), name.end(), [](char c) { return UsernameChar(static_cast<unsigned char>(c)); });
 }
 
