@@ -6,6 +6,7 @@
 #include "client/board/on_winner.h"
 #include "client/board/player_profile.h"
 #include "client/board/server_link.h"
+#include "client/common/keep_alive.h"
 #include "client/core/user_data.h"
 #include "client/platform/engine.h"
 #include "client/platform/random.h"
@@ -224,11 +225,10 @@ Routine GameController::OnPlayerWinAPI(std::string, bool) {
 }
 
 Routine GameController::SendPing() {
-  while (ServerLink::IsConnected()) {
-    if (ServerLink::send) ServerLink::send("ping");
-    // Real time: a paused match (the leave dialog) still keeps its connection alive.
-    co_await WaitForSecondsRealtime{kPingSeconds};
-  }
+  return PingWhile([] { return ServerLink::IsConnected(); },
+                   [] {
+                     if (ServerLink::send) ServerLink::send("ping");
+                   });
 }
 
 }  // namespace ludo

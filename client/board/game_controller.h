@@ -28,7 +28,6 @@ class GameController : public Component {
   static constexpr float kSendBackSeconds = 0.1f;  // a square walked back after a capture
   static constexpr float kBetweenTurnsSeconds = 0.3f;
   static constexpr float kComputerRollDelay = 2.0f;
-  static constexpr float kPingSeconds = 4.0f;
   static constexpr float kLobbyDelay = 2.0f;
 
   static GameController* instance() { return instance_.get(); }

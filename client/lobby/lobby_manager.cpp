@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "client/common/audio_player.h"
+#include "client/common/keep_alive.h"
 #include "client/core/user_data.h"
 #include "client/lobby/connectivity_probe.h"
 #include "client/lobby/loader.h"
@@ -11,7 +12,6 @@
 #include "client/lobby/message_manager.h"
 #include "client/lobby/rewards.h"
 #include "client/lobby/store_links.h"
-#include "client/net/keep_alive.h"
 #include "client/net/reconnection.h"
 #include "client/platform/device.h"
 #include "client/platform/engine.h"
@@ -29,6 +29,12 @@ constexpr const char* kRetryRoutine = "retry";
 constexpr const char* kPingRoutine = "ping";
 constexpr const char* kRetryFailed = "Still no connection to the game server. Try again in a moment.";
 constexpr const char* kAccountAreaSoon = "The account area is coming soon.";
+
+// "ping" every 4 seconds while the game server is connected.
+Routine PingWhileConnected() {
+  return PingWhile([] { return SFS::connectedToServer(); },
+                   [] { SFS::SendExtensionRequest("ping", protocol::ParamObject{}); });
+}
 
 void Write(const Weak<Text>& label, const std::string& text) {
   if (Text* t = label.get()) t->text(text);
