@@ -23,8 +23,6 @@ pr::Bytes AnnouncedFrame(std::uint32_t length) {
           static_cast<std::uint8_t>(pr::MessageType::kExtensionRequest)};
 }
 
-bool Handshake(RawConnection& c) { return c.Send(pr::Handshake{}) && c.ReadUntil<pr::HandshakeOk>().has_value(); }
-
 std::optional<pr::Disconnect> Goodbye(RawConnection& c) {
   return c.ReadUntil<pr::Disconnect>(std::chrono::seconds(15));
 }
@@ -50,7 +48,7 @@ TEST_P(FrameBeforeLoginTest, AFrameAboveTheLimitIsRefusedAsSoonAsItsLengthArrive
   RawConnection c(server_->port());
   ASSERT_TRUE(c.connected());
   if (GetParam().stage == Stage::kHandshakeDone) {
-    ASSERT_TRUE(Handshake(c));
+    ASSERT_TRUE(c.Handshake());
   } else if (GetParam().stage == Stage::kGuest) {
     ASSERT_TRUE(c.HandshakeAndGuestLogin());
   }
@@ -85,7 +83,7 @@ TEST(ConnectionsPerAddressTest, OneAddressGetsItsShareAndOtherAddressesStillConn
   std::vector<std::unique_ptr<RawConnection>> held;
   for (int i = 0; i < 3; ++i) {
     held.push_back(std::make_unique<RawConnection>(server.port()));
-    ASSERT_TRUE(Handshake(*held.back())) << "connection " << i;
+    ASSERT_TRUE(held.back()->Handshake()) << "connection " << i;
   }
   RawConnection fourth(server.port());
   const auto goodbye = Goodbye(fourth);
@@ -95,7 +93,7 @@ TEST(ConnectionsPerAddressTest, OneAddressGetsItsShareAndOtherAddressesStillConn
   EXPECT_TRUE(fourth.WaitClosed());
 
   RawConnection elsewhere(server.port(), "127.0.0.2");
-  EXPECT_TRUE(Handshake(elsewhere));
+  EXPECT_TRUE(elsewhere.Handshake());
   for (const auto& c : held) EXPECT_TRUE(c->Send(pr::KeepAlive{}) && !c->closed());
 
   // A closed connection gives its place back (once the server has seen it close).
@@ -103,7 +101,7 @@ TEST(ConnectionsPerAddressTest, OneAddressGetsItsShareAndOtherAddressesStillConn
   bool admitted = false;
   for (int attempt = 0; attempt < 100 && !admitted; ++attempt) {
     RawConnection again(server.port());
-    admitted = Handshake(again);
+    admitted = again.Handshake();
     if (!admitted) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_TRUE(admitted);

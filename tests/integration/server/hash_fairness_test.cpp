@@ -25,13 +25,6 @@ bool Starts(const pr::ParamObject& answer, const char* text) {
   return answer.GetUtfString("message").rfind(text, 0) == 0;
 }
 
-void MakeMember(const ServerProcess& server, const std::string& name) {
-  TestClient c;
-  ASSERT_TRUE(c.Connect(server.port()));
-  ASSERT_EQ(c.Login("", "").kind, gameclient::EventKind::kLogin);
-  SignUpAndVerify(c, server, name, name + "-password");
-}
-
 TEST(HashFairnessTest, ASecondPasswordCheckWhileTheFirstIsPendingIsRefusedAtOnce) {
   ServerProcess server;
   RawConnection c(server.port());
@@ -106,7 +99,7 @@ std::pair<std::optional<pr::ParamObject>, double> TimedLogin(std::uint16_t port,
 
 TEST(HashFairnessTest, AMembersLoginIsServedWhileFourConnectionsFloodTheHashWorkers) {
   ServerProcess server;
-  MakeMember(server, "ada");
+  ConnectedMember(server, "ada");
   HashFlood flood(server.port());
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // let the flood fill the workers' queue
   for (const char* from : {"127.0.0.2", "127.0.0.1"}) {
@@ -127,7 +120,7 @@ TEST(HashFairnessTest, AMembersLoginIsServedWhileFourConnectionsFloodTheHashWork
 
 TEST(HashFairnessTest, OneAddressGetsNoMoreThanItsShareOfTheQueue) {
   ServerProcess server({"--hash-workers", "1", "--max-hash-jobs-per-address", "8"});
-  MakeMember(server, "ada");
+  ConnectedMember(server, "ada");
   std::vector<std::unique_ptr<RawConnection>> crowd;
   for (int i = 0; i < 12; ++i) {
     crowd.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.3"));

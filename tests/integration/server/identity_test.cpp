@@ -16,14 +16,6 @@ class IdentityTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(server_.port(), 0); }
   std::unique_ptr<TestClient> GuestClient() { return ConnectedGuest(server_.port()); }
-  protocol::ParamObject LoginParams(const std::string& name, const std::string& password,
-                                    const std::string& version = "1.0") {
-    protocol::ParamObject p;
-    p.PutUtfString("username", name);
-    p.PutUtfString("password", password);
-    p.PutUtfString("version", version);
-    return p;
-  }
   ServerProcess server_;
 };
 

@@ -23,10 +23,7 @@ class LobbyCommandsTest : public ::testing::Test {
   std::unique_ptr<TestClient> Guest() { return ConnectedGuest(server_.port()); }
   // A new verified member on its own connection; *token receives its session token.
   std::unique_ptr<TestClient> Member(const std::string& name, std::string* token = nullptr) {
-    auto c = Guest();
-    const std::string t = SignUpAndVerify(*c, server_, name, "secret-pass");
-    if (token) *token = t;
-    return c;
+    return ConnectedMember(server_, name, "secret-pass", token);
   }
   json Detail(TestClient& c, const protocol::ParamObject& params = {}) {
     auto answer = c.Call("GetUserDetail", params);

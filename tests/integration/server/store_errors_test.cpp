@@ -25,12 +25,6 @@ namespace pr = protocol;
 
 constexpr int kReward = 100;  // the default daily reward
 
-std::unique_ptr<TestClient> Member(const ServerProcess& server, const std::string& name) {
-  auto c = ConnectedGuest(server.port());
-  SignUpAndVerify(*c, server, name, name + "-password");
-  return c;
-}
-
 TestClient::Predicate AnswerTo(const std::string& command) {
   return [command](const Event& e) { return e.text == command; };
 }
@@ -49,7 +43,7 @@ std::int64_t RewardRows(DatabaseFile& db, const std::string& name) {
 
 TEST(StoreErrorsTest, AnOutsideWriteLockDelaysOnlyTheWritesWhichCompleteOnceItIsFree) {
   ServerProcess server;
-  auto ada = Member(server, "ada");
+  auto ada = ConnectedMember(server, "ada");
   auto newcomer = ConnectedGuest(server.port());
   auto bystander = ConnectedGuest(server.port());
   DatabaseFile outside(server.dir() + "/ludo.db");
@@ -78,7 +72,7 @@ TEST(StoreErrorsTest, AnOutsideWriteLockDelaysOnlyTheWritesWhichCompleteOnceItIs
 
 TEST(StoreErrorsTest, AWriteLockHeldPastTheBusyLimitIsRefusedAndWritesNothing) {
   ServerProcess server({"--busy-retry-seconds", "1"});
-  auto ada = Member(server, "ada");
+  auto ada = ConnectedMember(server, "ada");
   DatabaseFile outside(server.dir() + "/ludo.db");
   outside.Exec("BEGIN IMMEDIATE");
   auto refused = ada->Call("GetRewards");
@@ -98,7 +92,7 @@ TEST(StoreErrorsTest, AWriteLockHeldPastTheBusyLimitIsRefusedAndWritesNothing) {
 // rest are refused as busy at once and stored nowhere.
 TEST(StoreErrorsTest, RequestsWaitingForALockedStoreAreBoundedPerConnection) {
   ServerProcess server({"--busy-retry-seconds", "60"});  // the refusals below come from the bound, not the limit
-  auto ada = Member(server, "ada");
+  auto ada = ConnectedMember(server, "ada");
   DatabaseFile outside(server.dir() + "/ludo.db");
   outside.Exec("BEGIN IMMEDIATE");
   for (int i = 0; i < 6; ++i) {
@@ -161,10 +155,10 @@ TEST(StoreErrorsTest, AFullDiskRefusesWritesClearlyAndLosesNothingAcknowledged) 
     GTEST_SKIP() << "mounting a small tmpfs failed (" << disk.why() << "); the full-disk case needs it";
   const std::string db_path = disk.dir() + "/ludo.db";
   ServerProcess server({"--db", db_path});
-  auto ada = Member(server, "ada");
+  auto ada = ConnectedMember(server, "ada");
   auto collected = ada->Call("GetRewards");
   ASSERT_TRUE(collected && collected->params.GetBool("status"));
-  auto carol = Member(server, "carol");
+  auto carol = ConnectedMember(server, "carol");
   auto newcomer = ConnectedGuest(server.port());
   // An empty write-ahead log, so that the next write needs new space on the disk.
   DatabaseFile(db_path).Exec("PRAGMA wal_checkpoint(TRUNCATE)");

@@ -49,8 +49,7 @@ bool RawConnection::Send(const protocol::Bytes& bytes) {
 
 ZoneLoginResult ZoneLogin(std::uint16_t port, const std::string& name, const std::string& password) {
   RawConnection c(port);
-  if (!c.Send(protocol::Handshake{}) || !c.ReadUntil<protocol::HandshakeOk>() ||
-      !c.Send(protocol::Login{"TavloLudoZone", name, password, {}}))
+  if (!c.Handshake() || !c.Send(protocol::Login{"TavloLudoZone", name, password, {}}))
     return {false, protocol::ErrorCode::kNone, "no handshake"};
   while (auto m = c.Read()) {
     if (auto* ok = std::get_if<protocol::LoginOk>(&*m)) return {true, protocol::ErrorCode::kNone, ok->user.name};
@@ -59,9 +58,13 @@ ZoneLoginResult ZoneLogin(std::uint16_t port, const std::string& name, const std
   return {false, protocol::ErrorCode::kNone, "no answer"};
 }
 
+bool RawConnection::Handshake() {
+  return Send(protocol::Handshake{}) && ReadUntil<protocol::HandshakeOk>().has_value();
+}
+
 bool RawConnection::HandshakeAndGuestLogin() {
-  if (!Send(protocol::Handshake{}) || !ReadUntil<protocol::HandshakeOk>()) return false;
-  return Send(protocol::Login{"TavloLudoZone", "", "", {}}) && ReadUntil<protocol::LoginOk>().has_value();
+  return Handshake() && Send(protocol::Login{"TavloLudoZone", "", "", {}}) &&
+         ReadUntil<protocol::LoginOk>().has_value();
 }
 
 std::optional<protocol::ParamObject> RawConnection::Call(const std::string& command,

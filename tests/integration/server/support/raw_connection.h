@@ -35,6 +35,8 @@ class RawConnection {
   bool Send(const M& message) {
     return Send(protocol::EncodeFrame(protocol::Message(message)));
   }
+  // Sends the handshake and waits for its answer.
+  bool Handshake();
   // Handshake and a guest login in the zone; true when both were accepted.
   bool HandshakeAndGuestLogin();
   // Sends an extension request and returns the parameters of its response (nothing on a time-out).

@@ -74,11 +74,11 @@ protocol::ParamObject SignUpParams(const std::string& name, const std::string& p
   return p;
 }
 
-protocol::ParamObject LoginParams(const std::string& name, const std::string& password) {
+protocol::ParamObject LoginParams(const std::string& name, const std::string& password, const std::string& version) {
   protocol::ParamObject p;
   p.PutUtfString("username", name);
   p.PutUtfString("password", password);
-  p.PutUtfString("version", "1.0");
+  p.PutUtfString("version", version);
   return p;
 }
 
@@ -96,10 +96,7 @@ std::string SignUpAndVerify(TestClient& client, const ServerProcess& server, con
       << (signup ? signup->params.GetUtfString("message") : "no answer");
   const auto otp = server.LatestOtp(name);
   EXPECT_TRUE(otp.has_value());
-  protocol::ParamObject verify;
-  verify.PutUtfString("otp", otp.value_or(""));
-  verify.PutUtfString("username", name);
-  auto verified = client.Call("VerifyOtp", verify);
+  auto verified = client.Call("VerifyOtp", OtpParams(name, otp.value_or("")));
   EXPECT_TRUE(verified && verified->params.GetBool("status"));
   return verified ? verified->params.GetUtfString("sessionToken") : "";
 }
@@ -117,6 +114,14 @@ std::unique_ptr<TestClient> ConnectedGuest(std::uint16_t port) {
   auto c = std::make_unique<TestClient>();
   EXPECT_TRUE(c->Connect(port));
   EXPECT_EQ(c->Login("", "").kind, gameclient::EventKind::kLogin);
+  return c;
+}
+
+std::unique_ptr<TestClient> ConnectedMember(const ServerProcess& server, const std::string& name,
+                                            const std::string& password, std::string* token) {
+  auto c = ConnectedGuest(server.port());
+  const std::string t = SignUpAndVerify(*c, server, name, password.empty() ? name + "-password" : password);
+  if (token) *token = t;
   return c;
 }
 

@@ -48,12 +48,17 @@ std::unique_ptr<TestClient> ConnectedGuest(std::uint16_t port);
 class ServerProcess;
 std::string SignUpAndVerify(TestClient& client, const ServerProcess& server, const std::string& name,
                             const std::string& password);
+// A new verified member on its own connection (password NAME-password unless given); *token receives its
+// session token.
+std::unique_ptr<TestClient> ConnectedMember(const ServerProcess& server, const std::string& name,
+                                            const std::string& password = {}, std::string* token = nullptr);
 // SignUpAndVerify followed by the client's re-login: logout, then the zone login with the name and token.
 std::string SignUpAndRelogin(TestClient& client, const ServerProcess& server, const std::string& name,
                              const std::string& password);
 protocol::ParamObject SignUpParams(const std::string& name, const std::string& password);
-// The parameters of the "Login" and "VerifyOtp" commands (app version "1.0").
-protocol::ParamObject LoginParams(const std::string& name, const std::string& password);
+// The parameters of the "Login" and "VerifyOtp" commands.
+protocol::ParamObject LoginParams(const std::string& name, const std::string& password,
+                                  const std::string& version = "1.0");
 protocol::ParamObject OtpParams(const std::string& name, const std::string& code);
 
 }  // namespace ludo::testing
