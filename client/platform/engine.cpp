@@ -105,11 +105,12 @@ Node* Engine::Find(std::string_view name) const {
   return FindActive(*persistentRoot_, name);
 }
 
-void Engine::CollectComponents(Node& node) {
+template <class List>
+void Engine::CollectComponents(Node& node, List& out) {
   if (!node.activeInHierarchy()) return;
   for (auto& c : node.components())
-    if (c->shown_) updateList_.push_back(c.get());
-  for (auto& child : node.children()) CollectComponents(*child);
+    if (c->shown_) out.emplace_back(c.get());
+  for (auto& child : node.children()) CollectComponents(*child, out);
 }
 
 void Engine::EmptyGraveyard() {
@@ -127,8 +128,8 @@ void Engine::Step(float realDelta) {
   input_.Dispatch(*this);
 
   updateList_.clear();
-  CollectComponents(*sceneRoot_);
-  CollectComponents(*persistentRoot_);
+  CollectComponents(*sceneRoot_, updateList_);
+  CollectComponents(*persistentRoot_, updateList_);
   // A component hidden or destroyed earlier in this frame is skipped; Start runs once before the first Update.
   for (std::size_t i = 0; i < updateList_.size(); ++i) {
     Component* c = updateList_[i];
@@ -147,14 +148,8 @@ void Engine::Step(float realDelta) {
 template <class F>
 void Engine::ForEachShownComponent(F&& f) {
   std::vector<Weak<Component>> shown;
-  auto collect = [&shown](auto& self, Node& node) -> void {
-    if (!node.activeInHierarchy()) return;
-    for (auto& c : node.components())
-      if (c->shown_) shown.emplace_back(c.get());
-    for (auto& child : node.children()) self(self, *child);
-  };
-  collect(collect, *sceneRoot_);
-  collect(collect, *persistentRoot_);
+  CollectComponents(*sceneRoot_, shown);
+  CollectComponents(*persistentRoot_, shown);
   // A component hidden or destroyed by an earlier one's handler hears nothing.
   for (const Weak<Component>& c : shown)
     if (Component* component = c.get(); component && component->shown_) f(*component);

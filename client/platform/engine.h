@@ -75,7 +75,9 @@ class Engine {
  private:
   void ApplyPendingScene();
   void ClearScene();
-  void CollectComponents(Node& node);
+  // Appends the shown components of the node and its shown descendants, in tree order.
+  template <class List>
+  static void CollectComponents(Node& node, List& out);
   void EmptyGraveyard();
   // Calls `f` on every shown component, over a snapshot taken first.
   template <class F>
