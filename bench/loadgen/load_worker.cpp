@@ -124,7 +124,7 @@ void Worker::Fail(Conn& c, Loss loss) {
   if (c.phase == Phase::kDead || stopping_) return;
   c.phase = Phase::kDead;
   shared_.failed.fetch_add(1);
-  if (loss == Loss::kByServer) ++tally_.closed_by_server;
+  if (loss == Loss::kByServer) ++tally_.losses.closed_by_server;
   asio::error_code ignored;
   c.timer.cancel();
   c.socket.close(ignored);
@@ -187,7 +187,7 @@ void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
     } else if (type == pr::MessageType::kPublicMessageNotice && shared_.measuring.load(std::memory_order_relaxed)) {
       ++tally_.public_messages;
     } else if (type == pr::MessageType::kError) {
-      ++tally_.errors;
+      ++tally_.losses.errors;
     } else if (type == pr::MessageType::kDisconnect) {
       OnGoodbye(c, payload);
     }
@@ -197,7 +197,7 @@ void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
   if (!pr::DecodeMessage(payload, m)) return Fail(c);
   if (std::holds_alternative<pr::Disconnect>(m)) return OnGoodbye(c, payload);
   if (std::holds_alternative<pr::Error>(m)) {
-    ++tally_.errors;
+    ++tally_.losses.errors;
     return;
   }
   if (auto* e = std::get_if<pr::LoginError>(&m)) {
@@ -262,8 +262,8 @@ void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
 
 void Worker::OnGoodbye(Conn& c, std::span<const std::uint8_t> payload) {
   pr::Message m;
-  if (tally_.first_goodbye.empty() && pr::DecodeMessage(payload, m))
-    if (auto* d = std::get_if<pr::Disconnect>(&m)) tally_.first_goodbye = d->reason;
+  if (tally_.losses.first_goodbye.empty() && pr::DecodeMessage(payload, m))
+    if (auto* d = std::get_if<pr::Disconnect>(&m)) tally_.losses.first_goodbye = d->reason;
   Fail(c, Loss::kByServer);
 }
 
@@ -279,8 +279,8 @@ bool Worker::IsRefusal(std::span<const std::uint8_t> payload) {
 }
 
 void Worker::Refused(const std::string& why) {
-  ++tally_.refusals;
-  if (tally_.first_refusal.empty()) tally_.first_refusal = why;
+  ++tally_.losses.refusals;
+  if (tally_.losses.first_refusal.empty()) tally_.losses.first_refusal = why;
 }
 
 void Worker::BecomeReady(Conn& c) {

@@ -27,17 +27,30 @@ struct Shared {
   std::atomic<bool> measuring{false};
 };
 
-// Counts of one worker: round trips and latencies of the measuring window, and what went wrong in the whole
-// run, which decides whether its figures stand.
-struct Tally {
-  std::uint64_t round_trips = 0;
-  std::uint64_t public_messages = 0;
-  std::vector<std::uint32_t> latencies_us;
+// What went wrong in the whole run, which decides whether its figures stand.
+struct Losses {
   std::uint64_t closed_by_server = 0;  // connections the server ended: a Disconnect, end of stream, a reset
   std::uint64_t errors = 0;            // Error frames received (rate limits, requests out of place)
   std::uint64_t refusals = 0;          // requests answered with a refusal instead of being served
   std::string first_goodbye;           // the reason of the first Disconnect received
   std::string first_refusal;           // the command and message of the first refusal
+
+  // Adds another worker's losses; the first texts seen are kept.
+  void Add(const Losses& other) {
+    closed_by_server += other.closed_by_server;
+    errors += other.errors;
+    refusals += other.refusals;
+    if (first_goodbye.empty()) first_goodbye = other.first_goodbye;
+    if (first_refusal.empty()) first_refusal = other.first_refusal;
+  }
+};
+
+// Counts of one worker: round trips and latencies of the measuring window, and its losses.
+struct Tally {
+  std::uint64_t round_trips = 0;
+  std::uint64_t public_messages = 0;
+  std::vector<std::uint32_t> latencies_us;
+  Losses losses;
 };
 
 class Worker {

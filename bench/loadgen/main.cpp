@@ -27,20 +27,9 @@ void RaiseFileLimit() {
 void Print(const char* name, double value) { std::printf("%s: %.3f\n", name, value); }
 
 // What went wrong in the whole run, from every worker.
-struct Losses {
-  std::uint64_t closed_by_server = 0, errors = 0, refusals = 0;
-  std::string first_goodbye, first_refusal;
-};
-
 Losses Sum(const std::vector<std::unique_ptr<Worker>>& workers) {
   Losses l;
-  for (const auto& w : workers) {
-    l.closed_by_server += w->tally().closed_by_server;
-    l.errors += w->tally().errors;
-    l.refusals += w->tally().refusals;
-    if (l.first_goodbye.empty()) l.first_goodbye = w->tally().first_goodbye;
-    if (l.first_refusal.empty()) l.first_refusal = w->tally().first_refusal;
-  }
+  for (const auto& w : workers) l.Add(w->tally().losses);
   return l;
 }
 
