@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace ludo::protocol {
@@ -28,6 +29,26 @@ inline bool IsAscii(std::string_view text) {
     return ((head | tail) & 0x80808080u) == 0;
   }
   return n == 0 || ((p[0] | p[n / 2] | p[n - 1]) & 0x80) == 0;
+}
+
+// Decodes the character that starts at text[i] and moves i past it; nothing (i unchanged) when the bytes
+// there are not well-formed UTF-8 (a stray continuation byte, an overlong form, a surrogate, a cut
+// sequence, or beyond U+10FFFF).
+inline std::optional<std::uint32_t> DecodeUtf8(std::string_view text, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  if (c < 0x80) return ++i, c;
+  const std::size_t extra = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+  if (extra == 0 || text.size() - i <= extra) return std::nullopt;
+  std::uint32_t cp = c & (0x3F >> extra);
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+    return std::nullopt;
+  i += extra + 1;
+  return cp;
 }
 
 // The full check, for text with at least one byte above 0x7F.

@@ -3,24 +3,17 @@
 
 #include <cstdio>
 
+#include "protocol/utf8.h"
+
 namespace ludo::server {
 
 namespace {
 
 // Length of the well-formed UTF-8 sequence that starts text, 0 when it is not one (or is a C1 control).
 std::size_t SequenceLength(std::string_view text) {
-  const auto c = static_cast<unsigned char>(text[0]);
-  std::size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-  if (n == 0 || text.size() < n) return 0;
-  std::uint32_t cp = c & (0x7F >> n);
-  for (std::size_t i = 1; i < n; ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
-  const bool bad = overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0x80 && cp <= 0x9F);
-  return bad ? 0 : n;
+  std::size_t n = 0;
+  const auto cp = protocol::DecodeUtf8(text, n);
+  return cp && !(*cp >= 0x80 && *cp <= 0x9F) ? n : 0;
 }
 
 void AppendEscape(std::string& out, unsigned char c) {

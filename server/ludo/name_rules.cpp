@@ -30,17 +30,6 @@ bool Invisible(std::uint32_t cp) {
                      [cp](const Range& r) { return cp >= r.first && cp <= r.last; });
 }
 
-// Decodes the code point at text[i] (valid UTF-8 assumed) and advances i.
-std::uint32_t NextCodePoint(std::string_view text, std::size_t& i) {
-  const auto c = static_cast<unsigned char>(text[i]);
-  const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-  std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k)
-    cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
-  i += static_cast<std::size_t>(extra) + 1;
-  return cp;
-}
-
 }  // namespace
 
 bool ValidUsername(std::string_view name) {
@@ -56,10 +45,12 @@ std::string FoldedUsername(std::string_view name) {
 }
 
 bool ValidDisplayName(std::string_view name) {
-  if (name.empty() || name.size() > 64 || !protocol::IsValidUtf8(name)) return false;
+  if (name.empty() || name.size() > 64) return false;
   bool seen_visible = false;
   for (std::size_t i = 0; i < name.size();) {
-    const std::uint32_t cp = NextCodePoint(name, i);
+    const auto decoded = protocol::DecodeUtf8(name, i);
+    if (!decoded) return false;
+    const std::uint32_t cp = *decoded;
     if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || Invisible(cp)) return false;
     seen_visible = seen_visible || (cp != ' ' && cp != 0x00A0 && cp != 0x3000);
   }
