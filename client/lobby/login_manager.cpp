@@ -20,14 +20,6 @@ const bool g_registered = StaticState::Register([] { LoginManager::ResetClassSta
 
 bool Empty(const InputField* field) { return field == nullptr || field->text().empty(); }
 
-template <class Control, class Handler>
-SubscriptionId Bind(Control* control, Handler handler) {
-  return control ? control->AddListener(std::move(handler)) : 0;
-}
-template <class Control>
-void Unbind(Control* control, SubscriptionId id) {
-  if (control) control->RemoveListener(id);
-}
 }  // namespace
 
 void LoginManager::ResetClassState() {
@@ -56,14 +48,14 @@ void LoginManager::OnEnable() {
       SFS::ExtensionResponseReceived.Subscribe([this](const std::string& command, const protocol::ParamObject& data,
                                                       const RoomPtr&) { OnExtensionResponse(command, data); });
   lostBinding_ = SFS::ConnectionToServerLost.Subscribe([this](const std::string&) { OnConnectionLost(); });
-  loginBinding_ = Bind(loginButton, [this] { OnLoginClick(); });
-  signUpBinding_ = Bind(signUpButton, [this] { OnSignupClick(); });
-  verifyBinding_ = Bind(verifyButton, [this] { OnVerifyButtonClick(); });
-  otpBackBinding_ = Bind(otpBackButton, [this] {
+  buttons_.Bind(loginButton, [this] { OnLoginClick(); });
+  buttons_.Bind(signUpButton, [this] { OnSignupClick(); });
+  buttons_.Bind(verifyButton, [this] { OnVerifyButtonClick(); });
+  buttons_.Bind(otpBackButton, [this] {
     if (verifyOtpPanel) verifyOtpPanel->SetActive(false);
   });
-  upgradeBinding_ = Bind(upgradeButton, [this] { OnOpenLink(); });
-  playLocalBinding_ = Bind(playLocalButton, [this] { OnPlayLocalClick(); });
+  buttons_.Bind(upgradeButton, [this] { OnOpenLink(); });
+  buttons_.Bind(playLocalButton, [this] { OnPlayLocalClick(); });
   if (tick) tickBinding_ = tick->onValueChanged.Subscribe([this](bool on) { OnSignUpTC(on); });
   playerProfileSelection = -1;
 }
@@ -76,12 +68,7 @@ void LoginManager::Start() {
 void LoginManager::OnDisable() {
   SFS::ExtensionResponseReceived.Unsubscribe(responseBinding_);
   SFS::ConnectionToServerLost.Unsubscribe(lostBinding_);
-  Unbind(loginButton, loginBinding_);
-  Unbind(signUpButton, signUpBinding_);
-  Unbind(verifyButton, verifyBinding_);
-  Unbind(otpBackButton, otpBackBinding_);
-  Unbind(upgradeButton, upgradeBinding_);
-  Unbind(playLocalButton, playLocalBinding_);
+  buttons_.Clear();
   if (tick) tick->onValueChanged.Unsubscribe(tickBinding_);
 }
 

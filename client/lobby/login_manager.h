@@ -95,8 +95,8 @@ class LoginManager : public Component {
   void OnConnectionLost();
 
   static inline Weak<LoginManager> instance_;
-  SubscriptionId loginBinding_ = 0, signUpBinding_ = 0, verifyBinding_ = 0, otpBackBinding_ = 0, upgradeBinding_ = 0,
-                 tickBinding_ = 0, responseBinding_ = 0, lostBinding_ = 0, playLocalBinding_ = 0;
+  ButtonBindings buttons_;
+  SubscriptionId tickBinding_ = 0, responseBinding_ = 0, lostBinding_ = 0;
 };
 
 }  // namespace ludo
