@@ -18,15 +18,21 @@
 namespace ludo {
 namespace {
 
-// The connection's state in one line, rewritten every frame.
+// The connection's state in one line, rewritten when it changes (an idle frame allocates nothing).
 class ConnectionStatus : public Component {
  public:
   Weak<Text> line;
   void Update() override {
-    if (Text* text = line.get())
-      text->text(std::string(SFS::connectedToServer() ? "connected" : "not connected") +
-                 (SFS::userLoggedIn() ? ", logged into " + SFS::currentZone() : ""));
+    const int state = (SFS::connectedToServer() ? 1 : 0) + (SFS::userLoggedIn() ? 2 : 0);
+    Text* text = line.get();
+    if (!text || state == shown_state_) return;
+    shown_state_ = state;
+    text->text(std::string(state & 1 ? "connected" : "not connected") +
+               (state & 2 ? ", logged into " + SFS::currentZone() : ""));
   }
+
+ private:
+  int shown_state_ = -1;
 };
 
 }  // namespace
