@@ -15,6 +15,7 @@
 #include "server/ludo/secrets.h"
 #include "server/ludo/status_answer.h"
 #include "server/ludo/user_detail.h"
+#include "server/ludo/wall_clock.h"
 
 namespace ludo::server::ludo_ext {
 
@@ -102,7 +103,7 @@ bool AccountService::Admissible(Request& r, const char* member_key) {
 }
 
 std::string AccountService::UnverifiedCutoff() const {
-  return UtcText(std::time(nullptr) - std::int64_t{3600} * settings_.unverified_account_hours);
+  return UtcText(WallClockNow() - std::int64_t{3600} * settings_.unverified_account_hours);
 }
 
 void AccountService::DropExpiredUnverified(bool at_once) {
@@ -146,7 +147,7 @@ void AccountService::SignUp(Request& r) {
         if (hash) {
           store::NewMember row = m;
           row.password_hash = *hash;
-          const std::time_t now = std::time(nullptr);
+          const std::time_t now = WallClockNow();
           // The member and its one-time password are stored together or not at all.
           store_.Atomically([&] {
             if (auto id = store_.CreateMember(row, UtcText(now), UtcDate(now))) {
@@ -159,7 +160,7 @@ void AccountService::SignUp(Request& r) {
         if (member) {
           LogLine("account created: " + member->username);
           o = RecordAnswer(true, "Account created. Enter the one-time password we sent you.", "userData",
-                           UserDetailJson(*member, std::time(nullptr)));
+                           UserDetailJson(*member, WallClockNow()));
         } else {
           o = RecordAnswer(false, hash ? "Username already exists" : "The server is busy. Please try again.",
                            "userData");
@@ -217,7 +218,7 @@ void AccountService::AnswerPasswordLogin(Request& r, const Origin& origin, const
   if (!otps_.Usable(member.id, origin.address) && !otps_.Send(member, origin))
     return r.Reply(RecordAnswer(false, kMailLimited, "data"));
   r.Reply(RecordAnswer(true, "Confirm your account with the one-time password we sent you.", "data",
-                       UserDetailJson(member, std::time(nullptr))));
+                       UserDetailJson(member, WallClockNow())));
 }
 
 void AccountService::VerifyOtp(Request& r) {
@@ -248,7 +249,7 @@ void AccountService::EndSession(Request& r) {
 void AccountService::CompleteLogin(Request& r, const store::MemberRecord& member, const std::string& message,
                                    const std::function<void()>& also_store) {
   const std::string token = NewSessionToken();
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = WallClockNow();
   // Written before the account is bound, so a failed write leaves the connection as it was.
   store_.Atomically([&] {
     if (also_store) also_store();
@@ -275,7 +276,7 @@ void AccountService::Authenticate(const LoginRequest& request, const std::functi
   d.code = pr::ErrorCode::kBadCredentials;
   const bool plausible = ValidUsername(request.user_name) && !request.password.empty();
   const std::string token_hash = plausible ? HashSecret(request.password) : "";
-  auto member_id = plausible ? store_.FindSession(token_hash, std::time(nullptr)) : std::nullopt;
+  auto member_id = plausible ? store_.FindSession(token_hash, WallClockNow()) : std::nullopt;
   auto member = member_id ? store_.FindMemberById(*member_id) : std::nullopt;
   if (!member || FoldedUsername(member->username) != FoldedUsername(request.user_name)) {
     d.message = "A member's zone login needs the session token of a successful Login or VerifyOtp as its password.";

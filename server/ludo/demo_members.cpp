@@ -6,6 +6,7 @@
 #include "server/core/log.h"
 #include "server/ludo/secrets.h"
 #include "server/ludo/user_detail.h"
+#include "server/ludo/wall_clock.h"
 
 namespace ludo::server::ludo_ext {
 
@@ -26,7 +27,7 @@ constexpr DemoMember kDemoMembers[] = {
 
 int SeedDemoMembers(store::MemberStore& store) {
   int created = 0, present = 0;
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = WallClockNow();
   for (const DemoMember& demo : kDemoMembers) {
     if (store.FindMember(demo.username)) {
       ++present;

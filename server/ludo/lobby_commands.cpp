@@ -10,6 +10,7 @@
 #include "server/ludo/ludo_extension.h"
 #include "server/ludo/status_answer.h"
 #include "server/ludo/user_detail.h"
+#include "server/ludo/wall_clock.h"
 
 namespace ludo::server::ludo_ext {
 
@@ -65,12 +66,12 @@ void LobbyCommands::Register(GameServer& server) {
 void LobbyCommands::GetUserDetail(Request& r) {
   const auto member = store_.FindMemberById(r.user->member_id);
   pr::ParamObject o = StatusAnswer(member.has_value(), member ? "" : kAccountGone);
-  o.PutUtfString("userData", member ? UserDetailJson(*member, std::time(nullptr)) : "");
+  o.PutUtfString("userData", member ? UserDetailJson(*member, WallClockNow()) : "");
   r.Reply(o);
 }
 
 void LobbyCommands::GetRewards(Request& r) {
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = WallClockNow();
   const std::int64_t id = r.user->member_id;
   switch (store_.CollectReward(id, settings_.daily_reward, UtcText(now), UtcText(now - kRewardIntervalMinutes * 60))) {
     case store::RewardOutcome::kCredited:
@@ -103,7 +104,7 @@ void LobbyCommands::Support(Request& r) {
   if (pr::Utf8Length(query) > kMaxSupportQueryChars)
     return r.Reply(StatusAnswer(
         false, "Your query is too long: write at most " + std::to_string(kMaxSupportQueryChars) + " characters."));
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = WallClockNow();
   const std::int64_t id = r.user->member_id;
   if (store_.CountSupportQueriesSince(id, UtcText(now - 86400)) >= settings_.support_queries_per_day)
     return r.Reply(StatusAnswer(false, "You have sent many queries today; we will answer those first."));

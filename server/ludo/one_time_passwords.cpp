@@ -7,6 +7,7 @@
 #include "server/core/log.h"
 #include "server/ludo/name_rules.h"
 #include "server/ludo/secrets.h"
+#include "server/ludo/wall_clock.h"
 
 namespace ludo::server::ludo_ext {
 
@@ -53,7 +54,7 @@ bool OneTimePasswords::Send(const store::MemberRecord& member, const Origin& ori
   mails_by_address_.Record(origin.address, now);
   mails_by_connection_.Record(ConnectionKey(origin), now);
   const std::string code = NewOtp();
-  store_.SetOtp(member.id, store::OtpRecord{Stored(member.id, code), std::time(nullptr) + settings_.valid_seconds,
+  store_.SetOtp(member.id, store::OtpRecord{Stored(member.id, code), WallClockNow() + settings_.valid_seconds,
                                             settings_.tries_per_member});
   if (notifier_.Deliver(member.username, member.email, code)) return true;
   LogLine("could not deliver the one-time password of " + member.username);
@@ -62,7 +63,7 @@ bool OneTimePasswords::Send(const store::MemberRecord& member, const Origin& ori
 
 bool OneTimePasswords::Usable(std::int64_t member, const std::string& address) {
   auto otp = store_.GetOtp(member);
-  return otp && otp->expires_at > std::time(nullptr) && otp->tries_left > 0 &&
+  return otp && otp->expires_at > WallClockNow() && otp->tries_left > 0 &&
          tries_.Get(TriesKey(*otp, address), Clock::now()).failures < settings_.tries_per_address;
 }
 
@@ -70,7 +71,7 @@ OneTimePasswords::Outcome OneTimePasswords::Verify(const store::MemberRecord& me
                                                    const std::string& address) {
   const auto now = Clock::now();
   auto otp = store_.GetOtp(member.id);
-  if (!otp || otp->expires_at <= std::time(nullptr) || otp->tries_left <= 0) {
+  if (!otp || otp->expires_at <= WallClockNow() || otp->tries_left <= 0) {
     if (otp) store_.DeleteOtp(member.id);
     return {false, kExpired};
   }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/ludo/json_text.h"
+#include "server/ludo/wall_clock.h"
 
 namespace ludo::server::ludo_ext {
 
@@ -17,7 +18,7 @@ bool OutboxNotifier::Deliver(const std::string& username, const std::string& ema
   const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   ::fchmod(fd, 0600);  // also when the file existed with wider rights
-  const std::string line = JsonText({{"time", static_cast<long long>(std::time(nullptr))},
+  const std::string line = JsonText({{"time", static_cast<long long>(WallClockNow())},
                                      {"username", username},
                                      {"email", email},
                                      {"otp", code}}) +
