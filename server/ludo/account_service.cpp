@@ -93,7 +93,7 @@ bool AccountService::Admissible(Request& r, const char* member_key) {
     return refuse("Log out of the account " + r.user->name + " first.", false);
   // Password hashing is the costly part: one job per connection at a time, a bounded share per address.
   const Session& session = *r.user->session;
-  if (server_.workers().OutstandingFor(session.id()) > 0 || delayed_logins_.contains(session.id()))
+  if (server_.workers().OutstandingFor(session.id()) > 0 || LoginDelayed(session.id()))
     return refuse("Your previous request is still being handled. Please wait for its answer.", false);
   if (server_.workers().OutstandingFrom(session.address()) >= settings_.max_pending_hashes_per_address ||
       server_.workers().Outstanding() >= settings_.max_pending_hashes)
@@ -108,9 +108,12 @@ std::string AccountService::UnverifiedCutoff() const {
 
 void AccountService::DropExpiredUnverified(bool at_once) {
   // A sweep is a write, so it runs at most once a minute; a sign-up for an expired name asks at once.
-  const auto now = std::chrono::steady_clock::now();
-  if (!at_once && now < next_unverified_sweep_) return;
-  next_unverified_sweep_ = now + std::chrono::minutes(1);
+  {
+    const std::lock_guard guard(mutex_);
+    const auto now = std::chrono::steady_clock::now();
+    if (!at_once && now < next_unverified_sweep_) return;
+    next_unverified_sweep_ = now + std::chrono::minutes(1);
+  }
   if (const int dropped = store_.DeleteUnverifiedSignedUpBefore(UnverifiedCutoff()); dropped > 0)
     LogLine(std::to_string(dropped) + " unconfirmed account(s) expired");
 }
@@ -183,11 +186,25 @@ void AccountService::Login(Request& r) {
   const auto delay = throttle_.DelayFor(name, now);
   if (delay.count() == 0) return CheckPassword(std::move(login));
   const std::uint64_t connection = origin.connection;
-  delayed_logins_.insert(connection);
+  SetLoginDelayed(connection, true);
   server_.After(delay, [this, connection, login = std::move(login)] {
-    delayed_logins_.erase(connection);
-    login.request.Continue([this, login](Request&) { CheckPassword(login); });
+    // The timer may fire on another io thread than the asker's; the login goes on on the asker's.
+    asio::post(login.request.asker().executor(), [this, connection, login] {
+      SetLoginDelayed(connection, false);
+      login.request.Continue([this, login](Request&) { CheckPassword(login); });
+    });
   });
+}
+
+bool AccountService::LoginDelayed(std::uint64_t connection) const {
+  const std::lock_guard guard(mutex_);
+  return delayed_logins_.contains(connection);
+}
+
+void AccountService::SetLoginDelayed(std::uint64_t connection, bool delayed) {
+  const std::lock_guard guard(mutex_);
+  if (delayed) delayed_logins_.insert(connection);
+  else delayed_logins_.erase(connection);
 }
 
 void AccountService::CheckPassword(PendingLogin login) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 
@@ -69,14 +70,22 @@ class AccountService {
   void CompleteLogin(Request& request, const store::MemberRecord& member, const std::string& message,
                      const std::function<void()>& also_store = {});
 
+  // Whether the connection's password login waits out the throttle's delay.
+  bool LoginDelayed(std::uint64_t connection) const;
+  void SetLoginDelayed(std::uint64_t connection, bool delayed);
+
+  // Commands run on the io thread of the asking connection, several at once: the store, the one-time
+  // passwords and the throttle guard their own state; the rest is set before the server starts or below.
   GameServer& server_;
   store::MemberStore& store_;
-  AccountSettings settings_;
+  const AccountSettings settings_;
   OneTimePasswords otps_;
   LoginThrottle throttle_;
+  std::string dummy_hash_;  // verified against when the name is unknown, so both cases take as long
+  // Guards the two fields below; held only to read or change them, never across a call out.
+  mutable std::mutex mutex_;
   // Connections whose password login waits out the throttle's delay: they count as having a hash pending.
   std::unordered_set<std::uint64_t> delayed_logins_;
-  std::string dummy_hash_;  // verified against when the name is unknown, so both cases take as long
   std::chrono::steady_clock::time_point next_unverified_sweep_{};
 };
 

@@ -106,9 +106,8 @@ void LobbyCommands::Support(Request& r) {
         false, "Your query is too long: write at most " + std::to_string(kMaxSupportQueryChars) + " characters."));
   const std::time_t now = WallClockNow();
   const std::int64_t id = r.user->member_id;
-  if (store_.CountSupportQueriesSince(id, UtcText(now - 86400)) >= settings_.support_queries_per_day)
+  if (!store_.AddSupportQuery(id, query, UtcText(now), UtcText(now - 86400), settings_.support_queries_per_day))
     return r.Reply(StatusAnswer(false, "You have sent many queries today; we will answer those first."));
-  store_.AddSupportQuery(id, query, UtcText(now));
   LogLine("support query stored from " + r.user->name);
   r.Reply(StatusAnswer(true, "Thank you. Your query has reached our support team."));
 }

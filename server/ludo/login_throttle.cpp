@@ -58,6 +58,7 @@ LoginThrottle::LoginThrottle(ThrottleSettings settings)
     : settings_(settings), pairs_(settings.capacity, kForgetAfter), names_(settings.capacity, kForgetAfter) {}
 
 long LoginThrottle::LockedFor(const std::string& name, const std::string& address, Clock::time_point now) const {
+  const std::lock_guard guard(mutex_);
   const auto count = pairs_.Get(PairKey(name, address), now);
   const int over = count.failures - settings_.free_failures;
   if (over < 0) return 0;
@@ -68,17 +69,25 @@ long LoginThrottle::LockedFor(const std::string& name, const std::string& addres
 }
 
 std::chrono::milliseconds LoginThrottle::DelayFor(const std::string& name, Clock::time_point now) const {
+  const std::lock_guard guard(mutex_);
   const int over = names_.Get(FoldedUsername(name), now).failures - settings_.name_free_failures;
   if (over < 0) return std::chrono::milliseconds(0);
   return std::min(std::chrono::milliseconds(250) * (1L << std::min(over, 20)), settings_.max_delay);
 }
 
 void LoginThrottle::RecordFailure(const std::string& name, const std::string& address, Clock::time_point now) {
+  const std::lock_guard guard(mutex_);
   pairs_.Record(PairKey(name, address), now);
   names_.Record(FoldedUsername(name), now);
 }
 
+std::size_t LoginThrottle::entries() const {
+  const std::lock_guard guard(mutex_);
+  return pairs_.size() + names_.size();
+}
+
 void LoginThrottle::RecordSuccess(const std::string& name, const std::string& address) {
+  const std::lock_guard guard(mutex_);
   pairs_.Clear(PairKey(name, address));
   names_.Clear(FoldedUsername(name));
 }

@@ -4,13 +4,15 @@
 #include <chrono>
 #include <cstddef>
 #include <list>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
 namespace ludo::server::ludo_ext {
 
 // Failure counts under short keys, in bounded memory: each record is O(1), entries quiet for the forget
-// time are dropped, and past `capacity` keys the one that failed longest ago is forgotten.
+// time are dropped, and past `capacity` keys the one that failed longest ago is forgotten. One thread at a
+// time: its owner guards it with its own lock.
 class FailureCounter {
  public:
   using Clock = std::chrono::steady_clock;
@@ -52,7 +54,7 @@ struct ThrottleSettings {
 // Failed password logins are counted per (user name, source address) and per user name. A pair that
 // failed too often is locked, exponentially; it never affects the member trying from elsewhere. A name
 // that fails from many addresses has its password logins held back, from 250 ms up to `max_delay`,
-// but never refused. Names are compared without regard to letter case.
+// but never refused. Names are compared without regard to letter case. Safe to call from several threads.
 class LoginThrottle {
  public:
   using Clock = FailureCounter::Clock;
@@ -64,10 +66,12 @@ class LoginThrottle {
   std::chrono::milliseconds DelayFor(const std::string& name, Clock::time_point now) const;
   void RecordFailure(const std::string& name, const std::string& address, Clock::time_point now);
   void RecordSuccess(const std::string& name, const std::string& address);
-  std::size_t entries() const { return pairs_.size() + names_.size(); }
+  std::size_t entries() const;
 
  private:
   ThrottleSettings settings_;
+  // Guards both counters; held only inside each call, which never calls out.
+  mutable std::mutex mutex_;
   FailureCounter pairs_;  // "name address"
   FailureCounter names_;
 };

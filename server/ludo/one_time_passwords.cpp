@@ -26,11 +26,11 @@ OneTimePasswords::OneTimePasswords(store::MemberStore& store, OtpNotifier& notif
       notifier_(notifier),
       key_(std::move(key)),
       settings_(settings),
-      tries_(kKeys, kQuietHour),
-      failures_by_address_(kKeys, kQuietHour),
       mails_by_email_(kKeys, kQuietHour),
       mails_by_address_(kKeys, kQuietHour),
-      mails_by_connection_(kKeys, kQuietHour) {}
+      mails_by_connection_(kKeys, kQuietHour),
+      tries_(kKeys, kQuietHour),
+      failures_by_address_(kKeys, kQuietHour) {}
 
 std::string OneTimePasswords::Stored(std::int64_t member, const std::string& code) const {
   return KeyedHash(key_, std::to_string(member) + ":" + code);
@@ -41,18 +41,26 @@ std::string OneTimePasswords::TriesKey(const store::OtpRecord& otp, const std::s
 }
 
 bool OneTimePasswords::MailLimited(const std::string& email, const Origin& origin) const {
-  const auto now = Clock::now();
+  const std::lock_guard guard(mails_mutex_);
+  return MailLimitReached(email, origin, Clock::now());
+}
+
+bool OneTimePasswords::MailLimitReached(const std::string& email, const Origin& origin, Clock::time_point now) const {
   return mails_by_email_.Get(FoldedUsername(email), now).failures >= settings_.mails_per_email ||
          mails_by_address_.Get(origin.address, now).failures >= settings_.mails_per_address ||
          mails_by_connection_.Get(ConnectionKey(origin), now).failures >= settings_.mails_per_connection;
 }
 
 bool OneTimePasswords::Send(const store::MemberRecord& member, const Origin& origin) {
-  if (MailLimited(member.email, origin)) return false;
-  const auto now = Clock::now();
-  mails_by_email_.Record(FoldedUsername(member.email), now);
-  mails_by_address_.Record(origin.address, now);
-  mails_by_connection_.Record(ConnectionKey(origin), now);
+  {
+    // Checked and counted in one step, so two threads asking at the limit cannot both pass it.
+    const std::lock_guard guard(mails_mutex_);
+    const auto now = Clock::now();
+    if (MailLimitReached(member.email, origin, now)) return false;
+    mails_by_email_.Record(FoldedUsername(member.email), now);
+    mails_by_address_.Record(origin.address, now);
+    mails_by_connection_.Record(ConnectionKey(origin), now);
+  }
   const std::string code = NewOtp();
   store_.SetOtp(member.id, store::OtpRecord{Stored(member.id, code), WallClockNow() + settings_.valid_seconds,
                                             settings_.tries_per_member});
@@ -63,12 +71,14 @@ bool OneTimePasswords::Send(const store::MemberRecord& member, const Origin& ori
 
 bool OneTimePasswords::Usable(std::int64_t member, const std::string& address) {
   auto otp = store_.GetOtp(member);
-  return otp && otp->expires_at > WallClockNow() && otp->tries_left > 0 &&
-         tries_.Get(TriesKey(*otp, address), Clock::now()).failures < settings_.tries_per_address;
+  if (!otp || otp->expires_at <= WallClockNow() || otp->tries_left <= 0) return false;
+  const std::lock_guard guard(tries_mutex_);
+  return tries_.Get(TriesKey(*otp, address), Clock::now()).failures < settings_.tries_per_address;
 }
 
 OneTimePasswords::Outcome OneTimePasswords::Verify(const store::MemberRecord& member, const std::string& code,
                                                    const std::string& address) {
+  const std::lock_guard guard(tries_mutex_);
   const auto now = Clock::now();
   auto otp = store_.GetOtp(member.id);
   if (!otp || otp->expires_at <= WallClockNow() || otp->tries_left <= 0) {
@@ -80,11 +90,12 @@ OneTimePasswords::Outcome OneTimePasswords::Verify(const store::MemberRecord& me
   const std::string tries_key = TriesKey(*otp, address);
   if (tries_.Get(tries_key, now).failures >= settings_.tries_per_address) return {false, kNoTries};
   if (SecretsEqual(Stored(member.id, code), otp->code_hash)) return {true, ""};
-  failures_by_address_.Record(address, now);
-  const int left_here = settings_.tries_per_address - tries_.Record(tries_key, now);
+  // The store first: when it is busy the request runs again later, and this wrong code is counted once.
   const int left_in_all = otp->tries_left - 1;
   if (left_in_all > 0) store_.SetOtpTries(member.id, left_in_all);
   else store_.DeleteOtp(member.id);
+  failures_by_address_.Record(address, now);
+  const int left_here = settings_.tries_per_address - tries_.Record(tries_key, now);
   const int left = std::min(left_here, left_in_all);
   LogLine("wrong one-time password for " + member.username + " from " + address);
   if (left <= 0) return {false, kNoTries};

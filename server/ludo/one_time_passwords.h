@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "server/ludo/login_throttle.h"
@@ -26,6 +27,7 @@ struct Origin {
   std::uint64_t connection = 0;
 };
 
+// Safe to call from several threads; each limit holds exactly however many threads ask at once.
 class OneTimePasswords {
  public:
   using Clock = FailureCounter::Clock;
@@ -34,7 +36,7 @@ class OneTimePasswords {
   // Whether one more code for this e-mail address, from this origin, is past a mail limit.
   bool MailLimited(const std::string& email, const Origin& origin) const;
   // Makes, stores (keyed) and mails a new code that replaces the pending one; counts the mail. False
-  // when a mail limit is reached (nothing sent) or delivery failed.
+  // when a mail limit is reached (nothing sent) or delivery failed. May run inside MemberStore::Atomically.
   bool Send(const store::MemberRecord& member, const Origin& origin);
   // Whether the member's pending code can still be tried from this address; a login sends a new one if not.
   bool Usable(std::int64_t member, const std::string& address);
@@ -44,10 +46,13 @@ class OneTimePasswords {
     std::string message;  // the refusal text
   };
   // Checks a code; a wrong one counts against this address and the member. A right one stays stored: the
-  // caller deletes it in the same transaction that confirms the account.
+  // caller deletes it in the same transaction that confirms the account. Usable and Verify call the store
+  // under this object's lock, so they must not run inside MemberStore::Atomically.
   Outcome Verify(const store::MemberRecord& member, const std::string& code, const std::string& address);
 
  private:
+  // Whether one more code is past a mail limit; the caller holds mails_mutex_.
+  bool MailLimitReached(const std::string& email, const Origin& origin, Clock::time_point now) const;
   std::string Stored(std::int64_t member, const std::string& code) const;
   // The per-address count of one code: a new code starts from zero.
   static std::string TriesKey(const store::OtpRecord& otp, const std::string& address);
@@ -56,7 +61,14 @@ class OneTimePasswords {
   OtpNotifier& notifier_;
   std::string key_;
   OtpSettings settings_;
-  FailureCounter tries_, failures_by_address_, mails_by_email_, mails_by_address_, mails_by_connection_;
+  // Guards the mail counters. Held only to check and count a mail, never across a call out: Send runs
+  // inside the store's transactions, so this lock is taken while the store's is held.
+  mutable std::mutex mails_mutex_;
+  FailureCounter mails_by_email_, mails_by_address_, mails_by_connection_;
+  // Guards the counters of wrong codes and, in Verify, the member's stored tries: from reading them to
+  // writing them back, so that two threads never both spend the last try. Taken before the store's lock.
+  std::mutex tries_mutex_;
+  FailureCounter tries_, failures_by_address_;
 };
 
 }  // namespace ludo::server::ludo_ext

@@ -9,11 +9,14 @@ namespace ludo::server::ludo_ext {
 class OtpNotifier {
  public:
   virtual ~OtpNotifier() = default;
-  // Never logs the code. Returns false when it could not be delivered.
+  // Never logs the code. Returns false when it could not be delivered. May be called from several
+  // threads at once.
   virtual bool Deliver(const std::string& username, const std::string& email, const std::string& code) = 0;
 };
 
-// Appends one JSON line {"time","username","email","otp"} per code to a file created with mode 0600.
+// Appends one JSON line {"time","username","email","otp"} per code to a file created with mode 0600. Each
+// line is one write() on a descriptor opened for it with O_APPEND, which the system appends whole, so
+// threads delivering at once share nothing.
 class OutboxNotifier final : public OtpNotifier {
  public:
   explicit OutboxNotifier(std::string path) : path_(std::move(path)) {}
@@ -23,7 +26,8 @@ class OutboxNotifier final : public OtpNotifier {
   std::string path_;
 };
 
-// Prints the code on the server's standard output, for a developer running the server by hand.
+// Prints the code on the server's standard output, for a developer running the server by hand; one
+// printf per line, which stdio writes whole however many threads print.
 class TerminalNotifier final : public OtpNotifier {
  public:
   bool Deliver(const std::string& username, const std::string& email, const std::string& code) override;

@@ -56,12 +56,16 @@ struct OtpRecord {
   std::int32_t tries_left = 0;
 };
 
+// Every call may be made from any thread; each is atomic on its own. A write that meets a lock held
+// outside this process throws std::system_error with errc::resource_unavailable_try_again.
 class MemberStore {
  public:
   virtual ~MemberStore() = default;
 
   // Runs the calls made by `writes` as one transaction: all of them are stored or none (an exception
-  // leaves nothing written and goes on to the caller).
+  // leaves nothing written and goes on to the caller). Other threads' calls wait until it ends, so
+  // `writes` holds only store calls and short work: nothing that waits, and no call into the game server
+  // (an answer, a kick, a binding).
   virtual void Atomically(const std::function<void()>& writes) = 0;
 
   // User names are stored as typed and found and kept unique without regard to (ASCII) letter case.
@@ -103,8 +107,10 @@ class MemberStore {
                                       std::string_view due_text) = 0;
   // Verified, active members, highest balance first (ties: more games won, then the older account).
   virtual std::vector<MemberRecord> TopByBalance(std::int32_t limit) = 0;
-  virtual void AddSupportQuery(std::int64_t member, std::string_view query, std::string_view now_text) = 0;
-  virtual std::int32_t CountSupportQueriesSince(std::int64_t member, std::string_view since_text) = 0;
+  // Stores the query unless the member already has `limit` queries stored at or after since_text; false
+  // when refused. Check and insert are one step, whoever else writes at the same time.
+  virtual bool AddSupportQuery(std::int64_t member, std::string_view query, std::string_view now_text,
+                               std::string_view since_text, std::int32_t limit) = 0;
   // Creates a seeded member, its balance credited through the ledger, in one transaction; false (and
   // nothing written) when the user name is taken.
   virtual bool CreateSeededMember(const SeededMember& seeded, std::string_view now_text, std::int32_t today,

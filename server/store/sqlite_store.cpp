@@ -1,9 +1,10 @@
-// SqliteStore: WAL mode, migrations in transactions, one prepared statement per query.
+// SqliteStore: WAL mode, migrations in transactions, one prepared statement per query, one thread at a time.
 #include "server/store/sqlite_store.h"
 
 #include <sys/stat.h>
 
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 
 #include "server/store/migrations.h"
@@ -64,7 +65,7 @@ class Transaction {
   bool done_ = false;
 };
 
-// The longest a statement waits for another writer's lock: none. The store runs on the io thread, and
+// The longest a statement waits for another writer's lock: none. The store runs on the io threads, and
 // even a few milliseconds per attempt add up to a stalled thread once many requests wait for a lock
 // held for long; a request that meets a held lock runs again on a timer instead.
 constexpr int kBusyWaitMs = 0;
@@ -96,12 +97,16 @@ void SqliteStore::Exec(const char* sql) {
 }
 
 void SqliteStore::Atomically(const std::function<void()>& writes) {
+  // Held from BEGIN to COMMIT: on the one connection, another thread's statements would otherwise run
+  // inside this transaction and be rolled back with it.
+  const std::lock_guard lock(mutex_);
   Transaction t(db_);
   writes();
   t.Commit();
 }
 
 int SqliteStore::SchemaVersion() {
+  const std::lock_guard lock(mutex_);
   Statement s(db_, "PRAGMA user_version");
   return s.Step() ? static_cast<int>(s.Int(0)) : 0;
 }
@@ -116,6 +121,7 @@ void SqliteStore::Migrate() {
 }
 
 std::optional<MemberRecord> SqliteStore::FindMember(std::string_view username) {
+  const std::lock_guard lock(mutex_);
   Statement s(db_,
               (std::string("SELECT ") + kMemberColumns + " FROM members WHERE username = ?1 COLLATE NOCASE").c_str());
   s.Bind(1, username);
@@ -124,6 +130,7 @@ std::optional<MemberRecord> SqliteStore::FindMember(std::string_view username) {
 }
 
 std::optional<MemberRecord> SqliteStore::FindMemberById(std::int64_t id) {
+  const std::lock_guard lock(mutex_);
   Statement s(db_, (std::string("SELECT ") + kMemberColumns + " FROM members WHERE id = ?1").c_str());
   s.Bind(1, id);
   if (!s.Step()) return std::nullopt;
@@ -132,6 +139,7 @@ std::optional<MemberRecord> SqliteStore::FindMemberById(std::int64_t id) {
 
 std::optional<std::int64_t> SqliteStore::CreateMember(const NewMember& m, std::string_view now_text,
                                                       std::int32_t today) {
+  const std::lock_guard lock(mutex_);
   Statement s(db_,
               "INSERT INTO members (username, name, email, password_hash, device_type, device_id, sign_up_date_time, "
               "sign_up_date, amount) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT DO NOTHING");
@@ -143,11 +151,13 @@ std::optional<std::int64_t> SqliteStore::CreateMember(const NewMember& m, std::s
 }
 
 void SqliteStore::MarkVerified(std::int64_t member) {
+  const std::lock_guard lock(mutex_);
   Statement s(db_, "UPDATE members SET otp_verified = 1 WHERE id = ?1");
   s.Bind(1, member).Step();
 }
 
 int SqliteStore::DeleteUnverifiedSignedUpBefore(std::string_view before_text) {
+  const std::lock_guard lock(mutex_);
   Statement s(db_,
               "DELETE FROM members WHERE otp_verified = 0 AND sign_up_date_time < ?1 "
               "AND NOT EXISTS (SELECT 1 FROM ledger WHERE ledger.member_id = members.id)");
@@ -156,11 +166,13 @@ int SqliteStore::DeleteUnverifiedSignedUpBefore(std::string_view before_text) {
 }
 
 void SqliteStore::RecordLogin(std::int64_t member, std::string_view now_text) {
+  const std::lock_guard lock(mutex_);
   Statement s(db_, "UPDATE members SET last_login_time = ?2 WHERE id = ?1");
   s.Bind(1, member).Bind(2, now_text).Step();
 }
 
 void SqliteStore::SetOtp(std::int64_t member, const OtpRecord& otp) {
+  const std::lock_guard lock(mutex_);
   Statement s(db_,
               "INSERT INTO otps (member_id, code_hash, expires_at, tries_left) VALUES (?1, ?2, ?3, ?4) "
               "ON CONFLICT(member_id) DO UPDATE SET code_hash = ?2, expires_at = ?3, tries_left = ?4");
@@ -168,6 +180,7 @@ void SqliteStore::SetOtp(std::int64_t member, const OtpRecord& otp) {
 }
 
 std::optional<OtpRecord> SqliteStore::GetOtp(std::int64_t member) {
+  const std::lock_guard lock(mutex_);
   Statement s(db_, "SELECT code_hash, expires_at, tries_left FROM otps WHERE member_id = ?1");
   s.Bind(1, member);
   if (!s.Step()) return std::nullopt;
@@ -175,21 +188,25 @@ std::optional<OtpRecord> SqliteStore::GetOtp(std::int64_t member) {
 }
 
 void SqliteStore::SetOtpTries(std::int64_t member, std::int32_t tries_left) {
+  const std::lock_guard lock(mutex_);
   Statement s(db_, "UPDATE otps SET tries_left = ?2 WHERE member_id = ?1");
   s.Bind(1, member).Bind(2, tries_left).Step();
 }
 
 void SqliteStore::DeleteOtp(std::int64_t member) {
+  const std::lock_guard lock(mutex_);
   Statement s(db_, "DELETE FROM otps WHERE member_id = ?1");
   s.Bind(1, member).Step();
 }
 
 void SqliteStore::AddSession(std::string_view token_hash, std::int64_t member, std::int64_t expires_at) {
+  const std::lock_guard lock(mutex_);
   Statement s(db_, "INSERT INTO sessions (token_hash, member_id, expires_at) VALUES (?1, ?2, ?3)");
   s.Bind(1, token_hash).Bind(2, member).Bind(3, expires_at).Step();
 }
 
 std::optional<std::int64_t> SqliteStore::FindSession(std::string_view token_hash, std::int64_t now) {
+  const std::lock_guard lock(mutex_);
   Statement s(db_, "SELECT member_id FROM sessions WHERE token_hash = ?1 AND expires_at > ?2");
   s.Bind(1, token_hash).Bind(2, now);
   if (!s.Step()) return std::nullopt;
@@ -197,18 +214,21 @@ std::optional<std::int64_t> SqliteStore::FindSession(std::string_view token_hash
 }
 
 bool SqliteStore::DeleteSession(std::string_view token_hash) {
+  const std::lock_guard lock(mutex_);
   Statement s(db_, "DELETE FROM sessions WHERE token_hash = ?1");
   s.Bind(1, token_hash).Step();
   return sqlite3_changes(db_) > 0;
 }
 
 void SqliteStore::PruneSessions(std::int64_t now) {
+  const std::lock_guard lock(mutex_);
   Statement s(db_, "DELETE FROM sessions WHERE expires_at <= ?1");
   s.Bind(1, now).Step();
 }
 
 bool SqliteStore::ApplyLedger(std::int64_t member, std::int32_t delta, std::string_view reason,
                               std::string_view reference) {
+  const std::lock_guard lock(mutex_);
   Transaction t(db_);
   std::int64_t balance = 0;
   {
@@ -234,6 +254,7 @@ void SqliteStore::WriteLedgerRow(std::int64_t member, std::int32_t delta, std::i
 
 RewardOutcome SqliteStore::CollectReward(std::int64_t member, std::int32_t amount, std::string_view now_text,
                                          std::string_view due_text) {
+  const std::lock_guard lock(mutex_);
   Transaction t(db_);
   Statement credit(
       db_,
@@ -254,6 +275,7 @@ RewardOutcome SqliteStore::CollectReward(std::int64_t member, std::int32_t amoun
 }
 
 std::vector<MemberRecord> SqliteStore::TopByBalance(std::int32_t limit) {
+  const std::lock_guard lock(mutex_);
   Statement s(db_,
               (std::string("SELECT ") + kMemberColumns +
                " FROM members WHERE otp_verified = 1 AND active_status = 1 ORDER BY amount DESC, game_won DESC, id "
@@ -265,19 +287,20 @@ std::vector<MemberRecord> SqliteStore::TopByBalance(std::int32_t limit) {
   return rows;
 }
 
-void SqliteStore::AddSupportQuery(std::int64_t member, std::string_view query, std::string_view now_text) {
-  Statement s(db_, "INSERT INTO support_queries (member_id, query, created_at) VALUES (?1, ?2, ?3)");
-  s.Bind(1, member).Bind(2, query).Bind(3, now_text).Step();
-}
-
-std::int32_t SqliteStore::CountSupportQueriesSince(std::int64_t member, std::string_view since_text) {
-  Statement s(db_, "SELECT count(*) FROM support_queries WHERE member_id = ?1 AND created_at >= ?2");
-  s.Bind(1, member).Bind(2, since_text);
-  return s.Step() ? static_cast<std::int32_t>(s.Int(0)) : 0;
+bool SqliteStore::AddSupportQuery(std::int64_t member, std::string_view query, std::string_view now_text,
+                                  std::string_view since_text, std::int32_t limit) {
+  const std::lock_guard lock(mutex_);
+  // Count and insert are one statement, so queries sent at once from two connections cannot both pass.
+  Statement s(db_,
+              "INSERT INTO support_queries (member_id, query, created_at) SELECT ?1, ?2, ?3 "
+              "WHERE (SELECT count(*) FROM support_queries WHERE member_id = ?1 AND created_at >= ?4) < ?5");
+  s.Bind(1, member).Bind(2, query).Bind(3, now_text).Bind(4, since_text).Bind(5, limit).Step();
+  return sqlite3_changes(db_) == 1;
 }
 
 bool SqliteStore::CreateSeededMember(const SeededMember& seeded, std::string_view now_text, std::int32_t today,
                                      std::string_view ledger_reason) {
+  const std::lock_guard lock(mutex_);
   const NewMember& m = seeded.member;
   if (m.amount < 0) return false;
   Transaction t(db_);

@@ -1,8 +1,9 @@
-// MemberStore on one SQLite file in WAL mode, with its schema migrations.
+// MemberStore on one SQLite file in WAL mode, with its schema migrations; safe to call from several threads.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "server/store/member_store.h"
@@ -42,8 +43,8 @@ class SqliteStore final : public MemberStore {
   RewardOutcome CollectReward(std::int64_t member, std::int32_t amount, std::string_view now_text,
                               std::string_view due_text) override;
   std::vector<MemberRecord> TopByBalance(std::int32_t limit) override;
-  void AddSupportQuery(std::int64_t member, std::string_view query, std::string_view now_text) override;
-  std::int32_t CountSupportQueriesSince(std::int64_t member, std::string_view since_text) override;
+  bool AddSupportQuery(std::int64_t member, std::string_view query, std::string_view now_text,
+                       std::string_view since_text, std::int32_t limit) override;
   bool CreateSeededMember(const SeededMember& seeded, std::string_view now_text, std::int32_t today,
                           std::string_view ledger_reason) override;
 
@@ -54,6 +55,10 @@ class SqliteStore final : public MemberStore {
   void WriteLedgerRow(std::int64_t member, std::int32_t delta, std::int64_t balance_after, std::string_view reason,
                       std::string_view reference);
 
+  // One connection, used by one thread at a time: every call holds this lock, Atomically for its whole
+  // transaction (recursive, so the calls it makes take it again). SQLite writes one transaction at a time
+  // anyway, and a statement here takes microseconds; see docs/threads-extension.md.
+  std::recursive_mutex mutex_;
   sqlite3* db_ = nullptr;
 };
 

@@ -160,20 +160,24 @@ TEST_F(LobbyStoreTest, RankingIsBestFirstLimitedAndHoldsOnlyVerifiedActiveMember
   for (std::size_t i = 1; i < limited.size(); ++i) EXPECT_GE(limited[i - 1].amount, limited[i].amount);
 }
 
-TEST_F(LobbyStoreTest, SupportQueriesAreStoredWithMemberAndTimeAndCounted) {
+TEST_F(LobbyStoreTest, SupportQueriesAreStoredWithMemberAndTimeAndLimitedPerMemberAndWindow) {
   const std::int64_t id = Seed("asker", 0);
   const std::int64_t other = Seed("other", 0);
-  store_->AddSupportQuery(id, "first: the dice \xE2\x80\x94 stuck", "2026-03-10 12:00:00");
-  store_->AddSupportQuery(id, "second", "2026-03-11 09:00:00");
-  store_->AddSupportQuery(other, "not mine", "2026-03-11 10:00:00");
+  auto add = [&](std::int64_t member, const char* query, const char* at) {
+    return store_->AddSupportQuery(member, query, at, DayBefore(at), 2);
+  };
+  EXPECT_TRUE(add(id, "first: the dice \xE2\x80\x94 stuck", "2026-03-10 12:00:00"));
+  EXPECT_TRUE(add(id, "second", "2026-03-11 09:00:00"));
+  EXPECT_FALSE(add(id, "third", "2026-03-11 12:00:00"));  // the first is still inside the day
+  EXPECT_TRUE(add(other, "not mine", "2026-03-11 12:00:00"));
+  EXPECT_TRUE(add(id, "fourth", "2026-03-11 12:00:01"));  // the first has left it
   Statement s(db_.get(), "SELECT member_id, query, created_at FROM support_queries ORDER BY id LIMIT 1");
   ASSERT_TRUE(s.Step());
   EXPECT_EQ(s.Int(0), id);
   EXPECT_EQ(s.Text(1), "first: the dice \xE2\x80\x94 stuck");
   EXPECT_EQ(s.Text(2), "2026-03-10 12:00:00");
-  EXPECT_EQ(store_->CountSupportQueriesSince(id, "2026-03-10 12:00:00"), 2);
-  EXPECT_EQ(store_->CountSupportQueriesSince(id, "2026-03-10 12:00:01"), 1);
-  EXPECT_EQ(store_->CountSupportQueriesSince(other, "2026-03-01 00:00:00"), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM support_queries WHERE member_id = " + std::to_string(id)), 3);
+  EXPECT_EQ(Count("SELECT count(*) FROM support_queries WHERE query = 'third'"), 0);
 }
 
 TEST_F(LobbyStoreTest, SeedingAgainCreatesNothingAndCreditsNothing) {
