@@ -16,8 +16,8 @@
 #include "server/ludo/login_throttle.h"
 #include "server/ludo/one_time_passwords.h"
 #include "server/ludo/secrets.h"
-#include "server/store/sqlite_store.h"
 #include "tests/server/shared_state/run_together.h"
+#include "tests/server/store/temporary_store.h"
 
 namespace ludo::server::ludo_ext {
 namespace {
@@ -46,20 +46,12 @@ class CodeCatcher final : public OtpNotifier {
   std::vector<std::string> codes_;
 };
 
-class OneTimePasswordsThreadsTest : public ::testing::Test {
+class OneTimePasswordsThreadsTest : public store::TemporaryStoreTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(InitSecrets());
-    char tmpl[] = "/tmp/ludo-otp-threads-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    store_ = std::make_unique<store::SqliteStore>(path());
+    TemporaryStoreTest::SetUp();
   }
-  void TearDown() override {
-    store_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  std::string path() const { return dir_ + "/ludo.db"; }
   std::unique_ptr<OneTimePasswords> Otps(const OtpSettings& settings) {
     return std::make_unique<OneTimePasswords>(*store_, catcher_, std::string(32, 'k'), settings);
   }
@@ -67,6 +59,13 @@ class OneTimePasswordsThreadsTest : public ::testing::Test {
     const auto id = store_->CreateMember(
         store::NewMember{name, name, email.empty() ? name + "@example.org" : email, "hash", "", "", 0}, "t", 1);
     return *store_->FindMemberById(id.value());
+  }
+  // A new member with a code sent; *code receives it.
+  store::MemberRecord MemberWithCode(OneTimePasswords& otps, const std::string& name, std::string* code = nullptr) {
+    const auto member = NewMember(name);
+    EXPECT_TRUE(otps.Send(member, {"10.0.0.1", 1}));
+    if (code) *code = catcher_.codes().back();
+    return member;
   }
   // A code that is not the one last sent.
   std::string WrongCode() {
@@ -90,8 +89,6 @@ class OneTimePasswordsThreadsTest : public ::testing::Test {
     return answers;
   }
 
-  std::string dir_;
-  std::unique_ptr<store::SqliteStore> store_;
   CodeCatcher catcher_;
 };
 
@@ -99,8 +96,7 @@ TEST_F(OneTimePasswordsThreadsTest, WrongCodesFromOneAddressAreComparedExactlyIt
   OtpSettings settings;
   settings.tries_per_address = 5;
   auto otps = Otps(settings);
-  const auto ann = NewMember("ann");
-  ASSERT_TRUE(otps->Send(ann, {"10.0.0.1", 1}));
+  const auto ann = MemberWithCode(*otps, "ann");
   const auto answers = TryAtOnce(*otps, ann, WrongCode(), 4, [](int) { return "10.0.0.1"; });
   EXPECT_EQ(answers, (std::map<std::string, int>{{"Invalid OTP. 4 tries left.", 1},
                                                  {"Invalid OTP. 3 tries left.", 1},
@@ -114,9 +110,8 @@ TEST_F(OneTimePasswordsThreadsTest, WrongCodesFromManyAddressesSpendTheMembersTr
   OtpSettings settings;
   settings.tries_per_member = 20;
   auto otps = Otps(settings);
-  const auto bea = NewMember("bea");
-  ASSERT_TRUE(otps->Send(bea, {"10.0.0.1", 1}));
-  const std::string right = catcher_.codes().back();
+  std::string right;
+  const auto bea = MemberWithCode(*otps, "bea", &right);
   auto answers = TryAtOnce(*otps, bea, WrongCode(), 4, [](int thread) { return "10.0.1." + std::to_string(thread); });
   EXPECT_EQ(answers[kExpired], kThreads * 4 - 20);  // tried after the 20th wrong code deleted it
   EXPECT_EQ(answers[kNoTries], 1);                  // the 20th
@@ -145,8 +140,7 @@ TEST_F(OneTimePasswordsThreadsTest, AWrongCodeMetByABusyStoreIsCountedOnceWhenIt
   OtpSettings settings;
   settings.tries_per_address = 2;
   auto otps = Otps(settings);
-  const auto cid = NewMember("cid");
-  ASSERT_TRUE(otps->Send(cid, {"10.0.0.1", 1}));
+  const auto cid = MemberWithCode(*otps, "cid");
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);

@@ -1,17 +1,13 @@
 // One SqliteStore called from several threads at once: money conserved, the daily reward credited once, a
 // transaction that fails taking no other thread's writes with it, and limits decided in one step.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <atomic>
-#include <filesystem>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "server/store/sqlite_statement.h"
-#include "server/store/sqlite_store.h"
 #include "tests/server/shared_state/run_together.h"
+#include "tests/server/store/temporary_store.h"
 
 namespace ludo::server::store {
 namespace {
@@ -22,39 +18,11 @@ constexpr int kThreads = 8;
 constexpr const char* kNow = "2026-03-10 12:00:00";
 constexpr const char* kDayBefore = "2026-03-09 12:00:00";
 
-class StoreThreadsTest : public ::testing::Test {
+class StoreThreadsTest : public TemporaryStoreTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/ludo-store-threads-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    store_ = std::make_unique<SqliteStore>(dir_ + "/ludo.db");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir_ + "/ludo.db").c_str(), &db), SQLITE_OK);
-    db_.reset(db);
+  static NewMember Member(const std::string& name) {
+    return NewMember{name, name, name + "@example.org", "hash", "Desktop", "device", 0};
   }
-  void TearDown() override {
-    db_.reset();
-    store_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  static NewMember Member(const std::string& name, std::int32_t amount = 0) {
-    return NewMember{name, name, name + "@example.org", "hash", "Desktop", "device", amount};
-  }
-  // A verified member whose starting balance is credited through the ledger.
-  std::int64_t Seed(const std::string& name, std::int32_t amount) {
-    EXPECT_TRUE(store_->CreateSeededMember(SeededMember{Member(name, amount)}, kNow, 20260310, "test_seed"));
-    return store_->FindMember(name)->id;
-  }
-  std::int64_t Count(const std::string& sql) {
-    Statement s(db_.get(), sql.c_str());
-    return s.Step() ? s.Int(0) : -1;
-  }
-
-  std::string dir_;
-  std::unique_ptr<SqliteStore> store_;
-  // Another connection to the file, for reading what was stored.
-  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db_{nullptr, &sqlite3_close};
 };
 
 TEST_F(StoreThreadsTest, MoneyIsConservedAndTheRewardCreditedOnceWhenThreadsMoveItAtOnce) {

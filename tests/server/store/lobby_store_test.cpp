@@ -9,49 +9,12 @@
 #include <system_error>
 #include <thread>
 
-#include "server/store/sqlite_statement.h"
-#include "server/store/sqlite_store.h"
+#include "tests/server/store/temporary_store.h"
 
 namespace ludo::server::store {
 namespace {
 
-class LobbyStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/ludo-store-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    store_ = std::make_unique<SqliteStore>(path());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
-    db_.reset(db);
-  }
-  void TearDown() override {
-    db_.reset();
-    store_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  std::string path() const { return dir_ + "/ludo.db"; }
-
-  // A verified member with the balance (credited through the ledger) and games won.
-  std::int64_t Seed(const std::string& name, std::int32_t amount, std::int32_t won = 0) {
-    SeededMember s;
-    s.member = NewMember{name, name, name + "@example.org", "hash", "Desktop", "device-" + name, amount};
-    s.total_games = won * 2;
-    s.game_won = won;
-    EXPECT_TRUE(store_->CreateSeededMember(s, "2026-01-01 00:00:00", 20260101, "test_seed"));
-    return store_->FindMember(name)->id;
-  }
-  std::int64_t Count(const std::string& sql) {
-    Statement s(db_.get(), sql.c_str());
-    return s.Step() ? s.Int(0) : -1;
-  }
-
-  std::string dir_;
-  std::unique_ptr<SqliteStore> store_;
-  // An independent connection to the same file, as another process would see it.
-  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db_{nullptr, &sqlite3_close};
-};
+using LobbyStoreTest = TemporaryStoreTest;
 
 // The due time of a collection at `at`: 1440 minutes earlier.
 std::string DayBefore(const char* at) {
