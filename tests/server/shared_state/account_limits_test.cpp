@@ -16,13 +16,13 @@
 #include "server/ludo/login_throttle.h"
 #include "server/ludo/one_time_passwords.h"
 #include "server/ludo/secrets.h"
-#include "tests/server/shared_state/run_together.h"
+#include "support/run_together.h"
 #include "tests/server/store/temporary_store.h"
 
 namespace ludo::server::ludo_ext {
 namespace {
 
-using testing::RunTogether;
+using ::ludo::testing::RunTogether;
 
 constexpr int kThreads = 8;
 constexpr const char* kExpired = "The one-time password has expired or was never sent. Log in again to get a new one.";

@@ -6,13 +6,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/server/shared_state/run_together.h"
+#include "support/run_together.h"
 #include "tests/server/store/temporary_store.h"
 
 namespace ludo::server::store {
 namespace {
 
-using testing::RunTogether;
+using ::ludo::testing::RunTogether;
 
 constexpr int kThreads = 8;
 constexpr const char* kNow = "2026-03-10 12:00:00";

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-namespace ludo::server::testing {
+namespace ludo::testing {
 
 // Calls body(i) on thread i of `threads`; returns when every call has returned.
 inline void RunTogether(int threads, const std::function<void(int)>& body) {
@@ -21,4 +21,4 @@ inline void RunTogether(int threads, const std::function<void(int)>& body) {
   for (auto& t : running) t.join();
 }
 
-}  // namespace ludo::server::testing
+}  // namespace ludo::testing
