@@ -46,8 +46,8 @@ class OneTimePasswords {
     std::string message;  // the refusal text
   };
   // Checks a code; a wrong one counts against this address and the member. A right one stays stored: the
-  // caller deletes it in the same transaction that confirms the account. Usable and Verify call the store
-  // under this object's lock, so they must not run inside MemberStore::Atomically.
+  // caller deletes it in the same transaction that confirms the account. Verify calls the store under
+  // this object's tries lock, which Usable takes too, so neither may run inside MemberStore::Atomically.
   Outcome Verify(const store::MemberRecord& member, const std::string& code, const std::string& address);
 
  private:

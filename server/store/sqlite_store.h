@@ -57,7 +57,7 @@ class SqliteStore final : public MemberStore {
 
   // One connection, used by one thread at a time: every call holds this lock, Atomically for its whole
   // transaction (recursive, so the calls it makes take it again). SQLite writes one transaction at a time
-  // anyway, and a statement here takes microseconds; see docs/threads-extension.md.
+  // anyway, and the statements here are short; see docs/threads-extension.md.
   std::recursive_mutex mutex_;
   sqlite3* db_ = nullptr;
 };
