@@ -1,11 +1,14 @@
 // Connections of one worker: handshake, guest login, room or member set-up, then echo or login requests.
 #include "bench/loadgen/load_worker.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
+#include <deque>
+#include <optional>
 
+#include "bench/loadgen/echo_shape.h"
 #include "bench/loadgen/source_address.h"
 #include "protocol/frame.h"
 #include "protocol/message_codec.h"
@@ -16,36 +19,25 @@ namespace pr = protocol;
 using asio::ip::tcp;
 
 namespace {
-constexpr std::int32_t kSeqSentinel = 0x7A5B3C1D;
+// The game client sends a keep-alive this often whatever else it sends.
+constexpr std::chrono::milliseconds kClientKeepAlive{20000};
 
 enum class Phase { kConnecting, kHandshake, kLogin, kBenchMember, kRoom, kSignUp, kSteady, kDead };
 
-// The echo request: seq plus five small fields, encoded once; only the seq bytes change per request.
-// answer_bytes is the size of the server's echo of it, which tells a served request from a refusal.
-pr::Bytes EchoFrame(std::int32_t room, std::size_t& seq_offset, std::size_t& answer_bytes) {
-  pr::ParamObject p;
-  p.PutInt("seq", kSeqSentinel);
-  p.PutUtfString("player", "red");
-  p.PutInt("token", 3);
-  p.PutUtfString("move", "step");
-  p.PutInt("count", 6);
-  p.PutBool("turnOver", false);
-  pr::Bytes frame;
-  pr::AppendFrame(frame, pr::ExtensionResponse{"echo", room, p});
-  answer_bytes = frame.size() - 4;
-  frame.clear();
-  pr::AppendFrame(frame, pr::ExtensionRequest{"echo", room, p});
-  const std::uint8_t sentinel[4] = {0x7A, 0x5B, 0x3C, 0x1D};
-  seq_offset =
-      static_cast<std::size_t>(std::search(frame.begin(), frame.end(), sentinel, sentinel + 4) - frame.begin());
-  return frame;
-}
-
 std::string MemberName(int index) { return "lg" + std::to_string(::getpid()) + "x" + std::to_string(index); }
+
+bool IsRefusalAnswer(const pr::ExtensionResponse& r) {
+  // Echo answers carry no status; a login's answer and every refusal before a handler do.
+  return r.params.ContainsKey("errorCode") || (r.params.ContainsKey("status") && !r.params.GetBool("status"));
+}
 }  // namespace
 
 struct Worker::Conn {
   explicit Conn(asio::io_context& io, int i) : socket(io), timer(io), index(i) {}
+  struct Pending {
+    Clock::time_point at;  // sent (closed loop) or scheduled (open loop)
+    std::int32_t seq;
+  };
   tcp::socket socket;
   asio::steady_timer timer;
   int index;
@@ -53,11 +45,10 @@ struct Worker::Conn {
   std::array<std::uint8_t, 16 * 1024> read_buffer{};
   pr::Bytes in, out, writing;
   bool write_in_flight = false;
-  pr::Bytes request;             // the steady request, pre-encoded
-  std::size_t answer_bytes = 0;  // payload size of the served answer (0: every answer is read)
-  std::size_t seq_offset = 0;
+  std::optional<EchoShape> echo;  // echo mode, once seated
+  pr::Bytes login_request;        // login mode
   std::int32_t seq = 0;
-  std::deque<Clock::time_point> in_flight;  // send (closed loop) or scheduled (open loop) times, oldest first
+  std::deque<Pending> in_flight;  // oldest first: the server answers one connection's requests in order
   Clock::time_point next_send{};
 };
 
@@ -69,40 +60,37 @@ Worker::~Worker() { Stop(); }
 
 void Worker::Start() {
   for (auto& c : conns_) Connect(*c);
-  KeepAlive();
   thread_ = std::thread([this] {
     if (!shared_.options.busy_poll) return static_cast<void>(io_.run());
     // Busy polling keeps the worker awake, so the server's sends never pay for waking it up.
     auto guard = asio::make_work_guard(io_);
     while (!io_.stopped()) io_.poll();
   });
+  pthread_getcpuclockid(thread_.native_handle(), &cpu_clock_);
 }
 
 void Worker::Stop() {
   if (!thread_.joinable()) return;
   asio::post(io_, [this] {
+    for (auto& c : conns_) {
+      for (const auto& p : c->in_flight) tally_.Unanswered(shared_.window, p.at);
+      c->in_flight.clear();
+    }
     stopping_ = true;
     for (auto& c : conns_) {
       asio::error_code ignored;
       c->timer.cancel();
       c->socket.close(ignored);
     }
-    keepalive_timer_.cancel();
     io_.stop();
   });
   thread_.join();
 }
 
-void Worker::KeepAlive() {
-  keepalive_timer_.expires_after(std::chrono::seconds(10));
-  keepalive_timer_.async_wait([this](const asio::error_code& ec) {
-    if (ec) return;
-    pr::Bytes frame;
-    pr::AppendFrame(frame, pr::KeepAlive{});
-    for (auto& c : conns_)
-      if (c->phase == Phase::kSteady && shared_.options.mode == Mode::kIdle) Send(*c, frame);
-    KeepAlive();
-  });
+double Worker::CpuSeconds() const {
+  timespec t{};
+  if (!thread_.joinable() || clock_gettime(cpu_clock_, &t) != 0) return 0;
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 void Worker::Connect(Conn& c) {
@@ -125,6 +113,8 @@ void Worker::Fail(Conn& c, Loss loss) {
   c.phase = Phase::kDead;
   shared_.failed.fetch_add(1);
   if (loss == Loss::kByServer) ++tally_.losses.closed_by_server;
+  for (const auto& p : c.in_flight) tally_.Lost(shared_.window, p.at);
+  c.in_flight.clear();
   asio::error_code ignored;
   c.timer.cancel();
   c.socket.close(ignored);
@@ -167,32 +157,39 @@ void Worker::Read(Conn& c) {
   });
 }
 
-void Worker::Record(Clock::time_point since) {
-  if (!shared_.measuring.load(std::memory_order_relaxed)) return;
-  ++tally_.round_trips;
-  tally_.latencies_us.push_back(
-      static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - since).count()));
+void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
+  if (c.phase != Phase::kSteady) return OnSetUpFrame(c, payload);
+  // The hot path looks only at the type byte before it compares an answer with the expected one.
+  switch (static_cast<pr::MessageType>(payload[0])) {
+    case pr::MessageType::kExtensionResponse: return OnAnswer(c, payload);
+    case pr::MessageType::kPublicMessageNotice:
+      if (shared_.window.Contains(Clock::now())) ++tally_.public_messages;
+      return;
+    case pr::MessageType::kError: ++tally_.losses.errors; return;
+    case pr::MessageType::kDisconnect: return OnGoodbye(c, payload);
+    default: return;
+  }
 }
 
-void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
-  const auto type = static_cast<pr::MessageType>(payload[0]);
-  if (c.phase == Phase::kSteady) {
-    // The hot path looks only at the type byte; the server's answers come in request order.
-    // An answer of the echo's size is served; any other is read to tell a refusal.
-    if (type == pr::MessageType::kExtensionResponse && !c.in_flight.empty()) {
-      const auto since = c.in_flight.front();
-      c.in_flight.pop_front();
-      if (payload.size() == c.answer_bytes || !IsRefusal(payload)) Record(since);
-      if (shared_.options.rate <= 0) SendEcho(c, Clock::now());
-    } else if (type == pr::MessageType::kPublicMessageNotice && shared_.measuring.load(std::memory_order_relaxed)) {
-      ++tally_.public_messages;
-    } else if (type == pr::MessageType::kError) {
-      ++tally_.losses.errors;
-    } else if (type == pr::MessageType::kDisconnect) {
-      OnGoodbye(c, payload);
-    }
-    return;
+void Worker::OnAnswer(Conn& c, std::span<const std::uint8_t> payload) {
+  const auto now = Clock::now();
+  if (c.in_flight.empty()) return tally_.BadReply("an answer with no request in flight");
+  const Conn::Pending p = c.in_flight.front();
+  c.in_flight.pop_front();
+  bool served = c.echo && c.echo->Matches(payload, p.seq);
+  if (!served) {
+    pr::Message m;
+    const auto* r = pr::DecodeMessage(payload, m) ? std::get_if<pr::ExtensionResponse>(&m) : nullptr;
+    if (r && IsRefusalAnswer(*r)) Refused(r->command + ": " + r->params.GetUtfString("message"));
+    else if (c.echo) tally_.BadReply(c.echo->Mismatch(payload, p.seq));
+    else if (!r) tally_.BadReply("an answer that does not decode as an extension response");
+    else served = true;  // a login's answer
   }
+  if (served) tally_.Served(shared_.window, p.at, now);
+  if (shared_.options.rate <= 0) SendRequest(c, now);
+}
+
+void Worker::OnSetUpFrame(Conn& c, std::span<const std::uint8_t> payload) {
   pr::Message m;
   if (!pr::DecodeMessage(payload, m)) return Fail(c);
   if (std::holds_alternative<pr::Disconnect>(m)) return OnGoodbye(c, payload);
@@ -208,7 +205,10 @@ void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
     Refused(e->message);
     return Fail(c);
   }
-  if (std::holds_alternative<pr::HandshakeOk>(m)) {
+  if (auto* ok = std::get_if<pr::HandshakeOk>(&m)) {
+    // Like the game client, but often enough for a server that closes silent connections sooner.
+    if (ok->idle_timeout_seconds > 0)
+      keepalive_period_ = std::min(kClientKeepAlive, std::chrono::milliseconds(ok->idle_timeout_seconds * 500));
     c.phase = Phase::kLogin;
     pr::Bytes frame;
     pr::AppendFrame(frame, pr::Login{"TavloLudoZone", "", "", {}});
@@ -216,9 +216,8 @@ void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
   }
   if (std::holds_alternative<pr::LoginOk>(m)) {
     pr::Bytes frame;
-    if (shared_.options.mode == Mode::kIdle) return BecomeReady(c);
     pr::ParamObject p;
-    if (shared_.options.mode == Mode::kEcho) {
+    if (shared_.options.mode != Mode::kLogin) {
       // Guests may not be in rooms: the connection becomes a bench user first.
       c.phase = Phase::kBenchMember;
       pr::AppendFrame(frame, pr::ExtensionRequest{"BenchMember", pr::kNoRoom, p});
@@ -247,7 +246,7 @@ void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
     return Send(c, frame);
   }
   if (auto* joined = std::get_if<pr::JoinRoomOk>(&m); joined && c.phase == Phase::kRoom) {
-    c.request = EchoFrame(joined->room.id, c.seq_offset, c.answer_bytes);
+    if (shared_.options.mode == Mode::kEcho) c.echo.emplace(c.index, joined->room.id);
     return BecomeReady(c);
   }
   if (auto* r = std::get_if<pr::ExtensionResponse>(&m); r && r->command == "SignUp" && c.phase == Phase::kSignUp) {
@@ -255,7 +254,7 @@ void Worker::OnFrame(Conn& c, std::span<const std::uint8_t> payload) {
     p.PutUtfString("username", MemberName(c.index));
     p.PutUtfString("password", "load-password");
     p.PutUtfString("version", "1.0");
-    pr::AppendFrame(c.request, pr::ExtensionRequest{"Login", pr::kNoRoom, p});
+    pr::AppendFrame(c.login_request, pr::ExtensionRequest{"Login", pr::kNoRoom, p});
     return BecomeReady(c);
   }
 }
@@ -267,17 +266,6 @@ void Worker::OnGoodbye(Conn& c, std::span<const std::uint8_t> payload) {
   Fail(c, Loss::kByServer);
 }
 
-bool Worker::IsRefusal(std::span<const std::uint8_t> payload) {
-  pr::Message m;
-  const auto* r = pr::DecodeMessage(payload, m) ? std::get_if<pr::ExtensionResponse>(&m) : nullptr;
-  // Echo answers carry no status; a login's answer and every refusal before a handler do.
-  const bool refused =
-      !r || r->params.ContainsKey("errorCode") || (r->params.ContainsKey("status") && !r->params.GetBool("status"));
-  if (refused)
-    Refused(r ? r->command + ": " + r->params.GetUtfString("message") : std::string("an answer that does not decode"));
-  return refused;
-}
-
 void Worker::Refused(const std::string& why) {
   ++tally_.losses.refusals;
   if (tally_.losses.first_refusal.empty()) tally_.losses.first_refusal = why;
@@ -286,7 +274,7 @@ void Worker::Refused(const std::string& why) {
 void Worker::BecomeReady(Conn& c) {
   c.phase = Phase::kSteady;
   shared_.ready.fetch_add(1);
-  if (shared_.options.mode == Mode::kIdle) return;
+  if (shared_.options.mode == Mode::kIdle) return KeepAlive(c);
   if (shared_.options.rate > 0) {
     // Each connection's schedule starts at its own phase of the interval, so requests arrive spread out
     // as from independent players instead of in one synchronized burst.
@@ -295,19 +283,14 @@ void Worker::BecomeReady(Conn& c) {
                                      std::chrono::duration<double>(phase / shared_.options.rate));
     return Schedule(c);
   }
-  SendEcho(c, Clock::now());
+  SendRequest(c, Clock::now());
 }
 
-void Worker::SendEcho(Conn& c, Clock::time_point stamp) {
-  if (c.seq_offset > 0) {
-    ++c.seq;
-    const std::uint32_t s = static_cast<std::uint32_t>(c.seq);
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(s >> 24), static_cast<std::uint8_t>(s >> 16),
-                                   static_cast<std::uint8_t>(s >> 8), static_cast<std::uint8_t>(s)};
-    std::memcpy(c.request.data() + c.seq_offset, bytes, 4);
-  }
-  c.in_flight.push_back(stamp);
-  Send(c, c.request);
+void Worker::SendRequest(Conn& c, Clock::time_point scheduled) {
+  ++c.seq;
+  c.in_flight.push_back({scheduled, c.seq});
+  tally_.Scheduled(shared_.window, scheduled);
+  Send(c, c.echo ? c.echo->Request(c.seq) : c.login_request);
 }
 
 // Open loop: requests leave on a fixed schedule whatever the answers do; latency counts from the schedule.
@@ -319,10 +302,23 @@ void Worker::Schedule(Conn& c) {
     if (ec || c.phase == Phase::kDead) return;
     const auto now = Clock::now();
     while (c.next_send <= now) {
-      SendEcho(c, c.next_send);
+      tally_.SendLag(shared_.window, c.next_send, now);
+      SendRequest(c, c.next_send);
       c.next_send += interval;
     }
     Schedule(c);
+  });
+}
+
+// An idle connection sends what the game client sends when nothing happens: a keep-alive now and then.
+void Worker::KeepAlive(Conn& c) {
+  c.timer.expires_after(keepalive_period_);
+  c.timer.async_wait([this, &c](const asio::error_code& ec) {
+    if (ec || c.phase == Phase::kDead) return;
+    pr::Bytes frame;
+    pr::AppendFrame(frame, pr::KeepAlive{});
+    Send(c, frame);
+    KeepAlive(c);
   });
 }
 

@@ -2,7 +2,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -11,10 +13,12 @@
 #include "bench/loadgen/options.h"
 #include "bench/loadgen/proc_stats.h"
 #include "bench/loadgen/slow_frame_flood.h"
+#include "bench/loadgen/verdict.h"
 
 namespace {
 
 using namespace ludo::loadgen;
+using Workers = std::vector<std::unique_ptr<Worker>>;
 
 void RaiseFileLimit() {
   rlimit limit{};
@@ -26,47 +30,133 @@ void RaiseFileLimit() {
 
 void Print(const char* name, double value) { std::printf("%s: %.3f\n", name, value); }
 
-// What went wrong in the whole run, from every worker.
-Losses Sum(const std::vector<std::unique_ptr<Worker>>& workers) {
+// The CPU time the server, its threads, this process and each worker had used at one moment.
+struct CpuSample {
+  Clock::time_point at;
+  double server = 0;
+  std::map<pid_t, double> server_threads;
+  double own = 0;
+  std::vector<double> workers;
+};
+
+CpuSample Sample(pid_t server, const Workers& workers) {
+  CpuSample s{Clock::now(), ProcessCpuSeconds(server), ThreadCpuSeconds(server), OwnCpuSeconds(), {}};
+  for (const auto& w : workers) s.workers.push_back(w->CpuSeconds());
+  return s;
+}
+
+// The server's CPU between two samples: in all, as a share of one core, and of its busiest thread, which shows
+// whether one thread is the bottleneck; returns its CPU seconds.
+double PrintServerCpu(pid_t server, const CpuSample& a, const CpuSample& b) {
+  const double elapsed = std::chrono::duration<double>(b.at - a.at).count();
+  const double cpu = b.server - a.server;
+  Print("server_cpu_seconds", cpu);
+  Print("server_cpu_percent", 100 * cpu / elapsed);
+  std::printf("server_threads: %d\n", ProcessThreadCount(server));
+  Print("server_busiest_thread_cpu_percent", 100 * BusiestThreadSeconds(a.server_threads, b.server_threads) / elapsed);
+  return cpu;
+}
+
+// This process's CPU between two samples, and its busiest worker's: near 100 % the load generator, not the
+// server, sets the pace.
+void PrintLoadGenCpu(const CpuSample& a, const CpuSample& b) {
+  const double elapsed = std::chrono::duration<double>(b.at - a.at).count();
+  double busiest = 0;
+  for (std::size_t i = 0; i < a.workers.size(); ++i) busiest = std::max(busiest, b.workers[i] - a.workers[i]);
+  Print("loadgen_cpu_seconds", b.own - a.own);
+  Print("loadgen_cpu_cores_used", (b.own - a.own) / elapsed);
+  Print("loadgen_busiest_worker_cpu_percent", 100 * busiest / elapsed);
+}
+
+// Nearest rank, as other servers' benchmarks report it.
+double PercentileMs(const std::vector<std::uint32_t>& sorted, double p) {
+  if (sorted.empty()) return 0;
+  const auto rank = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size()))));
+  return sorted[rank - 1] / 1000.0;
+}
+
+void PrintPercentiles(const char* prefix, std::vector<std::uint32_t>& values) {
+  std::sort(values.begin(), values.end());
+  const std::string p(prefix);
+  Print((p + "_p50_ms").c_str(), PercentileMs(values, 0.50));
+  Print((p + "_p99_ms").c_str(), PercentileMs(values, 0.99));
+  Print((p + "_p999_ms").c_str(), PercentileMs(values, 0.999));
+  Print((p + "_max_ms").c_str(), values.empty() ? 0 : values.back() / 1000.0);
+}
+
+Losses SumLosses(const Workers& workers) {
   Losses l;
   for (const auto& w : workers) l.Add(w->tally().losses);
   return l;
 }
 
-// Prints the counts of what went wrong; when the run's figures do not stand, says why in one line on
-// standard error and returns 1, else 0.
-int Verdict(const Options& options, const Shared& shared, const Losses& l, std::uint64_t round_trips,
-            bool measures_round_trips) {
-  const int failed = shared.failed.load();
-  std::printf("connections_failed: %d\n", failed);
-  std::printf("connections_closed_by_server: %llu\n", static_cast<unsigned long long>(l.closed_by_server));
-  std::printf("errors_received: %llu\n", static_cast<unsigned long long>(l.errors));
-  std::printf("refusals: %llu\n", static_cast<unsigned long long>(l.refusals));
-  std::string why;
-  if (failed > 0) {
-    why = std::to_string(failed) + " of " + std::to_string(options.connections) + " connections lost, " +
-          std::to_string(l.closed_by_server) + " closed by the server";
-    if (!l.first_goodbye.empty()) why += " (\"" + l.first_goodbye + "\")";
-    if (l.refusals > 0) why += ", " + std::to_string(l.refusals) + " refused (\"" + l.first_refusal + "\")";
-  } else if (shared.ready.load() < options.connections) {
-    why = "only " + std::to_string(shared.ready.load()) + " of " + std::to_string(options.connections) +
-          " connections got ready";
-  } else if (l.errors > 0 || l.refusals > 0) {
-    why = std::to_string(l.errors) + " error frames and " + std::to_string(l.refusals) + " refusals from the server";
-    if (l.refusals > 0) why += " (\"" + l.first_refusal + "\")";
-  } else if (measures_round_trips && round_trips == 0) {
-    why = "no round trips in the window";
-  }
-  if (why.empty()) return 0;
-  std::fflush(stdout);
-  std::fprintf(stderr, "ludo-loadgen: invalid run: %s\n", why.c_str());
-  return 1;
+// Idle mode: the seated connections are held; the server's memory and its CPU over the hold are read.
+int RunIdle(const Options& options, Shared& shared, Workers& workers, double rss_before) {
+  const CpuSample a = Sample(options.server_pid, workers);
+  std::this_thread::sleep_for(std::chrono::duration<double>(options.idle_hold_seconds));
+  const CpuSample b = Sample(options.server_pid, workers);
+  const double rss = ProcessRssMiB(options.server_pid);
+  const int n = std::max(1, shared.ready.load());
+  Print("idle_hold_seconds", std::chrono::duration<double>(b.at - a.at).count());
+  Print("server_rss_mb", rss);
+  Print("server_rss_before_mb", rss_before);
+  Print("server_rss_per_connection_kb", (rss - rss_before) * 1024.0 / n);
+  Print("server_rss_total_per_connection_kb", rss * 1024.0 / n);
+  const double cpu = PrintServerCpu(options.server_pid, a, b);
+  Print("idle_cpu_percent", 100 * cpu / std::chrono::duration<double>(b.at - a.at).count());
+  for (auto& w : workers) w->Stop();
+  return Verdict(options, shared, SumLosses(workers), 0, false);
 }
 
-double Percentile(const std::vector<std::uint32_t>& sorted, double p) {
-  if (sorted.empty()) return 0;
-  const auto i = std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())));
-  return sorted[i] / 1000.0;
+// Echo and login modes: warm-up, the window, then the grace in which its last answers are awaited.
+int RunRequests(const Options& options, Shared& shared, Workers& workers) {
+  const auto seconds = [](double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); };
+  shared.window.Open(Clock::now() + seconds(options.warmup_seconds), seconds(options.seconds),
+                     seconds(options.grace_seconds));
+  std::this_thread::sleep_until(shared.window.start());
+  const CpuSample a = Sample(options.server_pid, workers);
+  std::this_thread::sleep_until(shared.window.end());
+  const CpuSample b = Sample(options.server_pid, workers);
+  const double rss = ProcessRssMiB(options.server_pid);
+  std::this_thread::sleep_until(shared.window.cutoff());
+  for (auto& w : workers) w->Stop();
+
+  Tally sum;
+  for (auto& w : workers) {
+    const Tally& t = w->tally();
+    sum.round_trips += t.round_trips;
+    sum.public_messages += t.public_messages;
+    sum.in_window += t.in_window;
+    sum.answered += t.answered;
+    sum.latencies_us.insert(sum.latencies_us.end(), t.latencies_us.begin(), t.latencies_us.end());
+    sum.send_lags_us.insert(sum.send_lags_us.end(), t.send_lags_us.begin(), t.send_lags_us.end());
+  }
+  const double window = options.seconds;
+  const auto per_round_trip = [&](double x) { return sum.round_trips ? x / static_cast<double>(sum.round_trips) : 0; };
+  Print("window_seconds", window);
+  Print("grace_seconds", options.grace_seconds);
+  Print(options.mode == Mode::kLogin ? "logins_per_second" : "round_trips_per_second",
+        static_cast<double>(sum.round_trips) / window);
+  std::printf("requests_in_window: %llu\n", static_cast<unsigned long long>(sum.in_window));
+  std::printf("requests_answered: %llu\n", static_cast<unsigned long long>(sum.answered));
+  PrintPercentiles("latency", sum.latencies_us);
+  if (options.rate > 0) {
+    // How far behind its own schedule the load generator wrote: its share of the latency.
+    std::sort(sum.send_lags_us.begin(), sum.send_lags_us.end());
+    Print("send_lag_p99_ms", PercentileMs(sum.send_lags_us, 0.99));
+    Print("send_lag_max_ms", sum.send_lags_us.empty() ? 0 : sum.send_lags_us.back() / 1000.0);
+  }
+  Print("public_messages_per_second", static_cast<double>(sum.public_messages) / window);
+  Print("public_messages_per_round_trip", per_round_trip(static_cast<double>(sum.public_messages)));
+  const double server_cpu = PrintServerCpu(options.server_pid, a, b);
+  Print("round_trips_per_server_cpu_second", server_cpu > 0 ? static_cast<double>(sum.round_trips) / server_cpu : 0);
+  Print("server_rss_mb", rss);
+  PrintLoadGenCpu(a, b);
+  // What the kernel alone charges per round trip (one receive and one send), for judging the figures.
+  const double floor_us = LoopbackSendReceiveMicros();
+  Print("loopback_send_receive_us", floor_us);
+  Print("round_trips_per_cpu_second_ceiling", floor_us > 0 ? 1e6 / floor_us : 0);
+  return Verdict(options, shared, SumLosses(workers), sum.round_trips, true);
 }
 
 }  // namespace
@@ -86,7 +176,7 @@ int main(int argc, char** argv) {
 
   std::vector<std::vector<int>> shares(static_cast<std::size_t>(threads));
   for (int i = 0; i < options.connections; ++i) shares[static_cast<std::size_t>(i % threads)].push_back(i);
-  std::vector<std::unique_ptr<Worker>> workers;
+  Workers workers;
   for (auto& share : shares) workers.push_back(std::make_unique<Worker>(shared, std::move(share)));
   for (auto& w : workers) w->Start();
 
@@ -100,54 +190,10 @@ int main(int argc, char** argv) {
   std::printf("connections_ready: %d\n", shared.ready.load());
   std::printf("loadgen_threads: %d\n", threads);
   if (options.rate > 0) Print("offered_requests_per_second", options.rate * options.connections);
+  // The set-up is done and the warm-up (or the hold) begins now: a script reading these lines may start
+  // its own observation of the server from here.
+  std::fflush(stdout);
 
-  if (options.mode == Mode::kIdle) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(options.seconds, 5.0)));
-    const double rss = ProcessRssMiB(options.server_pid);
-    Print("server_rss_mb", rss);
-    Print("server_rss_before_mb", rss_before);
-    Print("server_rss_per_connection_kb", (rss - rss_before) * 1024.0 / std::max(1, shared.ready.load()));
-    for (auto& w : workers) w->Stop();
-    return Verdict(options, shared, Sum(workers), 0, false);
-  }
-
-  std::this_thread::sleep_for(std::chrono::duration<double>(options.warmup_seconds));
-  const double server_cpu0 = ProcessCpuSeconds(options.server_pid);
-  const double own_cpu0 = OwnCpuSeconds();
-  const auto t0 = Clock::now();
-  shared.measuring.store(true);
-  std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds));
-  shared.measuring.store(false);
-  const double window = std::chrono::duration<double>(Clock::now() - t0).count();
-  const double server_cpu = ProcessCpuSeconds(options.server_pid) - server_cpu0;
-  const double own_cpu = OwnCpuSeconds() - own_cpu0;
-  const double rss = ProcessRssMiB(options.server_pid);
-  for (auto& w : workers) w->Stop();
-
-  std::uint64_t round_trips = 0, public_messages = 0;
-  std::vector<std::uint32_t> latencies;
-  for (auto& w : workers) {
-    round_trips += w->tally().round_trips;
-    public_messages += w->tally().public_messages;
-    latencies.insert(latencies.end(), w->tally().latencies_us.begin(), w->tally().latencies_us.end());
-  }
-  std::sort(latencies.begin(), latencies.end());
-  Print("window_seconds", window);
-  Print(options.mode == Mode::kLogin ? "logins_per_second" : "round_trips_per_second",
-        static_cast<double>(round_trips) / window);
-  Print("latency_p50_ms", Percentile(latencies, 0.50));
-  Print("latency_p99_ms", Percentile(latencies, 0.99));
-  Print("latency_p999_ms", Percentile(latencies, 0.999));
-  Print("latency_max_ms", latencies.empty() ? 0 : latencies.back() / 1000.0);
-  Print("public_messages_per_second", static_cast<double>(public_messages) / window);
-  Print("server_cpu_seconds", server_cpu);
-  Print("round_trips_per_server_cpu_second", server_cpu > 0 ? static_cast<double>(round_trips) / server_cpu : 0);
-  Print("server_rss_mb", rss);
-  Print("loadgen_cpu_seconds", own_cpu);
-  Print("loadgen_cpu_cores_used", own_cpu / window);
-  // What the kernel alone charges per round trip (one receive and one send), for judging the figures.
-  const double floor_us = LoopbackSendReceiveMicros();
-  Print("loopback_send_receive_us", floor_us);
-  Print("round_trips_per_cpu_second_ceiling", floor_us > 0 ? 1e6 / floor_us : 0);
-  return Verdict(options, shared, Sum(workers), round_trips, true);
+  if (options.mode == Mode::kIdle) return RunIdle(options, shared, workers, rss_before);
+  return RunRequests(options, shared, workers);
 }

@@ -8,19 +8,24 @@ namespace ludo::loadgen {
 
 const char* Usage() {
   return "Usage: ludo-loadgen --port P --connections N --seconds S --server-pid PID\n"
-         "                    [--mode echo|idle|login|slow-frame] [--rate R] [--warmup S] [--threads T] [--busy-poll]\n"
-         "                    [--sources N] [--frame-bytes B]\n"
+         "                    [--mode echo|idle|login|slow-frame] [--rate R] [--warmup S] [--grace S]\n"
+         "                    [--idle-hold S] [--threads T] [--busy-poll] [--sources N] [--frame-bytes B]\n"
          "Drives a ludo-server started with --bench-commands on 127.0.0.1 and prints 'name: value' lines.\n"
          "  echo   rooms of 4; each connection sends an echo request and waits for it (closed loop),\n"
-         "         or with --rate sends R a second on a fixed schedule (open loop)\n"
-         "  idle   N logged-in connections that only keep alive; reports the server's memory per connection\n"
+         "         or with --rate sends R a second on a fixed schedule (open loop); every answer's seq and\n"
+         "         fields are checked\n"
+         "  --grace S  answers are awaited S s (default 2) after the window; a request still unanswered then\n"
+         "         is late, and its age at that moment goes into the percentiles\n"
+         "  idle   N connections seated in rooms of 4 that only keep alive, held --idle-hold S (default 30);\n"
+         "         reports the server's memory per connection and its CPU over the hold\n"
          "  login  signs up one member per connection, then measures password logins per second\n"
          "  slow-frame  each connection announces a frame of B bytes (default 1 MiB) before the handshake and\n"
          "         sends all of it but the last byte over the window; reports the server's memory meanwhile\n"
          "  --busy-poll  workers spin instead of sleeping (the server then does not pay for waking them)\n"
          "  --sources N  connections come from 127.0.0.1 ... 127.0.0.N in turn (default 1)\n"
          "A run whose figures do not stand (connections lost or closed by the server, error frames, refusals,\n"
-         "no round trips) ends with one line 'ludo-loadgen: invalid run: ...' and exit status 1.\n";
+         "late or lost requests, wrong answers, no round trips) ends with one line 'ludo-loadgen: invalid run:\n"
+         "...' and exit status 1.\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string* error) {
@@ -39,6 +44,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string* error) {
     else if (arg == "--connections") out.connections = std::atoi(value);
     else if (arg == "--seconds") out.seconds = std::atof(value);
     else if (arg == "--warmup") out.warmup_seconds = std::atof(value);
+    else if (arg == "--grace") out.grace_seconds = std::atof(value);
+    else if (arg == "--idle-hold") out.idle_hold_seconds = std::atof(value);
     else if (arg == "--server-pid") out.server_pid = std::atoi(value);
     else if (arg == "--rate") out.rate = std::atof(value);
     else if (arg == "--threads") out.threads = std::atoi(value);
@@ -58,6 +65,10 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string* error) {
   }
   if (out.sources < 1 || out.sources > 254 || out.frame_bytes < 2) {
     *error = "--sources must be 1 to 254 and --frame-bytes at least 2";
+    return false;
+  }
+  if (out.warmup_seconds < 0 || out.grace_seconds < 0 || out.idle_hold_seconds <= 0) {
+    *error = "--warmup and --grace must not be negative, --idle-hold must be positive";
     return false;
   }
   if (out.port == 0 || out.connections <= 0 || out.seconds <= 0 || out.server_pid <= 0) {

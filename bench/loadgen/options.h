@@ -15,6 +15,8 @@ struct Options {
   int connections = 100;
   double seconds = 10;  // measuring window
   double warmup_seconds = 3;
+  double grace_seconds = 2;       // answers are awaited this long after the window; later ones are late
+  double idle_hold_seconds = 30;  // idle mode: how long the seated connections are held before reading
   pid_t server_pid = 0;
   Mode mode = Mode::kEcho;
   double rate = 0;                          // requests per second per connection; 0 = closed loop

@@ -4,14 +4,18 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace ludo::loadgen {
 
-double ProcessCpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+namespace {
+
+double StatCpuSeconds(const std::string& path) {
+  std::ifstream in(path);
   std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // The command name (field 2) may hold spaces; the fields after it start past the last ')'.
   const auto close = stat.rfind(')');
@@ -26,13 +30,44 @@ double ProcessCpuSeconds(pid_t pid) {
   return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-double ProcessRssMiB(pid_t pid) {
+// The number after "Key:" in /proc/PID/status, or -1.
+double StatusNumber(pid_t pid, const std::string& key) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1));
   }
   return -1;
+}
+
+}  // namespace
+
+double ProcessCpuSeconds(pid_t pid) { return StatCpuSeconds("/proc/" + std::to_string(pid) + "/stat"); }
+
+std::map<pid_t, double> ThreadCpuSeconds(pid_t pid) {
+  std::map<pid_t, double> seconds;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    const double s = StatCpuSeconds(task.path().string() + "/stat");
+    if (s >= 0) seconds[static_cast<pid_t>(std::stol(task.path().filename().string()))] = s;
+  }
+  return seconds;
+}
+
+double BusiestThreadSeconds(const std::map<pid_t, double>& before, const std::map<pid_t, double>& after) {
+  double busiest = 0;
+  for (const auto& [tid, s] : after) {
+    const auto earlier = before.find(tid);
+    busiest = std::max(busiest, s - (earlier == before.end() ? 0 : earlier->second));
+  }
+  return busiest;
+}
+
+int ProcessThreadCount(pid_t pid) { return static_cast<int>(StatusNumber(pid, "Threads")); }
+
+double ProcessRssMiB(pid_t pid) {
+  const double kib = StatusNumber(pid, "VmRSS");
+  return kib < 0 ? -1 : kib / 1024.0;
 }
 
 double OwnCpuSeconds() {
