@@ -85,7 +85,8 @@ std::string EchoShape::Mismatch(std::span<const std::uint8_t> payload, std::int3
   const auto got = r->params.TryGetInt("seq");
   if (!got) return "an echo answer without a seq where " + std::to_string(seq) + " was expected";
   if (*got != seq) return "seq " + std::to_string(*got) + " where " + std::to_string(seq) + " was expected";
-  if (r->params != Fields(index_, seq, Dice(seq))) return "an echo answer to seq " + std::to_string(seq) + " with other fields";
+  if (r->params != Fields(index_, seq, Dice(seq)))
+    return "an echo answer to seq " + std::to_string(seq) + " with other fields";
   return "an echo answer to seq " + std::to_string(seq) + " encoded otherwise";
 }
 

@@ -71,7 +71,8 @@ void PrintLoadGenCpu(const CpuSample& a, const CpuSample& b) {
 // Nearest rank, as other servers' benchmarks report it.
 double PercentileMs(const std::vector<std::uint32_t>& sorted, double p) {
   if (sorted.empty()) return 0;
-  const auto rank = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size()))));
+  const auto rank =
+      std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size()))));
   return sorted[rank - 1] / 1000.0;
 }
 
@@ -110,7 +111,9 @@ int RunIdle(const Options& options, Shared& shared, Workers& workers, double rss
 
 // Echo and login modes: warm-up, the window, then the grace in which its last answers are awaited.
 int RunRequests(const Options& options, Shared& shared, Workers& workers) {
-  const auto seconds = [](double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); };
+  const auto seconds = [](double s) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+  };
   shared.window.Open(Clock::now() + seconds(options.warmup_seconds), seconds(options.seconds),
                      seconds(options.grace_seconds));
   std::this_thread::sleep_until(shared.window.start());

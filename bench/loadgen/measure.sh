@@ -1,42 +1,68 @@
 #!/usr/bin/env bash
-# Measures ludo-server the way docs/operations.md reports it: closed loop, open loop with a rate sweep,
-# idle memory and logins, each against a fresh server pinned to two cores, the load generator on others.
+# Measures ludo-server the way docs/operations.md reports it, each figure against a fresh server pinned to two
+# cores with the load generator on others, and prints before each section the commands that give it:
+# closed loop with one io thread and with the default, open loop, a sweep of offered rates up to the knee,
+# idle connections seated in rooms, and password logins.
 # Usage: bench/loadgen/measure.sh [BIN_DIR] [SERVER_CORES] [LOADGEN_CORES]   (defaults: build/bin 0,1 4-11)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 bin="${1:-$root/build/bin}"
 server_cores="${2:-0,1}"
 loadgen_cores="${3:-4-11}"
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
+source "$root/bench/loadgen/pinned_server.sh"
+# Runs the load generator into $work/result; a run whose figures do not stand still prints them and its verdict.
+loadgen() {
+  echo "\$ taskset -c $loadgen_cores ludo-loadgen --port PORT --server-pid PID $*"
+  taskset -c "$loadgen_cores" "$bin/ludo-loadgen" --port "$port" --server-pid "$pid" "$@" > "$work/result" 2>&1 || true
 }
-trap cleanup EXIT
+value() { sed -n "s/^$1: //p" "$work/result"; }
+show() { for key in "$@"; do grep -E "^$key: |invalid run" "$work/result" || true; done | awk '!seen[$0]++'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 
-start_server() {
-  rm -f "$work"/bench.db*
-  : > "$work/out"
-  taskset -c "$server_cores" "$bin/ludo-server" --port 0 --db "$work/bench.db" --otp-outbox "$work/outbox" \
-    --bench-commands --max-messages-per-second 0 --max-connections-per-address 0 "$@" > "$work/out" 2> "$work/log" &
-  pid=$!
-  for _ in $(seq 200); do grep -q '^listening on' "$work/out" && break; sleep 0.05; done
-  port="$(sed -n 's/^listening on .*://p' "$work/out")"
-}
-stop_server() { kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""; }
-loadgen() { taskset -c "$loadgen_cores" "$bin/ludo-loadgen" --port "$port" --server-pid "$pid" "$@"; }
+echo "### $(date -u +%FT%TZ), commit $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)," \
+  "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo "### closed loop, 1000 connections"
-start_server; loadgen --connections 1000 --seconds 10; stop_server
+if "$bin/ludo-server" --help | grep -q -- '--io-threads'; then
+  start_server --io-threads 1; loadgen --connections 1000 --seconds 10; stop_server; cat "$work/result"
+  one_rt="$(value round_trips_per_second)"; one_cpu="$(value round_trips_per_server_cpu_second)"
+  start_server; loadgen --connections 1000 --seconds 10; stop_server; cat "$work/result"
+  echo "round_trips_per_second_vs_one_io_thread: $(ratio "$(value round_trips_per_second)" "$one_rt")"
+  echo "round_trips_per_server_cpu_second_vs_one_io_thread: $(ratio "$(value round_trips_per_server_cpu_second)" "$one_cpu")"
+else
+  echo "(this ludo-server has no --io-threads: the default only)"
+  start_server; loadgen --connections 1000 --seconds 10; stop_server; cat "$work/result"
+fi
+
 echo "### open loop, 1000 connections x 20/s"
-start_server; loadgen --connections 1000 --seconds 10 --rate 20; stop_server
-for rate in 30 40 50 60 80 100 150 200; do
-  echo "### open loop sweep, 1000 connections x $rate/s"
-  start_server; loadgen --connections 1000 --seconds 8 --rate "$rate" | grep -E 'offered|round_trips_per_second|p99'; stop_server
+start_server; loadgen --connections 1000 --seconds 10 --rate 20; stop_server; cat "$work/result"
+
+echo "### knee: open loop, 1000 connections, offered rates from 20,000 to 200,000 requests/s"
+echo "(knee: the first offered rate whose p99 passes 10 ms; 'loadgen-bound': the load generator's busiest worker"
+echo " used over 90 % of its core, or its own lag behind the schedule is over half the p99: the figure is then the"
+echo " load generator's more than the server's)"
+echo "\$ taskset -c $server_cores ludo-server --port 0 --db DB --otp-outbox DIR ${server_flags[*]}   (fresh for each rate)"
+echo "\$ taskset -c $loadgen_cores ludo-loadgen --port PORT --server-pid PID --connections 1000 --seconds 8 --rate R"
+printf '%-9s %-9s %-9s %-8s %-8s %-14s %-12s %s\n' offered achieved p99_ms late lost worker_cpu_% send_lag_p99 note
+knee=""
+for rate in 20 40 60 80 100 120 150 200; do
+  start_server > /dev/null; loadgen --connections 1000 --seconds 8 --rate "$rate" > /dev/null; stop_server
+  offered="$(value offered_requests_per_second)"; p99="$(value latency_p99_ms)"
+  worker="$(value loadgen_busiest_worker_cpu_percent)"; lag="$(value send_lag_p99_ms)"
+  note="$(awk -v w="$worker" -v l="$lag" -v p="$p99" 'BEGIN { if (w > 90 || l > p / 2) print "loadgen-bound" }')"
+  grep -q 'invalid run' "$work/result" && note="$note invalid: $(sed -n 's/^ludo-loadgen: invalid run: //p' "$work/result")"
+  printf '%-9.0f %-9.0f %-9s %-8s %-8s %-14s %-12s %s\n' "$offered" "$(value round_trips_per_second)" "$p99" \
+    "$(value late)" "$(value lost)" "$worker" "$lag" "$note"
+  if [ -z "$knee" ] && awk -v p="$p99" 'BEGIN { exit !(p > 10) }'; then knee="$(printf '%.0f' "$offered")"; fi
 done
-echo "### idle, 10000 connections"
-start_server; loadgen --connections 10000 --seconds 3 --mode idle; stop_server
+echo "knee_requests_per_second: ${knee:-none up to 200000}"
+
+echo "### idle, 10000 connections seated in rooms of 4, held 30 s"
+start_server; loadgen --connections 10000 --mode idle --idle-hold 30; stop_server
+show connections_ready server_rss_mb server_rss_before_mb server_rss_per_connection_kb \
+  server_rss_total_per_connection_kb idle_cpu_percent server_threads connections_failed
+
 echo "### password logins, 16 connections"
 # One address per connection: the server keeps a fair share of the hashing workers per address.
 start_server --hash-workers 2; loadgen --connections 16 --seconds 10 --mode login --sources 16; stop_server
+cat "$work/result"

@@ -47,7 +47,8 @@ void Tally::Lost(const MeasuringWindow& w, Clock::time_point at) {
 
 void Tally::SendLag(const MeasuringWindow& w, Clock::time_point at, Clock::time_point now) {
   if (!w.Contains(at)) return;
-  send_lags_us.push_back(static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now - at).count()));
+  send_lags_us.push_back(
+      static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now - at).count()));
 }
 
 void Tally::BadReply(const std::string& why) {

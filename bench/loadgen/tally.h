@@ -27,10 +27,10 @@ struct Losses {
 
 // Counts of one worker over the measuring window, and its losses over the whole run.
 struct Tally {
-  std::uint64_t round_trips = 0;      // served answers arriving inside the window
-  std::uint64_t public_messages = 0;  // public message notices arriving inside the window
-  std::uint64_t in_window = 0;        // requests scheduled inside the window
-  std::uint64_t answered = 0;         // of those, served by the cutoff
+  std::uint64_t round_trips = 0;            // served answers arriving inside the window
+  std::uint64_t public_messages = 0;        // public message notices arriving inside the window
+  std::uint64_t in_window = 0;              // requests scheduled inside the window
+  std::uint64_t answered = 0;               // of those, served by the cutoff
   std::vector<std::uint32_t> latencies_us;  // of those, scheduled to served; late and lost ones: age at the cutoff
   std::vector<std::uint32_t> send_lags_us;  // open loop, requests inside the window: scheduled to written
   Losses losses;

@@ -1,9 +1,8 @@
 // ludo-loadgen against a server that answers one connection wrongly: a wrong seq, changed fields, answers
 // withheld past the grace or a connection closed with a request in flight each make the run invalid, counted
 // exactly, with the others' answers still paired rightly.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -41,13 +40,16 @@ TEST_P(LoadGenAnswerCheckTest, TheFaultIsCountedAndMakesTheRunInvalid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LoadGenAnswerCheckTest,
-    ::testing::Values(
-        Case{"WrongSeq", EchoFault::kWrongSeq, "", "bad_replies", 1, "1 bad replies (first: seq 3 where 2 was expected)"},
-        Case{"ChangedFields", EchoFault::kChangedFields, "", "bad_replies", 1, "echo answer to seq 2 with other fields"},
-        // Closed loop: the one request in flight, sent in the warm-up, is still unanswered at the cutoff.
-        Case{"WithheldClosedLoop", EchoFault::kWithheld, "", "late", 1, "1 late requests (unanswered 0.5 s after"},
-        Case{"WithheldOpenLoop", EchoFault::kWithheld, "--rate 20", "late", 0, "late requests"},
-        Case{"ClosedWithARequestInFlight", EchoFault::kClosed, "", "lost", 1, "1 requests lost with their connections"}),
+    ::testing::Values(Case{"WrongSeq", EchoFault::kWrongSeq, "", "bad_replies", 1,
+                           "1 bad replies (first: seq 3 where 2 was expected)"},
+                      Case{"ChangedFields", EchoFault::kChangedFields, "", "bad_replies", 1,
+                           "echo answer to seq 2 with other fields"},
+                      // Closed loop: the one request in flight, sent in the warm-up, is still unanswered at the cutoff.
+                      Case{"WithheldClosedLoop", EchoFault::kWithheld, "", "late", 1,
+                           "1 late requests (unanswered 0.5 s after"},
+                      Case{"WithheldOpenLoop", EchoFault::kWithheld, "--rate 20", "late", 0, "late requests"},
+                      Case{"ClosedWithARequestInFlight", EchoFault::kClosed, "", "lost", 1,
+                           "1 requests lost with their connections"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // Requests of the window still unanswered at the cutoff enter the percentiles with their age then, at least
