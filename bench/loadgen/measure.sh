@@ -23,7 +23,8 @@ echo "### $(date -u +%FT%TZ), commit $(git -C "$root" rev-parse --short HEAD 2>/
   "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo "### closed loop, 1000 connections"
-if "$bin/ludo-server" --help | grep -q -- '--io-threads'; then
+help="$("$bin/ludo-server" --help)"  # read whole: a grep -q ending the pipe early would fail it under pipefail
+if grep -q -- '--io-threads' <<< "$help"; then
   start_server --io-threads 1; loadgen --connections 1000 --seconds 10; stop_server; cat "$work/result"
   one_rt="$(value round_trips_per_second)"; one_cpu="$(value round_trips_per_server_cpu_second)"
   start_server; loadgen --connections 1000 --seconds 10; stop_server; cat "$work/result"

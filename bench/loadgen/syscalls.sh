@@ -32,7 +32,11 @@ taskset -c "$loadgen_cores" "$bin/ludo-loadgen" --port "$port" --server-pid "$pi
   --seconds "$seconds" --warmup "$warmup" > "$work/result" 2>&1 &
 loadgen=$!
 # The load generator prints its set-up lines when the warm-up begins; the window opens $warmup s later.
-for _ in $(seq 12000); do grep -q '^loadgen_threads:' "$work/result" && break; sleep 0.01; done
+for _ in $(seq 12000); do
+  grep -q '^loadgen_threads:' "$work/result" && break
+  kill -0 "$loadgen" 2>/dev/null || { cat "$work/result" >&2; echo "syscalls.sh: the load generator ended early" >&2; exit 1; }
+  sleep 0.01
+done
 sleep "$warmup"
 echo "\$ timeout -s INT $seconds taskset -c $strace_cores strace -c -f -p PID"
 if ! timeout -s INT "$seconds" taskset -c "$strace_cores" strace -c -f -p "$pid" -o "$work/strace" 2> "$work/strace.err"; then
