@@ -108,6 +108,7 @@ const std::vector<Spec>& Specs() {
       LUDO_NUMBER("daily_reward", "coins the daily reward credits, at most once in 1440 minutes", lobby.daily_reward, 1, 1000000),
       LUDO_NUMBER("support_queries_per_day", "support queries stored per member in any 24 hours; more are refused", lobby.support_queries_per_day, 1, 10000),
       LUDO_SWITCH("demo", "seed the demo members (verified, with balances and games; nobody can log in as one) when missing", demo),
+      LUDO_NUMBER("io_threads", "threads serving connections and rooms (0 = one per core the server may run on)", core.io_threads, 0, 256),
       LUDO_NUMBER("hash_workers", "threads for password hashing", hash_workers, 1, 64),
       LUDO_NUMBER("max_hash_jobs_per_address", "password checks one source address may have waiting (one per connection); more are refused as busy", accounts.max_pending_hashes_per_address, 1, 10000),
       LUDO_SWITCH("bench_commands", "add the echo and BenchRoom commands for ludo-loadgen and tests", bench_commands),

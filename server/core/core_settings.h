@@ -11,6 +11,8 @@ namespace ludo::server {
 struct CoreSettings {
   std::string host = "127.0.0.1";
   std::uint16_t port = 9933;
+  // Threads serving connections and rooms; 0: one for each core the process may run on.
+  unsigned io_threads = 0;
   std::uint32_t max_frame_bytes = 1024 * 1024;
   // The frame limit of a connection that no member has logged in on yet (handshake, zone login, guest
   // commands): their largest request is well under a kilobyte, and such connections cost nobody an account.

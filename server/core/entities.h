@@ -1,4 +1,4 @@
-// Users, rooms and zones: the game state that lives on the server's io thread.
+// Users, rooms and zones: the game state, each part owned by one io thread (docs/threads.md).
 #pragma once
 
 #include <cstdint>
@@ -13,14 +13,17 @@
 namespace ludo::server {
 
 class Session;
+class Shard;
 struct Room;
 struct Zone;
 
+// Touched only on the thread serving its connection, except `connection` (set once at login).
 struct User : std::enable_shared_from_this<User> {
   std::int32_t id = 0;
   std::string name;
   Zone* zone = nullptr;
   Session* session = nullptr;  // null once the connection is gone
+  std::weak_ptr<Session> connection;  // the connection it logged in on; any thread may lock it
   bool guest = true;
   std::int64_t member_id = 0;  // the account bound to this user; 0 for a guest
   std::vector<protocol::UserVariable> variables;
@@ -41,15 +44,19 @@ struct RoomOptions {
   std::shared_ptr<RoomExtension> extension;  // room-level commands and hooks; may be null
 };
 
-struct Room {
+// Touched only on its shard's thread, except id, zone, shard and options (fixed at creation, bar
+// remove_when_empty, which only its own thread changes).
+struct Room : std::enable_shared_from_this<Room> {
   struct Member {
     std::shared_ptr<User> user;
     bool spectator = false;
   };
   std::int32_t id = 0;
   Zone* zone = nullptr;
+  Shard* shard = nullptr;  // the io thread that serves the room and its members
   RoomOptions options;
   std::vector<Member> members;
+  bool removed = false;  // no longer in the zone; joining it is refused
   protocol::ParamObject properties;  // free for extensions; never sent to clients
 
   const std::string& name() const { return options.name; }
@@ -58,6 +65,7 @@ struct Room {
   Member* FindMember(const User& user);
 };
 
+// Fixed after the server starts, except the two maps, which GameServer guards with its directory lock.
 struct Zone {
   std::string name;
   std::shared_ptr<ZoneExtension> extension;                      // never null; the default one admits guests only

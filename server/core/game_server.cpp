@@ -1,6 +1,11 @@
 // GameServer: accepting, per-frame checks, handshake, zone login and logout, sweeping and shutdown.
 #include "server/core/game_server.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
+
 #include "server/core/error_boundary.h"
 #include "server/core/log.h"
 #include "server/core/log_text.h"
@@ -22,47 +27,65 @@ void Request::Reply(const pr::ParamObject& response) const {
   server.SendResponse(*user, command, response, room.get());
 }
 
-GameServer::GameServer(asio::io_context& io, CoreSettings settings, unsigned worker_threads)
-    : io_(io),
-      settings_(std::move(settings)),
-      workers_(std::make_unique<WorkerPool>(worker_threads)),
-      acceptor_(io),
-      sweep_timer_(io),
-      read_buffer_(64 * 1024) {}
+namespace {
+unsigned CoresWeMayUse() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+}  // namespace
 
-GameServer::~GameServer() = default;
+GameServer::GameServer(asio::io_context& io, CoreSettings settings, unsigned worker_threads)
+    : io_(io), settings_(std::move(settings)), workers_(std::make_unique<WorkerPool>(worker_threads)), acceptor_(io) {
+  const unsigned threads = settings_.io_threads > 0 ? settings_.io_threads : CoresWeMayUse();
+  for (unsigned i = 0; i < threads; ++i) {
+    shards_.push_back(std::make_unique<Shard>(i));
+    sweep_timers_.push_back(std::make_unique<asio::steady_timer>(shards_.back()->io()));
+  }
+}
+
+GameServer::~GameServer() {
+  // No io thread may run (or be posted to by a worker) while the game state is taken apart.
+  for (auto& shard : shards_) shard->Stop();
+  workers_.reset();
+}
 
 std::uint16_t GameServer::Start() {
+  for (std::size_t i = 0; i < shards_.size(); ++i) {
+    Shard& shard = *shards_[i];
+    shard.StartThread();
+    asio::post(shard.io(), [this, &shard] { Sweep(shard); });
+  }
   const tcp::endpoint endpoint(asio::ip::make_address(settings_.host), settings_.port);
   acceptor_.open(endpoint.protocol());
   acceptor_.set_option(tcp::acceptor::reuse_address(true));
   acceptor_.bind(endpoint);
   acceptor_.listen(asio::socket_base::max_listen_connections);
   Accept();
-  Sweep();
+  LogLine("serving connections on " + std::to_string(shards_.size()) + " io thread(s)");
   return acceptor_.local_endpoint().port();
 }
 
+Shard& GameServer::NextShard() { return *shards_[next_shard_++ % shards_.size()]; }
+
+std::string GameServer::CountConnection(const std::string& address) {
+  const std::size_t open = ++open_sessions_;
+  std::lock_guard lock(connections_mutex_);
+  const std::uint32_t from_address = ++connections_per_address_[address];
+  const std::uint32_t per_address = settings_.max_connections_per_address;
+  if (open > settings_.max_connections)
+    return "connection cap of " + std::to_string(settings_.max_connections) + " reached";
+  if (per_address > 0 && from_address > per_address)
+    return std::to_string(per_address) + " connections from " + address + " already";
+  return "";
+}
+
+// Connections are dealt to the io threads in turn; a room's members later move to the room's thread.
 void GameServer::Accept() {
   acceptor_.async_accept([this](const asio::error_code& ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted || shutting_down_) return;
-    if (!ec) {
-      auto session = std::make_shared<Session>(*this, std::move(socket), next_session_id_++);
-      sessions_.emplace(session->id(), session);
-      const std::uint32_t from_address = ++connections_per_address_[session->address()];
-      const std::uint32_t per_address = settings_.max_connections_per_address;
-      if (sessions_.size() > settings_.max_connections) {
-        Log(*session, "refused: connection cap of " + std::to_string(settings_.max_connections) + " reached");
-        session->Close(pr::ErrorCode::kServerFull, "the server is full, try again later");
-      } else if (per_address > 0 && from_address > per_address) {
-        Log(*session,
-            "refused: " + std::to_string(per_address) + " connections from " + session->address() + " already");
-        session->Close(pr::ErrorCode::kServerFull, "too many connections from your address, try again later");
-      } else {
-        Log(*session, "accepted from " + session->peer());
-        session->Start();
-      }
-    } else {
+    if (ec) {
       // Out of descriptors or a similar pressure: try again shortly instead of spinning.
       LogLine("accept failed: " + ec.message());
       After(std::chrono::milliseconds(100), [this] {
@@ -70,18 +93,30 @@ void GameServer::Accept() {
       });
       return;
     }
+    Shard& shard = NextShard();
+    auto session = std::make_shared<Session>(*this, shard, std::move(socket), next_session_id_++);
+    std::string refusal = CountConnection(session->address());
+    asio::post(shard.io(), [this, &shard, session, refusal = std::move(refusal)] {
+      shard.Adopt(session);
+      if (session->closed()) return;
+      if (refusal.empty()) return Log(*session, "accepted from " + session->peer());
+      Log(*session, "refused: " + refusal);
+      session->Close(pr::ErrorCode::kServerFull, refusal.find("cap") != std::string::npos
+                                                     ? "the server is full, try again later"
+                                                     : "too many connections from your address, try again later");
+    });
     Accept();
   });
 }
 
-// One timer for every connection keeps idle connections cheap: no timer object per session.
-void GameServer::Sweep() {
+// One timer per io thread for all its connections keeps idle connections cheap: no timer per session.
+void GameServer::Sweep(Shard& shard) {
   const auto now = Session::Clock::now();
   const auto frame_limit = std::chrono::seconds(settings_.frame_timeout_seconds);
   const auto idle_limit = std::chrono::seconds(settings_.idle_timeout_seconds);
   const auto grace = std::chrono::seconds(settings_.shutdown_grace_seconds);
   std::vector<std::shared_ptr<Session>> expired;
-  for (auto& [id, s] : sessions_) {
+  for (auto& [id, s] : shard.sessions()) {
     const bool stalled_handshake = s->state() == SessionState::kHandshake && now - s->opened_at() > frame_limit;
     const bool stalled_frame = s->partial_since() && now - *s->partial_since() > frame_limit;
     const bool idle = settings_.idle_timeout_seconds > 0 && now - s->last_activity() > idle_limit;
@@ -99,22 +134,10 @@ void GameServer::Sweep() {
                "idle for more than " + std::to_string(settings_.idle_timeout_seconds) + " s");
     }
   }
-  sweep_timer_.expires_after(std::chrono::milliseconds(250));
-  sweep_timer_.async_wait([this](const asio::error_code& ec) {
-    if (!ec) Sweep();
-  });
-}
-
-void GameServer::ScheduleFlush(std::shared_ptr<Session> session) {
-  dirty_.push_back(std::move(session));
-  if (flush_posted_) return;
-  flush_posted_ = true;
-  // Everything sent while handling this turn's input leaves in one write per connection.
-  asio::post(io_, [this] {
-    flush_posted_ = false;
-    std::vector<std::shared_ptr<Session>> batch;
-    batch.swap(dirty_);
-    for (auto& s : batch) s->Flush();
+  auto& timer = *sweep_timers_[shard.index()];
+  timer.expires_after(std::chrono::milliseconds(250));
+  timer.async_wait([this, &shard](const asio::error_code& ec) {
+    if (!ec) Sweep(shard);
   });
 }
 
@@ -250,18 +273,20 @@ void GameServer::FinishLogin(Session& session, const std::string& zone_name, Log
     return session.Send(pr::LoginError{decision.code, decision.message});
   }
   std::string name = decision.guest ? "guest#" + std::to_string(next_guest_number_++) : decision.user_name;
-  if (auto it = zone->users.find(name); it != zone->users.end()) {
-    Kick(*it->second, pr::ErrorCode::kReplaced, "logged in on another connection");
-  }
   auto user = std::make_shared<User>();
   user->id = next_user_id_++;
   user->name = name;
   user->zone = zone;
   user->session = &session;
+  user->connection = session.weak_from_this();
   user->guest = decision.guest;
   user->member_id = decision.member_id;
   user->properties = std::move(decision.properties);
-  zone->users[name] = user;
+  {
+    std::lock_guard lock(directory_mutex_);
+    ReplaceHolder(*zone, name, *user);
+    zone->users[name] = user;
+  }
   session.user() = user;
   session.set_state(decision.guest ? SessionState::kGuest : SessionState::kMember);
   Log(session,
@@ -270,18 +295,34 @@ void GameServer::FinishLogin(Session& session, const std::string& zone_name, Log
   zone->extension->OnUserLoggedIn(*this, *user);
 }
 
+// The holder is told on its own thread, and only if it is still that user: its connection may have
+// logged out (or in as someone else) meanwhile. Its entry is replaced at once, so its own logout later
+// leaves the newcomer's entry alone.
+void GameServer::ReplaceHolder(Zone& zone, const std::string& name, const User& newcomer) {
+  auto it = zone.users.find(name);
+  if (it == zone.users.end() || it->second.get() == &newcomer) return;
+  std::shared_ptr<User> holder = it->second;
+  auto session = holder->connection.lock();
+  if (!session) return;
+  session->Post([session, holder] {
+    if (session->user() == holder) session->Close(pr::ErrorCode::kReplaced, "logged in on another connection");
+  });
+}
+
 void GameServer::BindMember(User& user, const std::string& member_name, std::int64_t member_id) {
   Zone* zone = user.zone;
   if (!zone || !user.session) return;
-  if (auto it = zone->users.find(member_name); it != zone->users.end() && it->second.get() != &user) {
-    Kick(*it->second, pr::ErrorCode::kReplaced, "logged in on another connection");
-  }
-  zone->users.erase(user.name);
   Log(*user.session, "account bound: " + user.name + " is now member " + member_name);
-  user.name = member_name;
+  {
+    std::lock_guard lock(directory_mutex_);
+    ReplaceHolder(*zone, member_name, user);
+    if (auto it = zone->users.find(user.name); it != zone->users.end() && it->second.get() == &user)
+      zone->users.erase(it);
+    user.name = member_name;
+    zone->users[member_name] = user.shared_from_this();
+  }
   user.guest = false;
   user.member_id = member_id;
-  zone->users[member_name] = user.shared_from_this();
   user.session->set_state(SessionState::kMember);
 }
 
@@ -300,8 +341,11 @@ void GameServer::RemoveUser(User& user) {
   if (!user.zone) return;
   user.zone->extension->OnUserLoggingOut(*this, user);
   while (!user.rooms.empty()) RemoveFromRoom(user, *user.rooms.back());
-  if (auto it = user.zone->users.find(user.name); it != user.zone->users.end() && it->second.get() == &user)
-    user.zone->users.erase(it);
+  {
+    std::lock_guard lock(directory_mutex_);
+    if (auto it = user.zone->users.find(user.name); it != user.zone->users.end() && it->second.get() == &user)
+      user.zone->users.erase(it);
+  }
   user.zone = nullptr;
 }
 
@@ -319,14 +363,18 @@ void GameServer::OnSessionLeaving(Session& session) {
 
 void GameServer::OnSessionClosed(Session& session, const std::string& reason) {
   Log(session, "closed: " + reason);
-  sessions_.erase(session.id());  // the session lives on in its pending handlers until they finish
-  if (auto it = connections_per_address_.find(session.address());
-      it != connections_per_address_.end() && --it->second == 0)
-    connections_per_address_.erase(it);
+  {
+    std::lock_guard lock(connections_mutex_);
+    if (auto it = connections_per_address_.find(session.address());
+        it != connections_per_address_.end() && --it->second == 0)
+      connections_per_address_.erase(it);
+  }
+  --open_sessions_;
 }
 
 std::shared_ptr<asio::steady_timer> GameServer::After(std::chrono::milliseconds delay, std::function<void()> fn) {
-  auto timer = std::make_shared<asio::steady_timer>(io_, delay);
+  Shard* here = Shard::Current();
+  auto timer = std::make_shared<asio::steady_timer>(here ? here->io() : io_, delay);
   timer->async_wait([timer, fn = std::move(fn)](const asio::error_code& ec) {
     if (ec) return;
     if (const auto failure = Guarded(fn)) LogLine("timer failed: " + failure->what);
@@ -335,13 +383,13 @@ std::shared_ptr<asio::steady_timer> GameServer::After(std::chrono::milliseconds 
 }
 
 void GameServer::Shutdown(const std::string& reason, std::function<void()> done) {
-  if (shutting_down_) return;
-  shutting_down_ = true;
+  if (shutting_down_.exchange(true)) return;
   LogLine("shutting down: " + reason);
   asio::error_code ignored;
   acceptor_.close(ignored);
   const auto deadline = Session::Clock::now() + std::chrono::seconds(settings_.shutdown_grace_seconds);
   // Waits for the worker jobs (and their answers) before the goodbyes, then for the goodbyes to leave.
+  // Runs on io_, so the timers of the steps are io_'s too.
   auto step = std::make_shared<std::function<void()>>();
   *step = [this, reason, deadline, done = std::move(done), step, said_goodbye = false]() mutable {
     const bool late = Session::Clock::now() > deadline;
@@ -349,9 +397,9 @@ void GameServer::Shutdown(const std::string& reason, std::function<void()> done)
       said_goodbye = true;
       CloseAll(reason);
     }
-    if (said_goodbye && (sessions_.empty() || late)) {
-      for (auto& [id, s] : std::unordered_map(sessions_)) s->Abort("shutdown");
-      sweep_timer_.cancel();
+    if (said_goodbye && (open_sessions_ == 0 || late)) {
+      // Connections still open are dropped with their io thread.
+      for (auto& shard : shards_) shard->Stop();
       done();
       *step = nullptr;  // breaks the self-reference
       return;
@@ -364,9 +412,13 @@ void GameServer::Shutdown(const std::string& reason, std::function<void()> done)
 }
 
 void GameServer::CloseAll(const std::string& reason) {
-  std::vector<std::shared_ptr<Session>> all;
-  for (auto& [id, s] : sessions_) all.push_back(s);
-  for (auto& s : all) s->Close(pr::ErrorCode::kShutdown, reason);
+  for (auto& shard : shards_) {
+    asio::post(shard->io(), [this, &shard = *shard, reason] {
+      std::vector<std::shared_ptr<Session>> all;
+      for (auto& [id, s] : shard.sessions()) all.push_back(s);
+      for (auto& s : all) s->Close(pr::ErrorCode::kShutdown, reason);
+    });
+  }
 }
 
 Zone& GameServer::AddZone(const std::string& name, std::shared_ptr<ZoneExtension> extension) {

@@ -24,15 +24,17 @@ pr::ParamObject FailureAnswer(const std::string& message) {
 }
 }  // namespace
 
-Asker::Asker(User& user, asio::any_io_executor fallback) : user_(user.weak_from_this()) {
+Asker::Asker(User& user) : user_(user.weak_from_this()) {
   if (user.session) {
     session_ = user.session->weak_from_this();
     session_id_ = user.session->id();
     address_ = user.session->address();
-    executor_ = user.session->executor();
-  } else {
-    executor_ = std::move(fallback);
   }
+}
+
+void Asker::Run(std::function<void()> fn) const {
+  if (auto session = session_.lock()) return session->RunServed(std::move(fn));
+  fn();
 }
 
 std::shared_ptr<User> Asker::Current() const {
@@ -45,13 +47,15 @@ std::shared_ptr<User> Asker::Current() const {
 
 PendingRequest::PendingRequest(const Request& r)
     : state_(std::make_shared<const State>(
-          State{r.server, Asker(*r.user, r.server.io().get_executor()), r.room, r.command, r.params})) {}
+          State{r.server, Asker(*r.user), r.room, r.command, r.params})) {}
 
 PendingRequest::Clock::time_point PendingRequest::GiveUpTime() const {
   return Clock::now() + std::chrono::seconds(state_->server.settings().busy_retry_seconds);
 }
 
-void PendingRequest::Continue(RequestStep step) const { Attempt(step, 0, GiveUpTime()); }
+void PendingRequest::Continue(RequestStep step) const {
+  state_->asker.Run([self = *this, step = std::move(step)] { self.Attempt(step, 0, self.GiveUpTime()); });
+}
 
 void PendingRequest::Recover(const RequestStep& step, const Failure& failure) const {
   const State& s = *state_;
@@ -89,10 +93,10 @@ bool PendingRequest::RetryLater(const RequestStep& step, int attempt, Clock::tim
   if (!session || session->requests_waiting() >= kMaxWaitingPerConnection) return false;
   ++session->requests_waiting();
   const auto wait = std::min(std::chrono::milliseconds(10 << std::min(attempt, 5)), std::chrono::milliseconds(250));
-  auto timer = std::make_shared<asio::steady_timer>(state_->asker.executor(), wait);
-  timer->async_wait([self = *this, step, attempt, give_up, timer](const asio::error_code&) {
+  // The timer runs where the asker is served now; should it move meanwhile, the step follows it.
+  state_->server.After(wait, [self = *this, step, attempt, give_up] {
     if (auto s = self.asker().session()) --s->requests_waiting();
-    self.Attempt(step, attempt + 1, give_up);
+    self.asker().Run([self, step, attempt, give_up] { self.Attempt(step, attempt + 1, give_up); });
   });
   return true;
 }

@@ -2,7 +2,6 @@
 // bound to the connection and user that asked.
 #pragma once
 
-#include <asio.hpp>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -21,12 +20,13 @@ class Session;
 // closed socket it is dropped, never handed to whoever holds the connection (or its memory) now.
 class Asker {
  public:
-  Asker(User& user, asio::any_io_executor fallback);
-  // The asking user while it is still there; null otherwise.
+  explicit Asker(User& user);
+  // The asking user while it is still there; null otherwise. Only on the thread serving the connection.
   std::shared_ptr<User> Current() const;
   std::shared_ptr<Session> session() const { return session_.lock(); }
-  // The executor of the asking connection: work for it runs there, on the thread that owns its state.
-  const asio::any_io_executor& executor() const { return executor_; }
+  // Runs fn on the thread serving the asking connection (at once when that is the caller's), where its
+  // state may be touched; when the connection is gone, fn runs here and finds Current() null.
+  void Run(std::function<void()> fn) const;
   std::uint64_t session_id() const { return session_id_; }
   const std::string& address() const { return address_; }
 
@@ -35,7 +35,6 @@ class Asker {
   std::weak_ptr<User> user_;
   std::uint64_t session_id_ = 0;
   std::string address_;
-  asio::any_io_executor executor_;
 };
 
 // A step of a request that runs later; it gets the request rebuilt for the asker as it still is.
@@ -45,8 +44,8 @@ class PendingRequest {
  public:
   explicit PendingRequest(const Request& request);
 
-  // Runs step now (the caller is on the asker's executor) when the asker is still there, else drops it
-  // with a log line. It runs inside the error boundary: an exception answers the command with "status"
+  // Runs step on the asker's thread (now when the caller is on it) when the asker is still there, else
+  // drops it with a log line. It runs inside the error boundary: an exception answers the command with "status"
   // false and a plain "message" and is logged once with the command's name; a store that is busy runs the
   // step again a little later, until the server's busy limit has passed.
   void Continue(RequestStep step) const;

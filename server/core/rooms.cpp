@@ -15,36 +15,57 @@ namespace pr = protocol;
 namespace {
 // Variables one user may hold, so that a client cannot grow the server's memory through them.
 constexpr std::size_t kMaxUserVariables = 128;
+
+// One frame encoded once for many receivers, per io thread.
+pr::Bytes& Fanout() {
+  thread_local pr::Bytes bytes;
+  bytes.clear();
+  return bytes;
+}
+
+// Drops a room from the directory (called with the directory lock held).
+void Unlist(Room& room, std::unordered_map<std::int32_t, std::shared_ptr<Room>>& rooms_by_id) {
+  if (auto it = room.zone->rooms.find(room.name()); it != room.zone->rooms.end() && it->second.get() == &room)
+    room.zone->rooms.erase(it);
+  rooms_by_id.erase(room.id);
+  room.removed = true;
+}
 }  // namespace
 
 std::shared_ptr<Room> GameServer::CreateRoom(Zone& zone, RoomOptions options) {
-  if (options.name.empty() || zone.rooms.count(options.name)) return nullptr;
+  if (options.name.empty()) return nullptr;
+  Shard* here = Shard::Current();
   auto room = std::make_shared<Room>();
-  room->id = next_room_id_++;
   room->zone = &zone;
+  room->shard = here ? here : &NextShard();
   room->options = std::move(options);
+  std::lock_guard lock(directory_mutex_);
+  if (zone.rooms.count(room->name())) return nullptr;
+  room->id = next_room_id_++;
   zone.rooms[room->name()] = room;
   rooms_by_id_[room->id] = room;
   return room;
 }
 
 std::shared_ptr<Room> GameServer::FindRoom(const Zone& zone, const std::string& name) const {
+  std::lock_guard lock(directory_mutex_);
   auto it = zone.rooms.find(name);
   return it == zone.rooms.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<Room> GameServer::FindRoomById(std::int32_t id) const {
+  std::lock_guard lock(directory_mutex_);
   auto it = rooms_by_id_.find(id);
   return it == rooms_by_id_.end() ? nullptr : it->second;
 }
 
 void GameServer::RemoveRoom(Room& room) {
-  auto keep = FindRoomById(room.id);
-  if (!keep) return;
+  if (room.removed) return;
+  auto keep = room.shared_from_this();
   room.options.remove_when_empty = false;  // the loop below empties it; removal happens here
   while (!room.members.empty()) RemoveFromRoom(*room.members.back().user, room);
-  room.zone->rooms.erase(room.name());
-  rooms_by_id_.erase(room.id);
+  std::lock_guard lock(directory_mutex_);
+  Unlist(room, rooms_by_id_);
 }
 
 pr::RoomInfo GameServer::DescribeRoom(const Room& room) const {
@@ -55,22 +76,44 @@ pr::RoomInfo GameServer::DescribeRoom(const Room& room) const {
   return info;
 }
 
-pr::ErrorCode GameServer::JoinRoom(User& user, Room& room, bool spectator, std::string* why) {
+void GameServer::JoinRoom(User& user, const std::shared_ptr<Room>& room, bool spectator, JoinDone done) {
+  const auto finish = [&done](pr::ErrorCode code, const std::string& why) {
+    if (done) done(code, why);
+  };
+  if (room->shard == Shard::Current()) {
+    std::string why;
+    const pr::ErrorCode code = JoinHere(user, *room, spectator, &why);
+    return finish(code, why);
+  }
+  // Every room of a user is served by the thread serving the user; so is the room joined.
+  if (!user.rooms.empty())
+    return finish(pr::ErrorCode::kInvalidRequest,
+                  "Room " + room->name() + " is served apart from your other rooms; leave them first");
+  if (!user.session) return finish(pr::ErrorCode::kInvalidRequest, "the user has no connection");
+  user.session->MoveTo(*room->shard, [this, weak = user.weak_from_this(), room, spectator, done = std::move(done)] {
+    auto moved = weak.lock();
+    if (!moved || !moved->session) return;  // logged out or gone on the way
+    JoinRoom(*moved, room, spectator, done);
+  });
+}
+
+pr::ErrorCode GameServer::JoinHere(User& user, Room& room, bool spectator, std::string* why) {
   auto refuse = [why](pr::ErrorCode code, std::string text) {
     if (why) *why = std::move(text);
     return code;
   };
+  if (room.removed) return refuse(pr::ErrorCode::kRoomNotFound, "Room " + room.name() + " does not exist");
   if (user.InRoom(room)) return refuse(pr::ErrorCode::kAlreadyJoined, "Room " + room.name() + " already joined");
   if (spectator ? room.SpectatorCount() >= room.options.max_spectators : room.PlayerCount() >= room.options.max_users)
     return refuse(pr::ErrorCode::kRoomFull, "Room " + room.name() + " is full");
   room.members.push_back(Room::Member{user.shared_from_this(), spectator});
   user.rooms.push_back(&room);
   if (user.session) user.session->Send(pr::JoinRoomOk{DescribeRoom(room)});
-  fanout_.clear();
-  pr::AppendFrame(fanout_, pr::UserEnteredRoom{
-                               room.id, pr::RoomMember{pr::UserInfo{user.id, user.name, user.variables}, spectator}});
+  auto& fanout = Fanout();
+  pr::AppendFrame(fanout, pr::UserEnteredRoom{
+                              room.id, pr::RoomMember{pr::UserInfo{user.id, user.name, user.variables}, spectator}});
   for (const auto& m : room.members)
-    if (m.user.get() != &user && m.user->session) m.user->session->SendEncoded(fanout_);
+    if (m.user.get() != &user && m.user->session) m.user->session->SendEncoded(fanout);
   if (room.options.extension) room.options.extension->OnUserJoined(*this, room, user);
   return pr::ErrorCode::kNone;
 }
@@ -80,19 +123,19 @@ void GameServer::LeaveRoom(User& user, Room& room) {
 }
 
 void GameServer::RemoveFromRoom(User& user, Room& room) {
-  auto keep_room = FindRoomById(room.id);
-  fanout_.clear();
-  pr::AppendFrame(fanout_, pr::UserLeftRoom{room.id, user.id});
+  auto keep_room = room.shared_from_this();
+  auto& fanout = Fanout();
+  pr::AppendFrame(fanout, pr::UserLeftRoom{room.id, user.id});
   for (const auto& m : room.members)
-    if (m.user->session) m.user->session->SendEncoded(fanout_);
+    if (m.user->session) m.user->session->SendEncoded(fanout);
   // The member entry may hold the last reference to the user; keep it alive until the hooks ran.
   auto keep_user = room.FindMember(user) ? room.FindMember(user)->user : nullptr;
   std::erase_if(room.members, [&user](const Room::Member& m) { return m.user.get() == &user; });
   std::erase(user.rooms, &room);
   if (room.options.extension) room.options.extension->OnUserLeft(*this, room, user);
-  if (room.members.empty() && room.options.remove_when_empty && keep_room) {
-    room.zone->rooms.erase(room.name());
-    rooms_by_id_.erase(room.id);
+  if (room.members.empty() && room.options.remove_when_empty && !room.removed) {
+    std::lock_guard lock(directory_mutex_);
+    Unlist(room, rooms_by_id_);
   }
 }
 
@@ -100,10 +143,10 @@ void GameServer::PlayerToSpectator(User& user, Room& room) {
   Room::Member* member = room.FindMember(user);
   if (!member || member->spectator) return;
   member->spectator = true;
-  fanout_.clear();
-  pr::AppendFrame(fanout_, pr::PlayerToSpectator{room.id, user.id});
+  auto& fanout = Fanout();
+  pr::AppendFrame(fanout, pr::PlayerToSpectator{room.id, user.id});
   for (const auto& m : room.members)
-    if (m.user->session) m.user->session->SendEncoded(fanout_);
+    if (m.user->session) m.user->session->SendEncoded(fanout);
 }
 
 void GameServer::OnJoinRoom(Session& session, const pr::JoinRoom& m) {
@@ -115,16 +158,29 @@ void GameServer::OnJoinRoom(Session& session, const pr::JoinRoom& m) {
   if (room->options.password != m.password)
     return session.Send(pr::JoinRoomError{pr::ErrorCode::kForbidden, "wrong password for room " + m.name});
   Room* to_leave = m.room_to_leave == pr::kNoRoom ? nullptr : ResolveRoom(user, m.room_to_leave);
-  std::string why;
-  if (const auto code = JoinRoom(user, *room, m.spectator, &why); code != pr::ErrorCode::kNone)
-    return session.Send(pr::JoinRoomError{code, why});
-  if (to_leave && to_leave != room.get()) LeaveRoom(user, *to_leave);
+  if (to_leave == room.get()) to_leave = nullptr;
+  // Joining a room served by another thread moves the connection there, which it may do only out of its
+  // rooms: the room it leaves is left first then (a refused join does not bring it back).
+  if (to_leave && room->shard != Shard::Current() && user.rooms.size() == 1) {
+    LeaveRoom(user, *to_leave);
+    to_leave = nullptr;
+  }
+  const std::int32_t leave_after = to_leave ? to_leave->id : pr::kNoRoom;
+  JoinRoom(user, room, m.spectator,
+           [this, weak = session.weak_from_this(), leave_after](pr::ErrorCode code, const std::string& why) {
+             auto s = weak.lock();
+             if (!s || s->closed() || !s->user()) return;
+             if (code != pr::ErrorCode::kNone) return s->Send(pr::JoinRoomError{code, why});
+             if (leave_after == pr::kNoRoom) return;
+             if (Room* left = ResolveRoom(*s->user(), leave_after)) LeaveRoom(*s->user(), *left);
+           });
 }
 
+// Among the user's own rooms: no lock and no other thread's room on the path of a room's requests.
 Room* GameServer::ResolveRoom(User& user, std::int32_t id) {
   if (id == pr::kNoRoom) return user.LastJoinedRoom();
-  auto room = FindRoomById(id);
-  return room && user.InRoom(*room) ? room.get() : nullptr;
+  auto it = std::find_if(user.rooms.begin(), user.rooms.end(), [id](const Room* r) { return r->id == id; });
+  return it == user.rooms.end() ? nullptr : *it;
 }
 
 void GameServer::OnLeaveRoom(Session& session, const pr::LeaveRoom& m) {
@@ -146,10 +202,10 @@ void GameServer::OnSpectatorToPlayer(Session& session, const pr::SpectatorToPlay
     return session.Send(
         pr::SpectatorToPlayerError{pr::ErrorCode::kRoomFull, "no free player place in " + room->name()});
   member->spectator = false;
-  fanout_.clear();
-  pr::AppendFrame(fanout_, pr::SpectatorToPlayerOk{room->id, user.id});
+  auto& fanout = Fanout();
+  pr::AppendFrame(fanout, pr::SpectatorToPlayerOk{room->id, user.id});
   for (const auto& mem : room->members)
-    if (mem.user->session) mem.user->session->SendEncoded(fanout_);
+    if (mem.user->session) mem.user->session->SendEncoded(fanout);
 }
 
 void GameServer::RefuseCommand(Session& session, const pr::ExtensionRequest& m, pr::ErrorCode code,
@@ -166,9 +222,10 @@ void GameServer::OnExtensionRequest(Session& session, pr::ExtensionRequest& m) {
   auto user = session.user();
   std::shared_ptr<Room> room;
   if (m.room != pr::kNoRoom) {
-    room = FindRoomById(m.room);
-    if (!room || !user->InRoom(*room))
+    Room* joined = ResolveRoom(*user, m.room);
+    if (!joined)
       return RefuseCommand(session, m, pr::ErrorCode::kRoomNotFound, "not in room " + std::to_string(m.room));
+    room = joined->shared_from_this();
   }
   // A room's own commands first, then the zone's: clients send lobby commands while they sit in a room.
   const CommandTable::Command* command =
@@ -190,18 +247,18 @@ void GameServer::SendResponse(User& user, const std::string& command, const pr::
 }
 
 void GameServer::SendToRoom(Room& room, const std::string& command, const pr::ParamObject& params, const User* except) {
-  fanout_.clear();
-  pr::AppendFrame(fanout_, pr::ExtensionResponse{command, room.id, params});
+  auto& fanout = Fanout();
+  pr::AppendFrame(fanout, pr::ExtensionResponse{command, room.id, params});
   for (const auto& m : room.members)
-    if (m.user.get() != except && m.user->session) m.user->session->SendEncoded(fanout_);
+    if (m.user.get() != except && m.user->session) m.user->session->SendEncoded(fanout);
 }
 
 void GameServer::SendPublicMessage(Room& room, const User& sender, const std::string& text,
                                    const pr::ParamObject& params, const User* except) {
-  fanout_.clear();
-  pr::AppendFrame(fanout_, pr::PublicMessageNotice{room.id, sender.id, text, params});
+  auto& fanout = Fanout();
+  pr::AppendFrame(fanout, pr::PublicMessageNotice{room.id, sender.id, text, params});
   for (const auto& m : room.members)
-    if (m.user.get() != except && m.user->session) m.user->session->SendEncoded(fanout_);
+    if (m.user.get() != except && m.user->session) m.user->session->SendEncoded(fanout);
 }
 
 void GameServer::OnPublicMessage(Session& session, pr::PublicMessage& m) {
@@ -243,8 +300,8 @@ void GameServer::SetUserVariables(User& user, std::vector<pr::UserVariable> vari
     if (it == user.variables.end()) user.variables.push_back(v);
     else it->value = v.value;
   }
-  fanout_.clear();
-  pr::AppendFrame(fanout_, pr::UserVariablesUpdate{user.id, std::move(variables)});
+  auto& fanout = Fanout();
+  pr::AppendFrame(fanout, pr::UserVariablesUpdate{user.id, std::move(variables)});
   // The user and every member of its rooms, each once.
   std::vector<Session*> receivers;
   if (user.session) receivers.push_back(user.session);
@@ -252,7 +309,7 @@ void GameServer::SetUserVariables(User& user, std::vector<pr::UserVariable> vari
     for (const auto& m : room->members)
       if (m.user->session && std::find(receivers.begin(), receivers.end(), m.user->session) == receivers.end())
         receivers.push_back(m.user->session);
-  for (Session* s : receivers) s->SendEncoded(fanout_);
+  for (Session* s : receivers) s->SendEncoded(fanout);
 }
 
 }  // namespace ludo::server

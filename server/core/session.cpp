@@ -1,10 +1,17 @@
-// Session: reads whatever the socket has into the server's shared buffer, splits frames, batches writes.
+// Session: reads what the socket announced into its shard's buffer, splits frames, batches writes, moves.
 #include "server/core/session.h"
 
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "protocol/frame.h"
 #include "server/core/game_server.h"
+#include "server/core/shard.h"
 
 namespace ludo::server {
 
@@ -21,52 +28,51 @@ std::string_view SessionStateName(SessionState state) {
   return "?";
 }
 
-Session::Session(GameServer& server, asio::ip::tcp::socket socket, std::uint64_t id)
-    : server_(server), socket_(std::move(socket)), id_(id) {
+Session::Session(GameServer& server, Shard& shard, asio::ip::tcp::socket socket, std::uint64_t id)
+    : server_(server), shard_(&shard), id_(id) {
   asio::error_code ec;
-  const auto remote = socket_.remote_endpoint(ec);
+  const auto remote = socket.remote_endpoint(ec);
   address_ = ec ? "?" : remote.address().to_string();
   peer_ = ec ? "?" : address_ + ":" + std::to_string(remote.port());
-  socket_.set_option(asio::ip::tcp::no_delay(true), ec);
-  socket_.non_blocking(true, ec);
+  socket.set_option(asio::ip::tcp::no_delay(true), ec);
+  socket.non_blocking(true, ec);
+  fd_ = socket.release(ec);
+  if (ec) fd_ = -1;
 }
 
-void Session::Start() { WaitReadable(); }
-
-// Each connection reads into a small buffer of its own; a larger burst goes on into the server's one
-// shared buffer. A read that comes back short tells asio that the socket is drained, so the next
-// read waits for the next readiness event without an extra system call.
-void Session::WaitReadable() {
-  socket_.async_read_some(asio::buffer(small_in_),
-                          [self = shared_from_this()](const asio::error_code& ec, std::size_t n) {
-                            if (self->closed_) return;
-                            if (ec) return self->Abort(ec == asio::error::eof ? "closed by the client" : ec.message());
-                            self->ReadAvailable(n);
-                          });
+Session::~Session() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
-void Session::ReadAvailable(std::size_t n) {
-  last_activity_ = Clock::now();
-  if (state_ != SessionState::kClosing && !ProcessBytes(std::span(small_in_.data(), n))) return;
+void Session::OnReady(std::uint32_t events) {
   if (closed_) return;
-  if (n == small_in_.size()) return DrainShared();
-  WaitReadable();
+  if ((events & EPOLLOUT) && write_blocked_) Flush();
+  if (closed_) return;
+  if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) ReadAvailable((events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0);
 }
 
-void Session::DrainShared() {
-  auto& buffer = server_.read_buffer();
+// The socket is edge-triggered: after it announced data, it is read until a read comes back short (it is
+// then drained, and the next arrival announces itself), or to its end when the peer has hung up.
+void Session::ReadAvailable(bool until_end) {
+  if (move_ || fd_ < 0) return;  // the rest is read on the next shard
+  auto& buffer = shard().read_buffer();
   for (int round = 0; round < 4; ++round) {
-    asio::error_code ec;
-    const std::size_t n = socket_.read_some(asio::buffer(buffer), ec);
-    if (ec == asio::error::would_block || ec == asio::error::try_again) return WaitReadable();
-    if (ec) return Abort(ec == asio::error::eof ? "closed by the client" : ec.message());
-    if (state_ != SessionState::kClosing && !ProcessBytes(std::span(buffer.data(), n))) return;
+    const ssize_t n = ::recv(fd_, buffer.data(), buffer.size(), 0);
+    if (n < 0) {
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+      if (errno == EINTR) continue;
+      return Abort(std::strerror(errno));
+    }
+    if (n == 0) return Abort("closed by the client");
+    last_activity_ = Clock::now();
+    const auto got = static_cast<std::size_t>(n);
+    if (state_ != SessionState::kClosing && !ProcessBytes(std::span(buffer.data(), got))) return;
     if (closed_) return;
-    if (n < buffer.size()) return WaitReadable();
+    if (got < buffer.size() && !until_end) return;
   }
   // Let other connections have a turn before reading more from this one.
-  asio::post(socket_.get_executor(), [self = shared_from_this()] {
-    if (!self->closed_) self->DrainShared();
+  Post([self = shared_from_this(), until_end] {
+    if (!self->closed_) self->ReadAvailable(until_end);
   });
 }
 
@@ -75,7 +81,13 @@ bool Session::ProcessBytes(std::span<const std::uint8_t> data) {
   if (carried) pending_in_.insert(pending_in_.end(), data.begin(), data.end());
   const std::span<const std::uint8_t> bytes = carried ? std::span<const std::uint8_t>(pending_in_) : data;
   std::size_t offset = 0;
+  bool go_on = true;
   for (;;) {
+    // Frames after one that moves the connection are handled on the shard it moves to, in order.
+    if (move_) {
+      go_on = false;
+      break;
+    }
     std::span<const std::uint8_t> payload;
     std::size_t consumed = 0;
     // Looked up for each frame: a frame may have made this connection a member.
@@ -102,7 +114,7 @@ bool Session::ProcessBytes(std::span<const std::uint8_t> data) {
   } else if (!partial_since_) {
     partial_since_ = Clock::now();
   }
-  return true;
+  return go_on;
 }
 
 std::uint32_t Session::FrameLimit() const {
@@ -130,13 +142,13 @@ void Session::SendEncoded(const pr::Bytes& frames) {
 }
 
 void Session::AfterAppend() {
-  const std::size_t waiting = out_.size() + writing_.size();
-  if (waiting > server_.settings().max_pending_output_bytes) {
+  if (out_.size() > server_.settings().max_pending_output_bytes) {
     // Closed without a goodbye, since the client is not reading; later, because the sender may be in
     // the middle of a loop over the room's members.
     overflowed_ = true;
+    const std::size_t waiting = out_.size();
     out_.clear();
-    asio::post(socket_.get_executor(), [self = shared_from_this(), waiting] {
+    Post([self = shared_from_this(), waiting] {
       self->Abort("the client does not read its messages (" + std::to_string(waiting) + " bytes waiting)");
     });
     return;
@@ -145,41 +157,78 @@ void Session::AfterAppend() {
 }
 
 void Session::ScheduleFlush() {
-  if (flush_scheduled_ || write_in_flight_) return;
+  if (flush_scheduled_ || write_blocked_) return;
   flush_scheduled_ = true;
-  server_.ScheduleFlush(shared_from_this());
+  shard().ScheduleFlush(shared_from_this());
 }
 
 void Session::Flush() {
   flush_scheduled_ = false;
-  if (closed_ || write_in_flight_) return;
-  if (!out_.empty()) {
-    asio::error_code ec;
-    std::size_t n = socket_.write_some(asio::buffer(out_), ec);
-    if (ec == asio::error::would_block || ec == asio::error::try_again) {
-      n = 0;
-    } else if (ec) {
-      return Abort(ec.message());
-    }
-    if (n < out_.size()) {
-      // The socket is full: hand the rest to an asynchronous write and collect new frames meanwhile.
-      writing_.assign(out_.begin() + static_cast<std::ptrdiff_t>(n), out_.end());
-      out_.clear();
-      write_in_flight_ = true;
-      asio::async_write(socket_, asio::buffer(writing_),
-                        [self = shared_from_this()](const asio::error_code& error, std::size_t) {
-                          self->write_in_flight_ = false;
-                          self->writing_.clear();
-                          if (self->closed_) return;
-                          if (error) return self->Abort(error.message());
-                          self->Flush();
-                        });
-      return;
-    }
-    out_.clear();
-    if (out_.capacity() > 256 * 1024) pr::Bytes().swap(out_);
+  if (closed_) return;
+  std::size_t sent = 0;
+  while (sent < out_.size()) {
+    const std::size_t left = out_.size() - sent;
+    const ssize_t n = ::send(fd_, out_.data() + sent, left, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return Abort(std::strerror(errno));
+    if (n > 0) sent += static_cast<std::size_t>(n);
+    // A short write means the socket is full: writing again now is known to fail.
+    if (n < 0 || static_cast<std::size_t>(n) < left) break;
   }
+  out_.erase(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(sent));
+  // The epoll set announces when the socket takes more; new frames collect meanwhile.
+  write_blocked_ = !out_.empty();
+  if (write_blocked_) return;
+  if (out_.capacity() > 256 * 1024) pr::Bytes().swap(out_);
   if (state_ == SessionState::kClosing) FinishClose(close_reason_);
+}
+
+void Session::MoveTo(Shard& target, std::function<void()> then) {
+  if (closed_) return;
+  if (move_) {
+    // A second move before the first happened: the later target wins and both continuations run there.
+    move_->target = &target;
+    move_->then = [first = std::move(move_->then), second = std::move(then)] {
+      first();
+      second();
+    };
+    return;
+  }
+  move_ = Move{&target, std::move(then)};
+  asio::post(shard().io(), [self = shared_from_this()] { self->LeaveShard(); });
+}
+
+void Session::LeaveShard() {
+  if (closed_) return move_.reset();
+  Shard* target = move_->target;
+  shard().Release(*this);
+  flush_scheduled_ = false;
+  in_transit_ = true;
+  shard_ = target;
+  asio::post(target->io(), [self = shared_from_this()] { self->Arrive(); });
+}
+
+void Session::Arrive() {
+  in_transit_ = false;
+  auto then = std::move(move_->then);
+  move_.reset();
+  shard().Adopt(shared_from_this());
+  write_blocked_ = false;
+  if (!out_.empty()) ScheduleFlush();
+  then();
+  // Complete frames that arrived behind the one that moved the connection.
+  if (!closed_ && state_ != SessionState::kClosing && !pending_in_.empty()) ProcessBytes({});
+}
+
+void Session::RunServed(std::function<void()> fn) {
+  Shard* serving = shard_.load();
+  if (Shard::Current() == serving && !in_transit_.load()) return fn();
+  asio::post(serving->io(), [self = shared_from_this(), fn = std::move(fn)]() mutable { self->RunServed(std::move(fn)); });
+}
+
+void Session::Post(std::function<void()> fn) {
+  asio::post(shard_.load()->io(),
+             [self = shared_from_this(), fn = std::move(fn)]() mutable { self->RunServed(std::move(fn)); });
 }
 
 void Session::Close(pr::ErrorCode code, const std::string& reason) {
@@ -199,10 +248,15 @@ void Session::Abort(const std::string& reason) {
 
 void Session::FinishClose(const std::string& reason) {
   if (closed_) return;
+  auto keep = shared_from_this();  // the shard's map may hold the last reference
   closed_ = true;
-  asio::error_code ignored;
-  socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-  socket_.close(ignored);
+  move_.reset();
+  if (!in_transit_) shard().Release(*this);
+  if (fd_ >= 0) {
+    ::shutdown(fd_, SHUT_RDWR);
+    ::close(fd_);
+    fd_ = -1;
+  }
   server_.OnSessionClosed(*this, reason);
 }
 

@@ -1,9 +1,10 @@
 // Session: one client connection with its explicit state, framing, rate count and batched writes.
 #pragma once
 
-#include <array>
 #include <asio.hpp>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 namespace ludo::server {
 
 class GameServer;
+class Shard;
 struct User;
 
 enum class SessionState {
@@ -24,13 +26,16 @@ enum class SessionState {
 };
 std::string_view SessionStateName(SessionState state);
 
+// A session is served by one shard at a time, and only that shard's thread touches it (the rest of this
+// class runs there). It moves to another shard with MoveTo; Post and RunServed reach it from anywhere.
 class Session : public std::enable_shared_from_this<Session> {
  public:
   using Clock = std::chrono::steady_clock;
 
-  Session(GameServer& server, asio::ip::tcp::socket socket, std::uint64_t id);
+  // Takes the accepted socket's descriptor; the session is then adopted by `shard` on its thread.
+  Session(GameServer& server, Shard& shard, asio::ip::tcp::socket socket, std::uint64_t id);
+  ~Session();
 
-  void Start();
   // Appends one frame to the output; everything appended in one turn of the io loop goes out in one write.
   template <typename M>
   void Send(const M& message) {
@@ -45,15 +50,26 @@ class Session : public std::enable_shared_from_this<Session> {
   // Closes at once without a goodbye (the peer is gone or unusable).
   void Abort(const std::string& reason);
   void Flush();
+  // The socket announced readiness (epoll event bits).
+  void OnReady(std::uint32_t events);
+
+  // Moves the connection to `target`: after the current handler, the rest of its input waits, the
+  // connection leaves this shard, and `then` runs on target's thread before any further input is read.
+  void MoveTo(Shard& target, std::function<void()> then);
+  // Whether `shard` serves this session now (false while it is on its way between shards).
+  bool ServedBy(const Shard* shard) const { return shard_.load() == shard && !in_transit_.load(); }
+  // Runs fn on the thread that serves this session: now when the caller is that thread, else later there.
+  void RunServed(std::function<void()> fn);
+  // Runs fn later on the thread that serves this session.
+  void Post(std::function<void()> fn);
 
   std::uint64_t id() const { return id_; }
+  int fd() const { return fd_; }
   const std::string& peer() const { return peer_; }
   // The client's IP address without the port ("?" when unknown): the source that limits count against.
   const std::string& address() const { return address_; }
-  // Where this connection's handlers run; later work for it is posted here.
-  asio::any_io_executor executor() { return socket_.get_executor(); }
   // Requests of this connection waiting to run again because the store was busy.
-  std::uint32_t& requests_waiting() { return requests_waiting_; }
+  std::atomic<std::uint32_t>& requests_waiting() { return requests_waiting_; }
   SessionState state() const { return state_; }
   void set_state(SessionState state) { state_ = state; }
   bool closed() const { return closed_; }
@@ -70,10 +86,17 @@ class Session : public std::enable_shared_from_this<Session> {
   protocol::Message& incoming() { return incoming_; }
 
  private:
-  void WaitReadable();
-  void ReadAvailable(std::size_t n);
-  void DrainShared();
+  struct Move {
+    Shard* target;
+    std::function<void()> then;
+  };
+  Shard& shard() const { return *shard_.load(); }
+  void ReadAvailable(bool until_end);
+  // Splits and handles the frames in data; false when reading should stop (closed, closing or moving).
   bool ProcessBytes(std::span<const std::uint8_t> data);
+  void Keep(std::span<const std::uint8_t> rest);
+  void LeaveShard();
+  void Arrive();
   // The largest frame this connection may send now: small until a member has logged in on it.
   std::uint32_t FrameLimit() const;
   void ScheduleFlush();
@@ -82,16 +105,18 @@ class Session : public std::enable_shared_from_this<Session> {
   void FinishClose(const std::string& reason);
 
   GameServer& server_;
-  asio::ip::tcp::socket socket_;
+  std::atomic<Shard*> shard_;
+  std::atomic<bool> in_transit_{false};
+  int fd_ = -1;
   std::uint64_t id_;
   std::string peer_;
   std::string address_;
   SessionState state_ = SessionState::kHandshake;
   std::shared_ptr<User> user_;
-  std::array<std::uint8_t, 512> small_in_{};
   protocol::Bytes pending_in_;  // an incomplete frame carried over to the next read
-  protocol::Bytes out_, writing_;
-  bool write_in_flight_ = false;
+  protocol::Bytes out_;         // output not yet taken by the socket
+  std::optional<Move> move_;
+  bool write_blocked_ = false;  // the socket took only part of the output; waiting to be writable
   bool flush_scheduled_ = false;
   bool closed_ = false;
   bool overflowed_ = false;  // unread output passed the limit; the connection is being dropped
@@ -102,7 +127,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::optional<Clock::time_point> partial_since_;
   Clock::time_point rate_window_start_ = opened_at_;
   std::uint32_t rate_count_ = 0;
-  std::uint32_t requests_waiting_ = 0;
+  std::atomic<std::uint32_t> requests_waiting_{0};
   protocol::Message incoming_;
 };
 

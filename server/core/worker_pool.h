@@ -1,5 +1,5 @@
 // A small pool of threads for slow pure work (password hashing), shared fairly between source addresses;
-// results go back to the asking connection's executor.
+// results go back to the thread serving the asking connection.
 #pragma once
 
 #include <asio.hpp>
@@ -25,7 +25,7 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // Runs work on a worker thread, then step(request, result) for the asker on its executor, guarded as
+  // Runs work on a worker thread, then step(request, result) for the asker on its thread, guarded as
   // PendingRequest::Continue is (dropped when the asker is gone; an exception of work or step answers the
   // command as failed). Work must not touch game state.
   template <typename Work, typename Step>
@@ -39,15 +39,14 @@ class WorkerPool {
       } catch (...) {
         error = std::current_exception();
       }
-      asio::post(request.asker().executor(),
-                 [this, owner, request, step = std::move(step), result = std::move(result), error]() mutable {
-                   Finished(owner);
-                   // The step owns what it uses: a busy store may run it again later.
-                   request.Continue([step = std::move(step), result = std::move(result), error](Request& r) mutable {
-                     if (error) std::rethrow_exception(error);
-                     step(r, *result);
-                   });
-                 });
+      request.asker().Run([this, owner, request, step = std::move(step), result = std::move(result), error]() mutable {
+        Finished(owner);
+        // The step owns what it uses: a busy store may run it again later.
+        request.Continue([step = std::move(step), result = std::move(result), error](Request& r) mutable {
+          if (error) std::rethrow_exception(error);
+          step(r, *result);
+        });
+      });
     });
   }
   // Jobs queued or running, or whose result has not yet been handed back.

@@ -21,8 +21,7 @@ void AddBenchCommands(GameServer& server) {
     answer.PutInt("roomId", room ? room->id : pr::kNoRoom);
     // Answer first so the caller knows the room before the join notification arrives.
     r.Reply(answer);
-    std::string why;
-    if (room && r.params.GetBool("join") && !r.user->InRoom(*room)) r.server.JoinRoom(*r.user, *room, false, &why);
+    if (room && r.params.GetBool("join") && !r.user->InRoom(*room)) r.server.JoinRoom(*r.user, room, false);
   };
   // A bench user is no account (member id 0) and exists only with the bench commands on; "#" keeps its
   // name apart from every account name.
