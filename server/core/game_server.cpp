@@ -69,6 +69,18 @@ std::uint16_t GameServer::Start() {
 
 Shard& GameServer::NextShard() { return *shards_[next_shard_++ % shards_.size()]; }
 
+// Rooms are spread by count, so that full rooms of equal size give every thread an equal share; the scan
+// starts at the next thread in turn, so ties do not all fall on the first.
+Shard& GameServer::QuietestShard() {
+  const std::size_t start = next_shard_++;
+  Shard* best = nullptr;
+  for (std::size_t i = 0; i < shards_.size(); ++i) {
+    Shard& s = *shards_[(start + i) % shards_.size()];
+    if (!best || s.room_count() < best->room_count()) best = &s;
+  }
+  return *best;
+}
+
 std::string GameServer::CountConnection(const std::string& address) {
   const std::size_t open = ++open_sessions_;
   std::lock_guard lock(connections_mutex_);

@@ -51,8 +51,8 @@ class GameServer {
   Zone& AddZone(const std::string& name, std::shared_ptr<ZoneExtension> extension = nullptr);
   Zone* FindZone(const std::string& name);
 
-  // Creates a room in the zone, served by the calling io thread (or, called from elsewhere, by the next
-  // io thread in turn); fails (returns null) when a room of that name exists there. Any thread.
+  // Creates a room in the zone, served by the io thread with the fewest rooms; fails (returns null) when
+  // a room of that name exists there. Any thread.
   std::shared_ptr<Room> CreateRoom(Zone& zone, RoomOptions options);
   // Any thread; the room found is touched only on its own thread.
   std::shared_ptr<Room> FindRoom(const Zone& zone, const std::string& name) const;
@@ -94,6 +94,7 @@ class GameServer {
  private:
   void Accept();
   Shard& NextShard();
+  Shard& QuietestShard();
   // A new connection's refusal text, or empty when it is within the caps; counts it either way.
   std::string CountConnection(const std::string& address);
   void Sweep(Shard& shard);

@@ -29,18 +29,19 @@ void Unlist(Room& room, std::unordered_map<std::int32_t, std::shared_ptr<Room>>&
     room.zone->rooms.erase(it);
   rooms_by_id.erase(room.id);
   room.removed = true;
+  --room.shard->room_count();
 }
 }  // namespace
 
 std::shared_ptr<Room> GameServer::CreateRoom(Zone& zone, RoomOptions options) {
   if (options.name.empty()) return nullptr;
-  Shard* here = Shard::Current();
   auto room = std::make_shared<Room>();
   room->zone = &zone;
-  room->shard = here ? here : &NextShard();
   room->options = std::move(options);
   std::lock_guard lock(directory_mutex_);
   if (zone.rooms.count(room->name())) return nullptr;
+  room->shard = &QuietestShard();
+  ++room->shard->room_count();
   room->id = next_room_id_++;
   zone.rooms[room->name()] = room;
   rooms_by_id_[room->id] = room;

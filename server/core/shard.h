@@ -2,6 +2,7 @@
 #pragma once
 
 #include <asio.hpp>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -38,6 +39,8 @@ class Shard {
   // Removes a connection adopted here (it closed or moves to another shard).
   void Release(Session& session);
   const std::unordered_map<std::uint64_t, std::shared_ptr<Session>>& sessions() const { return sessions_; }
+  // Rooms served here; read by any thread to place a new room where the fewest are.
+  std::atomic<int>& room_count() { return room_count_; }
 
   // The buffer every connection of this shard reads into.
   std::vector<std::uint8_t>& read_buffer() { return read_buffer_; }
@@ -59,6 +62,7 @@ class Shard {
   std::vector<std::uint8_t> read_buffer_;
   std::vector<std::shared_ptr<Session>> dirty_;
   bool flush_posted_ = false;
+  std::atomic<int> room_count_{0};
 };
 
 }  // namespace ludo::server
