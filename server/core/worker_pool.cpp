@@ -16,9 +16,13 @@ WorkerPool::~WorkerPool() {
   for (auto& t : threads_) t.join();
 }
 
-void WorkerPool::Enqueue(const Owner& owner, std::function<void()> job) {
+bool WorkerPool::Enqueue(const Owner& owner, Limits limits, std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
+    if (limits.total > 0 && outstanding_ >= limits.total) return false;
+    if (auto it = by_address_.find(owner.address);
+        limits.per_address > 0 && it != by_address_.end() && it->second >= limits.per_address)
+      return false;
     auto& queue = queued_[owner.address];
     if (queue.empty()) turns_.push_back(owner.address);
     queue.push_back(std::move(job));
@@ -27,6 +31,7 @@ void WorkerPool::Enqueue(const Owner& owner, std::function<void()> job) {
     ++outstanding_;
   }
   wake_.notify_one();
+  return true;
 }
 
 void WorkerPool::Finished(const Owner& owner) {

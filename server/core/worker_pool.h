@@ -25,13 +25,20 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
+  // Jobs that may be outstanding when a new one is queued, from its source address and in all (0 = any).
+  struct Limits {
+    std::size_t per_address = 0;
+    std::size_t total = 0;
+  };
+
   // Runs work on a worker thread, then step(request, result) for the asker on its thread, guarded as
   // PendingRequest::Continue is (dropped when the asker is gone; an exception of work or step answers the
-  // command as failed). Work must not touch game state.
+  // command as failed). Work must not touch game state. Returns false, queuing nothing, when the job
+  // would pass the limits: checked and counted in one step, since io threads queue jobs at once.
   template <typename Work, typename Step>
-  void Run(const PendingRequest& request, Work work, Step step) {
+  bool Run(const PendingRequest& request, Work work, Step step, Limits limits = {}) {
     const Owner owner{request.asker().address(), request.asker().session_id()};
-    Enqueue(owner, [this, owner, request, work = std::move(work), step = std::move(step)]() mutable {
+    return Enqueue(owner, limits, [this, owner, request, work = std::move(work), step = std::move(step)]() mutable {
       std::optional<decltype(work())> result;
       std::exception_ptr error;
       try {
@@ -60,7 +67,7 @@ class WorkerPool {
     std::string address;
     std::uint64_t connection = 0;
   };
-  void Enqueue(const Owner& owner, std::function<void()> job);
+  bool Enqueue(const Owner& owner, Limits limits, std::function<void()> job);
   void Finished(const Owner& owner);
   void Loop();
 

@@ -59,6 +59,7 @@ Origin OriginOf(const User& user) {
 
 constexpr const char* kBadLogin = "Invalid username or password";
 constexpr const char* kMailLimited = "Too many one-time passwords were sent. Please try again later.";
+constexpr const char* kBusy = "The server is busy. Please try again in a moment.";
 // The property of a member's user that holds the hash of the session token it logged in with.
 constexpr const char* kTokenHashKey = "sessionTokenHash";
 }  // namespace
@@ -95,9 +96,10 @@ bool AccountService::Admissible(Request& r, const char* member_key) {
   const Session& session = *r.user->session;
   if (server_.workers().OutstandingFor(session.id()) > 0 || LoginDelayed(session.id()))
     return refuse("Your previous request is still being handled. Please wait for its answer.", false);
+  // A first check; the worker pool checks again when it takes the job, as other io threads queue jobs too.
   if (server_.workers().OutstandingFrom(session.address()) >= settings_.max_pending_hashes_per_address ||
       server_.workers().Outstanding() >= settings_.max_pending_hashes)
-    return refuse("The server is busy. Please try again in a moment.", false);
+    return refuse(kBusy, false);
   DropExpiredUnverified(false);
   return true;
 }
@@ -143,7 +145,7 @@ void AccountService::SignUp(Request& r) {
   }
   const Origin origin = OriginOf(*r.user);
   if (otps_.MailLimited(m.email, origin)) return refuse(kMailLimited);
-  server_.workers().Run(
+  const bool queued = server_.workers().Run(
       PendingRequest(r), [password] { return HashPassword(password); },
       [this, m = std::move(m), origin](Request& later, const std::optional<std::string>& hash) {
         std::optional<store::MemberRecord> member;
@@ -169,7 +171,9 @@ void AccountService::SignUp(Request& r) {
                            "userData");
         }
         later.Reply(o);
-      });
+      },
+      HashLimits());
+  if (!queued) refuse(kBusy);
 }
 
 void AccountService::Login(Request& r) {
@@ -188,10 +192,10 @@ void AccountService::Login(Request& r) {
   const std::uint64_t connection = origin.connection;
   SetLoginDelayed(connection, true);
   server_.After(delay, [this, connection, login = std::move(login)] {
-    // The timer may fire on another io thread than the asker's; the login goes on on the asker's.
-    asio::post(login.request.asker().executor(), [this, connection, login] {
+    // The login goes on on the asker's io thread (Continue takes it there).
+    login.request.Continue([this, connection, login](Request&) {
       SetLoginDelayed(connection, false);
-      login.request.Continue([this, login](Request&) { CheckPassword(login); });
+      CheckPassword(login);
     });
   });
 }
@@ -213,7 +217,7 @@ void AccountService::CheckPassword(PendingLogin login) {
   // Taken out first: the order in which the two lambdas below capture is unspecified.
   std::string password = std::exchange(login.password, {});
   const PendingRequest request = login.request;
-  server_.workers().Run(
+  const bool queued = server_.workers().Run(
       request, [hash, password = std::move(password)] { return VerifyPassword(hash, password); },
       [this, login = std::move(login), member_id = member ? member->id : 0](Request& later, bool ok) {
         auto current = ok && member_id ? store_.FindMemberById(member_id) : std::nullopt;
@@ -224,7 +228,13 @@ void AccountService::CheckPassword(PendingLogin login) {
         }
         throttle_.RecordSuccess(login.name, login.origin.address);
         AnswerPasswordLogin(later, login.origin, *current);
-      });
+      },
+      HashLimits());
+  if (!queued) request.Continue([](Request& later) { later.Reply(RecordAnswer(false, kBusy, "data")); });
+}
+
+WorkerPool::Limits AccountService::HashLimits() const {
+  return {settings_.max_pending_hashes_per_address, settings_.max_pending_hashes};
 }
 
 // The password was right: an inactive account is told so, an unconfirmed one gets (when needed) a new

@@ -9,6 +9,7 @@
 
 #include "server/core/extension.h"
 #include "server/core/pending_request.h"
+#include "server/core/worker_pool.h"
 #include "server/ludo/login_throttle.h"
 #include "server/ludo/one_time_passwords.h"
 #include "server/ludo/otp_notifier.h"
@@ -54,6 +55,8 @@ class AccountService {
   void SignUp(Request& request);
   void Login(Request& request);
   void CheckPassword(PendingLogin login);
+  // The worker pool's limits of password hashing jobs.
+  WorkerPool::Limits HashLimits() const;
   void AnswerPasswordLogin(Request& request, const Origin& origin, const store::MemberRecord& member);
   void VerifyOtp(Request& request);
   void EndSession(Request& request);

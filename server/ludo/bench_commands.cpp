@@ -1,6 +1,8 @@
 // The echo and room commands used by ludo-loadgen and the integration tests.
 #include "server/ludo/bench_commands.h"
 
+#include <atomic>
+
 namespace ludo::server::ludo_ext {
 
 namespace pr = protocol;
@@ -25,7 +27,7 @@ void AddBenchCommands(GameServer& server) {
   };
   // A bench user is no account (member id 0) and exists only with the bench commands on; "#" keeps its
   // name apart from every account name.
-  auto bench_member = [next = std::make_shared<std::uint64_t>(1)](Request& r) {
+  auto bench_member = [next = std::make_shared<std::atomic<std::uint64_t>>(1)](Request& r) {
     const bool guest = r.user->guest;
     if (guest) r.server.BindMember(*r.user, "bench#" + std::to_string((*next)++), 0);
     pr::ParamObject answer;
