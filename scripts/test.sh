@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the unit tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the server's integration tests under
-# ThreadSanitizer, the decoder fuzz target for a bounded time, then the whole suite through
-# CTest on the Release build (its summary line comes last).
+# Installs what is missing, builds everything and runs every test: the unit tests and the server's
+# integration tests under AddressSanitizer and UndefinedBehaviorSanitizer, the server's integration
+# tests under ThreadSanitizer, a load run against each sanitizer build of the server, the decoder fuzz
+# target for a bounded time, then the whole suite through CTest on the Release build (its summary
+# line comes last).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,9 +14,10 @@ export LUDO_WERROR=ON  # every build of the test command keeps the tree free of 
 echo "== Release build"
 ./scripts/build.sh build Release -DLUDO_DEV_TOOLS=ON
 
-echo "== Sanitizer build (ASan + UBSan) and unit tests"
-BUILD_TARGET=unit_tests ./scripts/build.sh build-asan Debug -DLUDO_SANITIZE=ON
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest -L unit --output-on-failure -j "$jobs")
+echo "== Sanitizer build (ASan + UBSan): unit tests, the server's integration tests and a load run"
+BUILD_TARGET="unit_tests server_tests" ./scripts/build.sh build-asan Debug -DLUDO_SANITIZE=ON
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest -L '^(unit|server-integration)$' --output-on-failure -j "$jobs")
+ASAN_OPTIONS=detect_leaks=1 ./scripts/load-under-sanitizer.sh build-asan build
 
 echo "== ThreadSanitizer build and the server's integration tests"
 # Only the server and its integration tests (label "server-integration") are built and run there.
@@ -26,6 +28,7 @@ suppressions="$PWD/scripts/tsan-suppressions.txt"
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$suppressions" \
   ctest -L '^server-integration$' -E 'HttpListenerLimitsTest.OneAddressGetsItsShareOfConnections' \
   --output-on-failure -j "$jobs")
+TSAN_OPTIONS="halt_on_error=1 suppressions=$suppressions" ./scripts/load-under-sanitizer.sh build-tsan build
 
 if [ -x scripts/run-fuzz.sh ]; then
   echo "== Decoder fuzzing"

@@ -54,6 +54,8 @@ class GameServer {
   // Creates a room in the zone, served by the io thread with the fewest rooms; fails (returns null) when
   // a room of that name exists there. Any thread.
   std::shared_ptr<Room> CreateRoom(Zone& zone, RoomOptions options);
+  // The room of that name, made as CreateRoom does when there is none; one step, whoever races for it.
+  std::shared_ptr<Room> FindOrCreateRoom(Zone& zone, RoomOptions options);
   // Any thread; the room found is touched only on its own thread.
   std::shared_ptr<Room> FindRoom(const Zone& zone, const std::string& name) const;
   std::shared_ptr<Room> FindRoomById(std::int32_t id) const;
@@ -95,6 +97,8 @@ class GameServer {
   void Accept();
   Shard& NextShard();
   Shard& QuietestShard();
+  // Makes and lists a room (called with directory_mutex_ held, the name checked).
+  std::shared_ptr<Room> ListNewRoom(Zone& zone, RoomOptions options);
   // A new connection's refusal text, or empty when it is within the caps; counts it either way.
   std::string CountConnection(const std::string& address);
   void Sweep(Shard& shard);

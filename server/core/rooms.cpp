@@ -35,11 +35,22 @@ void Unlist(Room& room, std::unordered_map<std::int32_t, std::shared_ptr<Room>>&
 
 std::shared_ptr<Room> GameServer::CreateRoom(Zone& zone, RoomOptions options) {
   if (options.name.empty()) return nullptr;
+  std::lock_guard lock(directory_mutex_);
+  if (zone.rooms.count(options.name)) return nullptr;
+  return ListNewRoom(zone, std::move(options));
+}
+
+std::shared_ptr<Room> GameServer::FindOrCreateRoom(Zone& zone, RoomOptions options) {
+  if (options.name.empty()) return nullptr;
+  std::lock_guard lock(directory_mutex_);
+  if (auto it = zone.rooms.find(options.name); it != zone.rooms.end()) return it->second;
+  return ListNewRoom(zone, std::move(options));
+}
+
+std::shared_ptr<Room> GameServer::ListNewRoom(Zone& zone, RoomOptions options) {
   auto room = std::make_shared<Room>();
   room->zone = &zone;
   room->options = std::move(options);
-  std::lock_guard lock(directory_mutex_);
-  if (zone.rooms.count(room->name())) return nullptr;
   room->shard = &QuietestShard();
   ++room->shard->room_count();
   room->id = next_room_id_++;

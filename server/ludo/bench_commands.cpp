@@ -3,6 +3,8 @@
 
 #include <atomic>
 
+#include "server/core/pending_request.h"
+
 namespace ludo::server::ludo_ext {
 
 namespace pr = protocol;
@@ -16,14 +18,23 @@ void AddBenchCommands(GameServer& server) {
   };
   auto bench_room = [room_extension](Request& r) {
     const std::string& name = r.params.GetUtfString("name");
-    auto room = r.server.FindRoom(*r.user->zone, name);
-    if (!room) room = r.server.CreateRoom(*r.user->zone, RoomOptions{name, 4, 4, "", true, room_extension});
+    auto room = r.server.FindOrCreateRoom(*r.user->zone, RoomOptions{name, 4, 4, "", true, room_extension});
     pr::ParamObject answer;
     answer.PutBool("status", room != nullptr);
     answer.PutInt("roomId", room ? room->id : pr::kNoRoom);
     // Answer first so the caller knows the room before the join notification arrives.
     r.Reply(answer);
-    if (room && r.params.GetBool("join") && !r.user->InRoom(*room)) r.server.JoinRoom(*r.user, room, false);
+    if (!room || !r.params.GetBool("join") || r.user->InRoom(*room)) return;
+    // A refused join (the room filled or emptied meanwhile) is answered, so the caller does not wait on.
+    r.server.JoinRoom(*r.user, room, false, [pending = PendingRequest(r)](pr::ErrorCode code, const std::string& why) {
+      if (code == pr::ErrorCode::kNone) return;
+      pending.Continue([why](Request& later) {
+        pr::ParamObject refusal;
+        refusal.PutBool("status", false);
+        refusal.PutUtfString("message", why);
+        later.Reply(refusal);
+      });
+    });
   };
   // A bench user is no account (member id 0) and exists only with the bench commands on; "#" keeps its
   // name apart from every account name.
