@@ -19,9 +19,10 @@ struct Room;
 // Who may call a command: guests (the zone login with an empty name) reach only kGuest commands.
 enum class Access { kGuest, kMember };
 
-// One extension request as a handler sees it. Handlers run on the io thread; one that answers later
-// (after a timer, a worker job or a busy store) keeps a PendingRequest (server/core/pending_request.h),
-// which runs the later step only while the same user is still on the same open connection.
+// One extension request as a handler sees it. Handlers run on the io thread serving the caller (and its
+// rooms: docs/threads.md); one that answers later (after a timer, a worker job or a busy store) keeps a
+// PendingRequest (server/core/pending_request.h), which runs the later step on the caller's thread only
+// while the same user is still on the same open connection.
 struct Request {
   GameServer& server;
   std::shared_ptr<User> user;
@@ -74,7 +75,8 @@ struct LoginDecision {
 class ZoneExtension {
  public:
   virtual ~ZoneExtension() = default;
-  // Decides a zone login; may answer at once or later on the io thread. The default admits only guests.
+  // Decides a zone login; may answer at once or later on the caller's io thread. The default admits only
+  // guests.
   virtual void Authenticate(GameServer& server, const LoginRequest& request, std::function<void(LoginDecision)> done);
   virtual void OnUserLoggedIn(GameServer&, User&) {}
   // Called before the user leaves its rooms and the zone (logout or lost connection).
