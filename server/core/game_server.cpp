@@ -269,12 +269,16 @@ void GameServer::OnLogin(Session& session, pr::Login& m) {
   LoginRequest request{m.zone, m.user_name, std::move(m.password), std::move(m.params)};
   std::weak_ptr<Session> weak = session.shared_from_this();
   zone->extension->Authenticate(*this, request, [this, weak, zone_name = m.zone](LoginDecision decision) {
-    auto s = weak.lock();
-    if (!s || s->closed() || s->state() != SessionState::kConnected || s->user()) return;
-    if (const auto failure = Guarded([&] { FinishLogin(*s, zone_name, std::move(decision)); })) {
-      Log(*s, "zone login failed: " + failure->what);
-      s->Send(pr::LoginError{pr::ErrorCode::kServerError, "the server could not complete the login"});
-    }
+    auto asker = weak.lock();
+    if (!asker) return;
+    // A decision taken later, on another thread, is carried to the connection's own.
+    asker->RunServed([this, s = asker, zone_name, decision = std::move(decision)]() mutable {
+      if (s->closed() || s->state() != SessionState::kConnected || s->user()) return;
+      if (const auto failure = Guarded([&] { FinishLogin(*s, zone_name, std::move(decision)); })) {
+        Log(*s, "zone login failed: " + failure->what);
+        s->Send(pr::LoginError{pr::ErrorCode::kServerError, "the server could not complete the login"});
+      }
+    });
   });
 }
 
