@@ -38,7 +38,7 @@ fi
 echo "### open loop, 1000 connections x 20/s"
 start_server; loadgen --connections 1000 --seconds 10 --rate 20; stop_server; cat "$work/result"
 
-echo "### knee: open loop, 1000 connections, offered rates from 20,000 to 200,000 requests/s"
+echo "### knee: open loop, 1000 connections, offered rates from 20,000 to 300,000 requests/s"
 echo "(knee: the first offered rate whose p99 passes 10 ms; 'loadgen-bound': the load generator's busiest worker"
 echo " used over 90 % of its core, or its own lag behind the schedule is over half the p99: the figure is then the"
 echo " load generator's more than the server's)"
@@ -46,7 +46,7 @@ echo "\$ taskset -c $server_cores ludo-server --port 0 --db DB --otp-outbox DIR 
 echo "\$ taskset -c $loadgen_cores ludo-loadgen --port PORT --server-pid PID --connections 1000 --seconds 8 --rate R"
 printf '%-9s %-9s %-9s %-8s %-8s %-14s %-12s %s\n' offered achieved p99_ms late lost worker_cpu_% send_lag_p99 note
 knee=""
-for rate in 20 40 60 80 100 120 150 200; do
+for rate in 20 40 60 80 100 120 150 200 250 300; do
   start_server > /dev/null; loadgen --connections 1000 --seconds 8 --rate "$rate" > /dev/null; stop_server
   offered="$(value offered_requests_per_second)"; p99="$(value latency_p99_ms)"
   worker="$(value loadgen_busiest_worker_cpu_percent)"; lag="$(value send_lag_p99_ms)"
@@ -56,7 +56,7 @@ for rate in 20 40 60 80 100 120 150 200; do
     "$(value late)" "$(value lost)" "$worker" "$lag" "$note"
   if [ -z "$knee" ] && awk -v p="$p99" 'BEGIN { exit !(p > 10) }'; then knee="$(printf '%.0f' "$offered")"; fi
 done
-echo "knee_requests_per_second: ${knee:-none up to 200000}"
+echo "knee_requests_per_second: ${knee:-none up to 300000}"
 
 echo "### idle, 10000 connections seated in rooms of 4, held 30 s"
 start_server; loadgen --connections 10000 --mode idle --idle-hold 30; stop_server
