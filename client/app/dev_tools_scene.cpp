@@ -14,6 +14,7 @@
 #include "client/scenes/all_scenes.h"
 #include "client/scenes/overlay.h"
 #include "client/scenes/ui_kit.h"
+#include "protocol/lobby_names.h"
 
 namespace ludo {
 namespace {
@@ -49,11 +50,11 @@ void RegisterDevToolsScene() {
     auto* connection = screen->AddComponent<MonoSFSConnection>();
     connection->zone = ZoneManager::gameZone;  // a guest's login: an empty name
     auto* ping = screen->AddComponent<MonoExtensionRequest>();
-    ping->key = "ping";
+    ping->key = protocol::lobby::kPing;
     auto* refusal = screen->AddComponent<DummySFSResponse>();
-    refusal->key = "GetUserDetail";
-    refusal->bools = {{"status", false}};
-    refusal->strings = {{"message", "A response injected by the development tools"}};
+    refusal->key = protocol::lobby::kGetUserDetail;
+    refusal->bools = {{protocol::lobby::key::kStatus, false}};
+    refusal->strings = {{protocol::lobby::key::kMessage, "A response injected by the development tools"}};
 
     const struct {
       const char* name;

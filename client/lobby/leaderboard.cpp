@@ -6,8 +6,12 @@
 #include "client/lobby/lobby_records.h"
 #include "client/lobby/message_manager.h"
 #include "client/platform/log.h"
+#include "protocol/lobby_names.h"
 
 namespace ludo {
+
+namespace names = protocol::lobby;
+
 namespace {
 constexpr const char* kNotLoaded = "The leaderboard could not be loaded. Check your connection and try again.";
 }  // namespace
@@ -35,7 +39,7 @@ void LeaderBoard::GetLeaderboard() {
   Loader::Show();
   waiting_ = true;
   Weak<LeaderBoard> self(this);
-  SFS::SendExtensionRequest(lobby_commands::kLeaderBoard, protocol::ParamObject{}, SFS::currentRoom(), nullptr,
+  SFS::SendExtensionRequest(names::kLeaderBoard, protocol::ParamObject{}, SFS::currentRoom(), nullptr,
                             [self](const std::string& error) {
                               if (LeaderBoard* board = self.get()) board->GiveUp(error);
                             });
@@ -50,9 +54,9 @@ void LeaderBoard::GiveUp(const std::string& why) {
 }
 
 void LeaderBoard::OnExtensionResponse(const std::string& command, const protocol::ParamObject& data) {
-  if (command != lobby_commands::kLeaderBoard) return;
+  if (command != names::kLeaderBoard) return;
   waiting_ = false;
-  ShowRows(data.GetUtfStringArray("user"));
+  ShowRows(data.GetUtfStringArray(names::key::kLeaderBoardRows));
 }
 
 void LeaderBoard::ShowRows(const std::vector<std::string>& rows) {

@@ -8,7 +8,6 @@
 #include "client/core/user_data.h"
 #include "client/lobby/connectivity_probe.h"
 #include "client/lobby/loader.h"
-#include "client/lobby/lobby_records.h"
 #include "client/lobby/message_manager.h"
 #include "client/lobby/rewards.h"
 #include "client/lobby/store_links.h"
@@ -18,8 +17,12 @@
 #include "client/platform/http_await.h"
 #include "client/platform/log.h"
 #include "client/platform/prefs.h"
+#include "protocol/lobby_names.h"
 
 namespace ludo {
+
+namespace names = protocol::lobby;
+
 namespace {
 
 constexpr const char* kLastLoginKey = "id";
@@ -33,7 +36,7 @@ constexpr const char* kAccountAreaSoon = "The account area is coming soon.";
 // "ping" every 4 seconds while the game server is connected.
 Routine PingWhileConnected() {
   return PingWhile([] { return SFS::connectedToServer(); },
-                   [] { SFS::SendExtensionRequest("ping", protocol::ParamObject{}); });
+                   [] { SFS::SendExtensionRequest(names::kPing, protocol::ParamObject{}); });
 }
 
 void Write(const Weak<Text>& label, const std::string& text) {
@@ -44,7 +47,7 @@ void Show(const Weak<Node>& node, bool shown) {
   if (Node* n = node.get()) n->SetActive(shown);
 }
 
-void SendGetUserDetail() { SFS::SendExtensionRequest(lobby_commands::kGetUserDetail, protocol::ParamObject{}); }
+void SendGetUserDetail() { SFS::SendExtensionRequest(names::kGetUserDetail, protocol::ParamObject{}); }
 
 }  // namespace
 
@@ -84,25 +87,26 @@ void Lobby::UpdatePlayerDetail() {
 }
 
 void Lobby::OnExtensionResponse(const std::string& command, const protocol::ParamObject& data) {
-  if (command == lobby_commands::kGetUserDetail) return OnUserDetail(data);
-  if (command == lobby_commands::kGetRewards) {
+  if (command == names::kGetUserDetail) return OnUserDetail(data);
+  if (command == names::kGetRewards) {
     // A refusal (too early, say) is the server's to explain; the fresh record then restores the panel.
-    if (data.TryGetBool("status") == false) MessageManager::Show(data.GetUtfString("message"));
+    if (data.TryGetBool(names::key::kStatus) == false) MessageManager::Show(data.GetUtfString(names::key::kMessage));
     else OnRewardCollected();
     return SendGetUserDetail();
   }
-  if (command == lobby_commands::kJoinTournament) {
-    if (data.TryGetBool("s") == false) MessageManager::Show(data.GetUtfString("m"));
+  if (command == names::kJoinTournament) {
+    if (data.TryGetBool(names::key::kAccepted) == false)
+      MessageManager::Show(data.GetUtfString(names::key::kRefusalText));
   }
 }
 
 void Lobby::OnUserDetail(const protocol::ParamObject& data) {
-  if (data.TryGetBool("status") == false) {
-    MessageManager::Show(data.GetUtfString("message"));
+  if (data.TryGetBool(names::key::kStatus) == false) {
+    MessageManager::Show(data.GetUtfString(names::key::kMessage));
     return;
   }
   UserDetail detail;
-  if (!FromJsonText(data.GetUtfString("userData"), detail, "member record")) return;
+  if (!FromJsonText(data.GetUtfString(names::key::kUserData), detail, "member record")) return;
   UserData::userdetail = detail;
   Rewards::GetRewards(detail.bonusDiff >= Rewards::kRewardIntervalMinutes);
   UpdatePlayerDetail();
@@ -165,7 +169,7 @@ void Lobby::Logout() {
   // Leaving the account: the server forgets the token, and the next zone login needs a new "Login". The
   // request leaves before the close (the client writes what is queued before it disconnects).
   if (SFS::connected() && SFS::userLoggedIn() && SFS::hasSessionToken())
-    SFS::SendExtensionRequest(lobby_commands::kEndSession, protocol::ParamObject{});
+    SFS::SendExtensionRequest(names::kEndSession, protocol::ParamObject{});
   ReturnToLogin();
 }
 

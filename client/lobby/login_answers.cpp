@@ -12,8 +12,12 @@
 #include "client/platform/log.h"
 #include "client/platform/node.h"
 #include "client/platform/prefs.h"
+#include "protocol/lobby_names.h"
 
 namespace ludo {
+
+namespace names = protocol::lobby;
+
 namespace {
 
 // The member record of an answer into UserData; false (nothing changed) when the text is no record.
@@ -37,16 +41,16 @@ void Refused(const std::string& message) {
 }  // namespace
 
 void LoginManager::OnExtensionResponse(const std::string& command, const protocol::ParamObject& data) {
-  if (command == "Login") return HandleLogin(data);
-  if (command == "SignUp") return HandleSignUp(data);
-  if (command == "VerifyOtp") return HandleVerifyOtp(data);
+  if (command == names::kLogin) return HandleLogin(data);
+  if (command == names::kSignUp) return HandleSignUp(data);
+  if (command == names::kVerifyOtp) return HandleVerifyOtp(data);
 }
 
 void LoginManager::HandleLogin(const protocol::ParamObject& data) {
-  const std::string record = SFSExt::GetString(data, "data");
-  const std::string message = SFSExt::GetString(data, "message");
-  if (!data.GetBool("status")) {
-    if (data.GetBool("versionError")) {
+  const std::string record = SFSExt::GetString(data, names::key::kLoginData);
+  const std::string message = SFSExt::GetString(data, names::key::kMessage);
+  if (!data.GetBool(names::key::kStatus)) {
+    if (data.GetBool(names::key::kVersionError)) {
       ShowUpgrade();
       Loader::Hide();
       return;
@@ -59,16 +63,16 @@ void LoginManager::HandleLogin(const protocol::ParamObject& data) {
     if (verifyOtpPanel) verifyOtpPanel->SetActive(true);
     return;
   }
-  SFS::sessionToken(SFSExt::GetString(data, "sessionToken"));
+  SFS::sessionToken(SFSExt::GetString(data, names::key::kSessionToken));
   ReLogin(true);
 }
 
 void LoginManager::HandleSignUp(const protocol::ParamObject& data) {
-  const std::string record = SFSExt::GetString(data, "userData");
-  const std::string message = SFSExt::GetString(data, "message");
-  if (!data.GetBool("status")) {
+  const std::string record = SFSExt::GetString(data, names::key::kUserData);
+  const std::string message = SFSExt::GetString(data, names::key::kMessage);
+  if (!data.GetBool(names::key::kStatus)) {
     Loader::Hide();
-    if (data.GetBool("versionError")) return ShowUpgrade();
+    if (data.GetBool(names::key::kVersionError)) return ShowUpgrade();
     return ShowErrorMessage::Show(login_texts::kWarning, message);
   }
   if (!TakeMember(record, true)) return Refused(login_texts::kUnreadableRecord);
@@ -80,14 +84,14 @@ void LoginManager::OnVerifyButtonClick() {
   if (otpText == nullptr || otpText->text().empty())
     return ShowErrorMessage::Show(login_texts::kWarning, login_texts::kEnterOtp);
   protocol::ParamObject parameters;
-  parameters.PutUtfString("otp", otpText->text());
-  parameters.PutUtfString("username", UserData::username);
-  SFS::SendExtensionRequest("VerifyOtp", parameters);
+  parameters.PutUtfString(names::key::kOtp, otpText->text());
+  parameters.PutUtfString(names::key::kUserName, UserData::username);
+  SFS::SendExtensionRequest(names::kVerifyOtp, parameters);
 }
 
 void LoginManager::HandleVerifyOtp(const protocol::ParamObject& data) {
-  if (!data.GetBool("status")) return Refused(SFSExt::GetString(data, "message"));
-  SFS::sessionToken(SFSExt::GetString(data, "sessionToken"));
+  if (!data.GetBool(names::key::kStatus)) return Refused(SFSExt::GetString(data, names::key::kMessage));
+  SFS::sessionToken(SFSExt::GetString(data, names::key::kSessionToken));
   ReLogin(false);
 }
 

@@ -13,8 +13,12 @@
 #include "client/platform/node.h"
 #include "client/platform/prefs.h"
 #include "client/platform/static_state.h"
+#include "protocol/lobby_names.h"
 
 namespace ludo {
+
+namespace names = protocol::lobby;
+
 namespace {
 const bool g_registered = StaticState::Register([] { LoginManager::ResetClassState(); });
 
@@ -130,10 +134,10 @@ void LoginManager::SendRequest() {
 
 void LoginManager::SendLogin() {
   protocol::ParamObject parameters;
-  parameters.PutUtfString("username", playernameText->text());
-  parameters.PutUtfString("password", passwordText->text());
-  parameters.PutUtfString("version", std::string(Device::Default().appVersion()));
-  SFS::SendExtensionRequest("Login", parameters);
+  parameters.PutUtfString(names::key::kUserName, playernameText->text());
+  parameters.PutUtfString(names::key::kPassword, passwordText->text());
+  parameters.PutUtfString(names::key::kVersion, std::string(Device::Default().appVersion()));
+  SFS::SendExtensionRequest(names::kLogin, parameters);
 }
 
 void LoginManager::OnSignUp() {
@@ -147,14 +151,14 @@ void LoginManager::OnSignUp() {
   if (!PreferenceStore::Default().HasKey(kTickKey)) return refuse(login_texts::kSelectTerms);
   Device& device = Device::Default();
   protocol::ParamObject parameters;
-  parameters.PutUtfString("username", newUserName->text());
-  parameters.PutUtfString("name", newUserName->text());
-  parameters.PutUtfString("password", newPassword->text());
-  parameters.PutUtfString("email", newEmailId->text());
-  parameters.PutUtfString("deviceType", std::string(device.deviceClass()));
-  parameters.PutUtfString("deviceId", device.deviceIdentifier());
-  parameters.PutUtfString("version", std::string(device.appVersion()));
-  SFS::SendExtensionRequest("SignUp", parameters);
+  parameters.PutUtfString(names::key::kUserName, newUserName->text());
+  parameters.PutUtfString(names::key::kName, newUserName->text());
+  parameters.PutUtfString(names::key::kPassword, newPassword->text());
+  parameters.PutUtfString(names::key::kEmail, newEmailId->text());
+  parameters.PutUtfString(names::key::kDeviceType, std::string(device.deviceClass()));
+  parameters.PutUtfString(names::key::kDeviceId, device.deviceIdentifier());
+  parameters.PutUtfString(names::key::kVersion, std::string(device.appVersion()));
+  SFS::SendExtensionRequest(names::kSignUp, parameters);
 }
 
 void LoginManager::OnConnectionLost() {

@@ -5,12 +5,15 @@
 #include <cstdio>
 
 #include "client/core/user_data.h"
-#include "client/lobby/lobby_records.h"
 #include "client/net/sfs.h"
 #include "client/platform/static_state.h"
 #include "client/platform/time.h"
+#include "protocol/lobby_names.h"
 
 namespace ludo {
+
+namespace names = protocol::lobby;
+
 namespace {
 const bool g_registered = StaticState::Register([] { Rewards::instance_ = {}; });
 constexpr const char* kCountdownRoutine = "countdown";
@@ -60,7 +63,7 @@ Routine Rewards::Countdown(double remainingSeconds) {
 
 void Rewards::OnGetRewards() {
   if (Button* button = rewardsButton.get()) button->interactable(false);
-  SFS::SendExtensionRequest(lobby_commands::kGetRewards, protocol::ParamObject{});
+  SFS::SendExtensionRequest(names::kGetRewards, protocol::ParamObject{});
 }
 
 }  // namespace ludo

@@ -10,7 +10,7 @@ const bool g_registered = StaticState::Register([] { ZoneManager::Reset(); });
 
 void ZoneManager::Reset() {
   (void)g_registered;
-  gameZone = "TavloLudoZone";
+  gameZone = protocol::match::kGameZone;
   gameRoom.clear();
 }
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "protocol/match_names.h"
+
 namespace ludo {
 
 struct SFSConfig {
@@ -26,9 +28,9 @@ struct SFSConfig {
 class ZoneManager {
  public:
   // The zone every user logs into.
-  static inline std::string gameZone = "TavloLudoZone";
+  static inline std::string gameZone = protocol::match::kGameZone;
   // The zone of a match against the computer.
-  static inline const std::string computerZone = "BasicExamples";
+  static inline const std::string computerZone = protocol::match::kComputerZone;
   // The match room to join next: the "gamename" of the last accepted join request.
   static inline std::string gameRoom;
 

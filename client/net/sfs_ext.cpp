@@ -4,13 +4,16 @@
 #include <array>
 #include <variant>
 
+#include "protocol/lobby_names.h"
+
 namespace ludo {
 
 namespace pr = protocol;
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kSecretKeys = {"password", "otp", "sessionToken"};
+constexpr std::array<std::string_view, 3> kSecretKeys = {protocol::lobby::key::kPassword, protocol::lobby::key::kOtp,
+                                                         protocol::lobby::key::kSessionToken};
 
 std::string_view KindName(gameclient::EventKind kind) {
   using K = gameclient::EventKind;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "protocol/account_limits.h"
+#include "protocol/lobby_names.h"
 #include "protocol/utf8.h"
 #include "server/core/game_server.h"
 #include "server/core/log.h"
@@ -20,6 +21,7 @@
 namespace ludo::server::ludo_ext {
 
 namespace pr = protocol;
+namespace names = protocol::lobby;
 
 bool VersionBelow(const std::string& version, const std::string& minimum) {
   if (version.empty()) return true;
@@ -42,7 +44,7 @@ namespace {
 pr::ParamObject RecordAnswer(bool status, const std::string& message, const char* record_key, std::string record = {},
                              bool version_error = false) {
   pr::ParamObject o = StatusAnswer(status, message);
-  o.PutBool("versionError", version_error);
+  o.PutBool(names::key::kVersionError, version_error);
   o.PutUtfString(record_key, std::move(record));
   return o;
 }
@@ -74,10 +76,10 @@ AccountService::AccountService(GameServer& server, store::MemberStore& store, Ot
 }
 
 void AccountService::Register(CommandTable& commands) {
-  commands.Add("SignUp", Access::kGuest, [this](Request& r) { SignUp(r); });
-  commands.Add("Login", Access::kGuest, [this](Request& r) { Login(r); });
-  commands.Add("VerifyOtp", Access::kGuest, [this](Request& r) { VerifyOtp(r); });
-  commands.Add("EndSession", Access::kMember, [this](Request& r) { EndSession(r); });
+  commands.Add(names::kSignUp, Access::kGuest, [this](Request& r) { SignUp(r); });
+  commands.Add(names::kLogin, Access::kGuest, [this](Request& r) { Login(r); });
+  commands.Add(names::kVerifyOtp, Access::kGuest, [this](Request& r) { VerifyOtp(r); });
+  commands.Add(names::kEndSession, Access::kMember, [this](Request& r) { EndSession(r); });
 }
 
 bool AccountService::Admissible(Request& r, const char* member_key) {
@@ -85,11 +87,11 @@ bool AccountService::Admissible(Request& r, const char* member_key) {
     r.Reply(RecordAnswer(false, text, member_key, "", version_error));
     return false;
   };
-  if (VersionBelow(r.params.GetUtfString("version"), settings_.min_client_version))
+  if (VersionBelow(r.params.GetUtfString(names::key::kVersion), settings_.min_client_version))
     return refuse(
         "This version of the app is too old. Please update to version " + settings_.min_client_version + " or later.",
         true);
-  const std::string& name = r.params.GetUtfString("username");
+  const std::string& name = r.params.GetUtfString(names::key::kUserName);
   if (!r.user->guest && FoldedUsername(r.user->name) != FoldedUsername(name))
     return refuse("Log out of the account " + r.user->name + " first.", false);
   // Password hashing is the costly part: one job per connection at a time, a bounded share per address.
@@ -121,15 +123,15 @@ void AccountService::DropExpiredUnverified(bool at_once) {
 }
 
 void AccountService::SignUp(Request& r) {
-  if (!Admissible(r, "userData")) return;
-  auto refuse = [&r](const std::string& text) { r.Reply(RecordAnswer(false, text, "userData")); };
+  if (!Admissible(r, names::key::kUserData)) return;
+  auto refuse = [&r](const std::string& text) { r.Reply(RecordAnswer(false, text, names::key::kUserData)); };
   store::NewMember m;
-  m.username = r.params.GetUtfString("username");
-  m.name = r.params.GetUtfString("name").empty() ? m.username : r.params.GetUtfString("name");
-  m.email = r.params.GetUtfString("email");
-  m.device_type = std::string(pr::Utf8Prefix(r.params.GetUtfString("deviceType"), 32));
-  m.device_id = std::string(pr::Utf8Prefix(r.params.GetUtfString("deviceId"), 128));
-  const std::string password = r.params.GetUtfString("password");
+  m.username = r.params.GetUtfString(names::key::kUserName);
+  m.name = r.params.GetUtfString(names::key::kName).empty() ? m.username : r.params.GetUtfString(names::key::kName);
+  m.email = r.params.GetUtfString(names::key::kEmail);
+  m.device_type = std::string(pr::Utf8Prefix(r.params.GetUtfString(names::key::kDeviceType), 32));
+  m.device_id = std::string(pr::Utf8Prefix(r.params.GetUtfString(names::key::kDeviceId), 128));
+  const std::string password = r.params.GetUtfString(names::key::kPassword);
   if (!ValidUsername(m.username)) return refuse("The user name must have 3 to 24 letters, digits or the signs _ . -");
   // Counted in characters, as the message and the app's password field count them.
   if (const std::size_t length = pr::Utf8Length(password);
@@ -164,11 +166,11 @@ void AccountService::SignUp(Request& r) {
         pr::ParamObject o;
         if (member) {
           LogLine("account created: " + member->username);
-          o = RecordAnswer(true, "Account created. Enter the one-time password we sent you.", "userData",
+          o = RecordAnswer(true, "Account created. Enter the one-time password we sent you.", names::key::kUserData,
                            UserDetailJson(*member, WallClockNow()));
         } else {
           o = RecordAnswer(false, hash ? "Username already exists" : "The server is busy. Please try again.",
-                           "userData");
+                           names::key::kUserData);
         }
         later.Reply(o);
       },
@@ -177,16 +179,16 @@ void AccountService::SignUp(Request& r) {
 }
 
 void AccountService::Login(Request& r) {
-  if (!Admissible(r, "data")) return;
-  const std::string name = r.params.GetUtfString("username");
+  if (!Admissible(r, names::key::kLoginData)) return;
+  const std::string name = r.params.GetUtfString(names::key::kUserName);
   // A name no account can have is refused before it reaches the throttle, the store or the log.
-  if (!ValidUsername(name)) return r.Reply(RecordAnswer(false, kBadLogin, "data"));
+  if (!ValidUsername(name)) return r.Reply(RecordAnswer(false, kBadLogin, names::key::kLoginData));
   const Origin origin = OriginOf(*r.user);
   const auto now = LoginThrottle::Clock::now();
   if (const long wait = throttle_.LockedFor(name, origin.address, now); wait > 0)
-    return r.Reply(
-        RecordAnswer(false, "Too many failed logins. Try again in " + std::to_string(wait) + " seconds.", "data"));
-  PendingLogin login{name, r.params.GetUtfString("password"), origin, PendingRequest(r)};
+    return r.Reply(RecordAnswer(false, "Too many failed logins. Try again in " + std::to_string(wait) + " seconds.",
+                                names::key::kLoginData));
+  PendingLogin login{name, r.params.GetUtfString(names::key::kPassword), origin, PendingRequest(r)};
   const auto delay = throttle_.DelayFor(name, now);
   if (delay.count() == 0) return CheckPassword(std::move(login));
   const std::uint64_t connection = origin.connection;
@@ -224,13 +226,14 @@ void AccountService::CheckPassword(PendingLogin login) {
         if (!current) {
           throttle_.RecordFailure(login.name, login.origin.address, LoginThrottle::Clock::now());
           LogLine("failed login for " + LogText(login.name) + " from " + login.origin.address);
-          return later.Reply(RecordAnswer(false, kBadLogin, "data"));
+          return later.Reply(RecordAnswer(false, kBadLogin, names::key::kLoginData));
         }
         throttle_.RecordSuccess(login.name, login.origin.address);
         AnswerPasswordLogin(later, login.origin, *current);
       },
       HashLimits());
-  if (!queued) request.Continue([](Request& later) { later.Reply(RecordAnswer(false, kBusy, "data")); });
+  if (!queued)
+    request.Continue([](Request& later) { later.Reply(RecordAnswer(false, kBusy, names::key::kLoginData)); });
 }
 
 WorkerPool::Limits AccountService::HashLimits() const {
@@ -240,23 +243,23 @@ WorkerPool::Limits AccountService::HashLimits() const {
 // The password was right: an inactive account is told so, an unconfirmed one gets (when needed) a new
 // code, a confirmed one is logged in.
 void AccountService::AnswerPasswordLogin(Request& r, const Origin& origin, const store::MemberRecord& member) {
-  if (!member.active_status) return r.Reply(RecordAnswer(false, kAccountInactive, "data"));
+  if (!member.active_status) return r.Reply(RecordAnswer(false, kAccountInactive, names::key::kLoginData));
   if (member.otp_verified) return CompleteLogin(r, member, "Login successful");
   if (!otps_.Usable(member.id, origin.address) && !otps_.Send(member, origin))
-    return r.Reply(RecordAnswer(false, kMailLimited, "data"));
-  r.Reply(RecordAnswer(true, "Confirm your account with the one-time password we sent you.", "data",
+    return r.Reply(RecordAnswer(false, kMailLimited, names::key::kLoginData));
+  r.Reply(RecordAnswer(true, "Confirm your account with the one-time password we sent you.", names::key::kLoginData,
                        UserDetailJson(member, WallClockNow())));
 }
 
 void AccountService::VerifyOtp(Request& r) {
-  const std::string name = r.params.GetUtfString("username");
+  const std::string name = r.params.GetUtfString(names::key::kUserName);
   auto refuse = [&r](const std::string& text) { r.Reply(StatusAnswer(false, text)); };
   if (!r.user->guest && FoldedUsername(r.user->name) != FoldedUsername(name))
     return refuse("Log out of the account " + r.user->name + " first.");
   auto member = ValidUsername(name) ? store_.FindMember(name) : std::nullopt;
   if (!member) return refuse("The one-time password has expired or was never sent. Log in again to get a new one.");
   if (!member->active_status) return refuse(kAccountInactive);
-  const auto outcome = otps_.Verify(*member, r.params.GetUtfString("otp"), OriginOf(*r.user).address);
+  const auto outcome = otps_.Verify(*member, r.params.GetUtfString(names::key::kOtp), OriginOf(*r.user).address);
   if (!outcome.verified) return refuse(outcome.message);
   CompleteLogin(r, *member, "Account verified", [&] {
     store_.DeleteOtp(member->id);
@@ -287,8 +290,8 @@ void AccountService::CompleteLogin(Request& r, const store::MemberRecord& member
   auto fresh = store_.FindMemberById(member.id).value_or(member);
   server_.BindMember(*r.user, fresh.username, fresh.id);
   r.user->properties.PutUtfString(kTokenHashKey, HashSecret(token));
-  pr::ParamObject o = RecordAnswer(true, message, "data", UserDetailJson(fresh, now));
-  o.PutUtfString("sessionToken", token);
+  pr::ParamObject o = RecordAnswer(true, message, names::key::kLoginData, UserDetailJson(fresh, now));
+  o.PutUtfString(names::key::kSessionToken, token);
   r.Reply(o);
 }
 

@@ -3,35 +3,38 @@
 
 #include <atomic>
 
+#include "protocol/lobby_names.h"
 #include "server/core/pending_request.h"
+#include "server/ludo/ludo_extension.h"
 
 namespace ludo::server::ludo_ext {
 
 namespace pr = protocol;
+namespace names = protocol::lobby;
 
 void AddBenchCommands(GameServer& server) {
   auto room_extension = std::make_shared<RoomExtension>();
   auto echo = [](Request& r) {
     r.Reply(r.params);
-    const auto seq = r.params.TryGetInt("seq");
-    if (r.room && seq && *seq % 10 == 0) r.server.SendPublicMessage(*r.room, *r.user, "echo", {}, r.user.get());
+    const auto seq = r.params.TryGetInt(names::key::kSeq);
+    if (r.room && seq && *seq % 10 == 0) r.server.SendPublicMessage(*r.room, *r.user, names::kEcho, {}, r.user.get());
   };
   auto bench_room = [room_extension](Request& r) {
-    const std::string& name = r.params.GetUtfString("name");
+    const std::string& name = r.params.GetUtfString(names::key::kName);
     auto room = r.server.FindOrCreateRoom(*r.user->zone, RoomOptions{name, 4, 4, "", true, room_extension});
     pr::ParamObject answer;
-    answer.PutBool("status", room != nullptr);
-    answer.PutInt("roomId", room ? room->id : pr::kNoRoom);
+    answer.PutBool(names::key::kStatus, room != nullptr);
+    answer.PutInt(names::key::kRoomId, room ? room->id : pr::kNoRoom);
     // Answer first so the caller knows the room before the join notification arrives.
     r.Reply(answer);
-    if (!room || !r.params.GetBool("join") || r.user->InRoom(*room)) return;
+    if (!room || !r.params.GetBool(names::key::kJoin) || r.user->InRoom(*room)) return;
     // A refused join (the room filled or emptied meanwhile) is answered, so the caller does not wait on.
     r.server.JoinRoom(*r.user, room, false, [pending = PendingRequest(r)](pr::ErrorCode code, const std::string& why) {
       if (code == pr::ErrorCode::kNone) return;
       pending.Continue([why](Request& later) {
         pr::ParamObject refusal;
-        refusal.PutBool("status", false);
-        refusal.PutUtfString("message", why);
+        refusal.PutBool(names::key::kStatus, false);
+        refusal.PutUtfString(names::key::kMessage, why);
         later.Reply(refusal);
       });
     });
@@ -42,25 +45,25 @@ void AddBenchCommands(GameServer& server) {
     const bool guest = r.user->guest;
     if (guest) r.server.BindMember(*r.user, "bench#" + std::to_string((*next)++), 0);
     pr::ParamObject answer;
-    answer.PutBool("status", guest);
-    answer.PutUtfString("name", r.user->name);
+    answer.PutBool(names::key::kStatus, guest);
+    answer.PutUtfString(names::key::kName, r.user->name);
     r.Reply(answer);
   };
   auto who_am_i = [](Request& r) {
     pr::ParamObject answer;
-    answer.PutBool("status", true);
-    answer.PutUtfString("name", r.user->name);
+    answer.PutBool(names::key::kStatus, true);
+    answer.PutUtfString(names::key::kName, r.user->name);
     r.Reply(answer);
   };
-  for (const char* zone_name : {"TavloLudoZone", "BasicExamples"}) {
+  for (const char* zone_name : {kGameZone, kComputerZone}) {
     Zone* zone = server.FindZone(zone_name);
     if (!zone) continue;
-    zone->extension->commands.Add("echo", Access::kGuest, echo);
-    zone->extension->commands.Add("BenchMember", Access::kGuest, bench_member);
-    zone->extension->commands.Add("BenchRoom", Access::kMember, bench_room);
-    zone->extension->commands.Add("BenchWhoAmI", Access::kMember, who_am_i);
+    zone->extension->commands.Add(names::kEcho, Access::kGuest, echo);
+    zone->extension->commands.Add(names::kBenchMember, Access::kGuest, bench_member);
+    zone->extension->commands.Add(names::kBenchRoom, Access::kMember, bench_room);
+    zone->extension->commands.Add(names::kBenchWhoAmI, Access::kMember, who_am_i);
   }
-  room_extension->commands.Add("echo", Access::kGuest, echo);
+  room_extension->commands.Add(names::kEcho, Access::kGuest, echo);
 }
 
 }  // namespace ludo::server::ludo_ext

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "protocol/lobby_names.h"
 #include "server/core/log.h"
 #include "server/ludo/json_text.h"
 #include "server/ludo/ludo_extension.h"
@@ -15,6 +16,7 @@
 namespace ludo::server::ludo_ext {
 
 namespace pr = protocol;
+namespace names = protocol::lobby;
 
 namespace {
 
@@ -56,17 +58,17 @@ void LobbyCommands::Register(GameServer& server) {
     Zone* zone = server.FindZone(zone_name);
     if (!zone) continue;
     CommandTable& commands = zone->extension->commands;
-    commands.Add("GetUserDetail", Access::kMember, [this](Request& r) { GetUserDetail(r); });
-    commands.Add("GetRewards", Access::kMember, [this](Request& r) { GetRewards(r); });
-    commands.Add("LeaderBoard", Access::kMember, [this](Request& r) { LeaderBoard(r); });
-    commands.Add("Support", Access::kMember, [this](Request& r) { Support(r); });
+    commands.Add(names::kGetUserDetail, Access::kMember, [this](Request& r) { GetUserDetail(r); });
+    commands.Add(names::kGetRewards, Access::kMember, [this](Request& r) { GetRewards(r); });
+    commands.Add(names::kLeaderBoard, Access::kMember, [this](Request& r) { LeaderBoard(r); });
+    commands.Add(names::kSupport, Access::kMember, [this](Request& r) { Support(r); });
   }
 }
 
 void LobbyCommands::GetUserDetail(Request& r) {
   const auto member = store_.FindMemberById(r.user->member_id);
   pr::ParamObject o = StatusAnswer(member.has_value(), member ? "" : kAccountGone);
-  o.PutUtfString("userData", member ? UserDetailJson(*member, WallClockNow()) : "");
+  o.PutUtfString(names::key::kUserData, member ? UserDetailJson(*member, WallClockNow()) : "");
   r.Reply(o);
 }
 
@@ -94,12 +96,12 @@ void LobbyCommands::LeaderBoard(Request& r) {
   std::vector<std::string> rows;
   for (const auto& member : store_.TopByBalance(kLeaderboardRows)) rows.push_back(LeaderboardRecordJson(member));
   pr::ParamObject o = StatusAnswer(true, "");
-  o.PutUtfStringArray("user", std::move(rows));
+  o.PutUtfStringArray(names::key::kLeaderBoardRows, std::move(rows));
   r.Reply(o);
 }
 
 void LobbyCommands::Support(Request& r) {
-  const std::string& query = r.params.GetUtfString("query");
+  const std::string& query = r.params.GetUtfString(names::key::kQuery);
   if (Blank(query)) return r.Reply(StatusAnswer(false, "Enter your query."));
   if (pr::Utf8Length(query) > kMaxSupportQueryChars)
     return r.Reply(StatusAnswer(

@@ -1,6 +1,8 @@
 // Registers the Ludo zones and their commands.
 #include "server/ludo/ludo_extension.h"
 
+#include "protocol/lobby_names.h"
+
 namespace ludo::server::ludo_ext {
 
 void LudoZone::Authenticate(GameServer&, const LoginRequest& request, std::function<void(LoginDecision)> done) {
@@ -14,7 +16,7 @@ LudoExtension::LudoExtension(GameServer& server, store::MemberStore& store, std:
     auto zone = std::make_shared<LudoZone>(accounts_);
     accounts_.Register(zone->commands);
     // Keep-alive of the client: counts as activity; there is no answer.
-    zone->commands.Add("ping", Access::kGuest, [](Request&) {});
+    zone->commands.Add(protocol::lobby::kPing, Access::kGuest, [](Request&) {});
     server.AddZone(name, zone);
   }
 }

@@ -3,13 +3,14 @@
 
 #include <memory>
 
+#include "protocol/match_names.h"
 #include "server/core/game_server.h"
 #include "server/ludo/account_service.h"
 
 namespace ludo::server::ludo_ext {
 
-inline constexpr const char* kGameZone = "TavloLudoZone";
-inline constexpr const char* kComputerZone = "BasicExamples";
+using protocol::match::kComputerZone;
+using protocol::match::kGameZone;
 
 // The zone extension of both Ludo zones; later commands (lobby, tables, referee) register on `commands`.
 class LudoZone final : public ZoneExtension {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "protocol/lobby_names.h"
 #include "protocol/param_object.h"
 
 namespace ludo::server::ludo_ext {
@@ -12,8 +13,8 @@ inline constexpr const char* kAccountInactive = "This account is not active. Ple
 
 inline protocol::ParamObject StatusAnswer(bool status, std::string message) {
   protocol::ParamObject o;
-  o.PutBool("status", status);
-  o.PutUtfString("message", std::move(message));
+  o.PutBool(protocol::lobby::key::kStatus, status);
+  o.PutUtfString(protocol::lobby::key::kMessage, std::move(message));
   return o;
 }
 
