@@ -24,9 +24,9 @@ std::bitset<kTrackSquares> SquaresInReach(const BoardState& board, Color color) 
 }
 
 // A lexicographic score: the earlier criterion sits in the higher bits.
-unsigned StrongScore(const BoardState& board, Color color, int token, int roll) {
+unsigned StrongScore(const BoardState& board, Color color, int token, int roll, CaptureRule rule) {
   BoardState after = board;
-  const MoveOutcome move = ApplyMove(after, color, token, roll);
+  const MoveOutcome move = ApplyMove(after, color, token, roll, rule);
   const bool exposed = IsExposed(color, move.to_index);
   const bool in_reach = exposed && SquaresInReach(after, color).test(TrackSquare(color, move.to_index));
   unsigned score = 0;
@@ -51,12 +51,13 @@ std::optional<PlayerKind> PlayerKindFromName(std::string_view name) {
 
 int ChooseRandomToken(TokenSet legal, RandomSource& random) { return legal.Nth(random.UniformBelow(legal.Count())); }
 
-int ChooseStrongToken(const BoardState& board, Color color, int roll, TokenSet legal, RandomSource& random) {
+int ChooseStrongToken(const BoardState& board, Color color, int roll, TokenSet legal, RandomSource& random,
+                      CaptureRule rule) {
   unsigned best_score = 0;
   TokenSet best;
   for (int n = 0; n < legal.Count(); ++n) {
     const int token = legal.Nth(n);
-    const unsigned score = StrongScore(board, color, token, roll);
+    const unsigned score = StrongScore(board, color, token, roll, rule);
     if (best.Empty() || score > best_score) {
       best_score = score;
       best = TokenSet{};
@@ -66,8 +67,9 @@ int ChooseStrongToken(const BoardState& board, Color color, int roll, TokenSet l
   return best.Count() == 1 ? best.Nth(0) : ChooseRandomToken(best, random);
 }
 
-int ChooseToken(PlayerKind kind, const BoardState& board, Color color, int roll, TokenSet legal, RandomSource& random) {
-  if (kind == PlayerKind::kStrong) return ChooseStrongToken(board, color, roll, legal, random);
+int ChooseToken(PlayerKind kind, const BoardState& board, Color color, int roll, TokenSet legal, RandomSource& random,
+                CaptureRule rule) {
+  if (kind == PlayerKind::kStrong) return ChooseStrongToken(board, color, roll, legal, random, rule);
   return ChooseRandomToken(legal, random);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "rules/board_state.h"
+#include "rules/moves.h"
 #include "rules/random_source.h"
 
 namespace ludo::rules {
@@ -22,9 +23,12 @@ int ChooseRandomToken(TokenSet legal, RandomSource& random);
 // The strong player's choice. Candidates are compared by, in order: capturing, reaching home,
 // leaving the yard, ending on a square no other colour can capture on, ending out of reach
 // of every other colour's token (no token of theirs 1..6 squares behind on its way), then the
-// furthest token; full ties are drawn at random. `legal` must not be empty.
-int ChooseStrongToken(const BoardState& board, Color color, int roll, TokenSet legal, RandomSource& random);
+// furthest token; full ties are drawn at random. Captures are weighed under the match's `rule`.
+// `legal` must not be empty.
+int ChooseStrongToken(const BoardState& board, Color color, int roll, TokenSet legal, RandomSource& random,
+                      CaptureRule rule = kLocalCaptureRule);
 
-int ChooseToken(PlayerKind kind, const BoardState& board, Color color, int roll, TokenSet legal, RandomSource& random);
+int ChooseToken(PlayerKind kind, const BoardState& board, Color color, int roll, TokenSet legal, RandomSource& random,
+                CaptureRule rule = kLocalCaptureRule);
 
 }  // namespace ludo::rules

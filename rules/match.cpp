@@ -5,12 +5,12 @@
 
 namespace ludo::rules {
 
-Match::Match(SeatList seats, int first_seat, const BoardState& board)
-    : seats_(seats), board_(board), turn_seat_(static_cast<std::uint8_t>(first_seat)) {}
+Match::Match(SeatList seats, int first_seat, const BoardState& board, CaptureRule capture_rule)
+    : seats_(seats), board_(board), turn_seat_(static_cast<std::uint8_t>(first_seat)), capture_rule_(capture_rule) {}
 
-Match Match::WithRandomFirst(SeatList seats, RandomSource& random) {
+Match Match::WithRandomFirst(SeatList seats, RandomSource& random, CaptureRule capture_rule) {
   const int first = random.UniformBelow(seats.Count());
-  return Match(seats, first);
+  return Match(seats, first, {}, capture_rule);
 }
 
 std::optional<int> Match::DrawRoll(RandomSource& random) {
@@ -41,7 +41,7 @@ std::optional<ChoiceOutcome> Match::Choose(int token) {
   if (phase_ != Phase::kAwaitChoice || token < 0 || token >= kTokensPerSeat || !legal_.Contains(token)) {
     return std::nullopt;
   }
-  ChoiceOutcome outcome{ApplyMove(board_, turn_color(), token, number_)};
+  ChoiceOutcome outcome{ApplyMove(board_, turn_color(), token, number_, capture_rule_)};
   legal_ = TokenSet{};
   number_ = 0;
   outcome.next = NextSeatAfter(outcome.move);

@@ -41,10 +41,10 @@ struct ChoiceOutcome {
 class Match {
  public:
   // first_seat is the index in `seats` of the seat that starts; `board` may hold a position to
-  // resume (no seat in it may have finished).
-  Match(SeatList seats, int first_seat, const BoardState& board = {});
+  // resume (no seat in it may have finished); `capture_rule` decides what a landing captures.
+  Match(SeatList seats, int first_seat, const BoardState& board = {}, CaptureRule capture_rule = kLocalCaptureRule);
   // Who starts is drawn uniformly among the seats.
-  static Match WithRandomFirst(SeatList seats, RandomSource& random);
+  static Match WithRandomFirst(SeatList seats, RandomSource& random, CaptureRule capture_rule = kLocalCaptureRule);
 
   // kAwaitRoll → kRolled: draws 1..6 under the rule against a third six.
   [[nodiscard]] std::optional<int> DrawRoll(RandomSource& random);
@@ -59,6 +59,7 @@ class Match {
   Phase phase() const { return phase_; }
   const BoardState& board() const { return board_; }
   const SeatList& seats() const { return seats_; }
+  CaptureRule capture_rule() const { return capture_rule_; }
   int turn_seat() const { return turn_seat_; }
   Color turn_color() const { return seats_.At(turn_seat_); }
   // The number drawn (kRolled, kAwaitChoice), else 0.
@@ -88,6 +89,7 @@ class Match {
   std::uint8_t sixes_ = 0;
   TokenSet legal_;
   Phase phase_ = Phase::kAwaitRoll;
+  CaptureRule capture_rule_ = kLocalCaptureRule;
 };
 
 }  // namespace ludo::rules

@@ -16,10 +16,11 @@ TokenSet LegalTokens(const BoardState& board, Color color, int roll) {
   return legal;
 }
 
-int FindCaptures(const BoardState& board, Color mover, int to_index, CaptureList& out) {
+int FindCaptures(const BoardState& board, Color mover, int to_index, CaptureList& out, CaptureRule rule) {
   if (!IsExposed(mover, to_index)) return 0;
   const int square = TrackSquare(mover, to_index);
   int count = 0;
+  int standing = 0;  // every token of the other colours on the square, for the lone-token rule
   for (int c = 0; c < kColorCount; ++c) {
     const Color other = ColorAt(c);
     if (other == mover) continue;
@@ -29,16 +30,20 @@ int FindCaptures(const BoardState& board, Color mover, int to_index, CaptureList
     const int other_index = (ahead < 0 ? ahead + kTrackSquares : ahead) + kStartIndex;
     if (other_index > kLastTrackIndex) continue;
     const auto& tokens = board.index[c];
+    bool seat_counted = false;
     for (int token = 0; token < kTokensPerSeat; ++token) {
       if (tokens[token] != other_index) continue;
+      ++standing;
+      if (seat_counted) continue;
+      seat_counted = true;
       out[count++] = Capture{other, static_cast<std::uint8_t>(token), static_cast<std::uint8_t>(other_index)};
-      break;
     }
   }
+  if (rule == CaptureRule::kLoneToken && standing != 1) return 0;
   return count;
 }
 
-MoveOutcome ApplyMove(BoardState& board, Color color, int token, int roll) {
+MoveOutcome ApplyMove(BoardState& board, Color color, int token, int roll, CaptureRule rule) {
   MoveOutcome outcome;
   outcome.color = color;
   outcome.token = static_cast<std::uint8_t>(token);
@@ -47,7 +52,7 @@ MoveOutcome ApplyMove(BoardState& board, Color color, int token, int roll) {
   outcome.to_index = static_cast<std::uint8_t>(to);
   board.Set(color, token, to);
 
-  outcome.capture_count = static_cast<std::uint8_t>(FindCaptures(board, color, to, outcome.captures));
+  outcome.capture_count = static_cast<std::uint8_t>(FindCaptures(board, color, to, outcome.captures, rule));
   for (const Capture& capture : outcome.Captured()) board.Set(capture.color, capture.token, kYardIndex);
 
   outcome.reached_home = to == kHomeIndex;

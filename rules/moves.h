@@ -20,6 +20,20 @@ struct Capture {
 // At most one token of each other seat is captured by one move.
 using CaptureList = std::array<Capture, kColorCount - 1>;
 
+// Which tokens a move captures on an exposed track square (safe squares, home columns and homes see
+// no capture under either rule, and tokens in the yard are never captured). A match is made with one.
+enum class CaptureRule : std::uint8_t {
+  // From every other seat, the first token (token order) standing there goes back; tokens
+  // standing together give no protection, but a seat loses only one of them.
+  kOnePerSeat,
+  // Only a lone token: when exactly one token of the other seats stands there it goes back; two or
+  // more (two of one seat, or one each of two seats) protect each other and nothing is captured.
+  kLoneToken,
+};
+// The local match's rule and the online match's.
+inline constexpr CaptureRule kLocalCaptureRule = CaptureRule::kOnePerSeat;
+inline constexpr CaptureRule kOnlineCaptureRule = CaptureRule::kLoneToken;
+
 struct MoveOutcome {
   Color color = Color::kRed;
   std::uint8_t token = 0;
@@ -46,13 +60,13 @@ constexpr int Destination(int from_index, int roll) {
 // - a token at home never moves.
 TokenSet LegalTokens(const BoardState& board, Color color, int roll);
 
-// The tokens a token of `mover` landing on `to_index` captures: on an exposed track square
-// (not safe), the first token in token order of each other colour standing there; tokens in the
-// yard never. Returns how many were written to `out`.
-int FindCaptures(const BoardState& board, Color mover, int to_index, CaptureList& out);
+// The tokens a token of `mover` landing on `to_index` captures under `rule`. Returns how many were
+// written to `out`.
+int FindCaptures(const BoardState& board, Color mover, int to_index, CaptureList& out,
+                 CaptureRule rule = kLocalCaptureRule);
 
-// Plays a legal move (token in LegalTokens for the roll): moves the token, sends the captured
-// tokens back to the yard and reports what happened.
-MoveOutcome ApplyMove(BoardState& board, Color color, int token, int roll);
+// Plays a legal move (token in LegalTokens for the roll): moves the token, sends the tokens `rule`
+// captures back to the yard and reports what happened.
+MoveOutcome ApplyMove(BoardState& board, Color color, int token, int roll, CaptureRule rule = kLocalCaptureRule);
 
 }  // namespace ludo::rules
