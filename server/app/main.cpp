@@ -18,6 +18,8 @@
 #include "server/ludo/lobby_commands.h"
 #include "server/ludo/ludo_extension.h"
 #include "server/ludo/secrets.h"
+#include "server/ludo/user_detail.h"
+#include "server/ludo/wall_clock.h"
 #include "server/store/sqlite_store.h"
 
 namespace {
@@ -50,6 +52,10 @@ int Run(const ludo::server::app::Settings& settings) {
 
   const std::string data_folder = app::PrepareDataFolder(settings.db);
   store::SqliteStore store(settings.db);
+  // Before any connection: a match the last run left unfinished gives every seat its fee back, once.
+  const int refunded = store.RefundOpenEscrows(ludo_ext::UtcText(ludo_ext::WallClockNow()));
+  LogLine("refunded " + std::to_string(refunded) + " open escrow" + (refunded == 1 ? "" : "s") +
+          " of matches left unfinished");
   asio::io_context io(1);
   GameServer server(io, settings.core, settings.hash_workers);
   ludo_ext::LudoExtension ludo(server, store, ludo_ext::MakeOtpNotifier(settings.otp_notifier, settings.otp_outbox),

@@ -50,6 +50,24 @@ enum class RewardOutcome {
   kNoMember,
 };
 
+// One seat of a match's escrow: the member and the entry fee it pays in.
+struct EscrowSeat {
+  std::int64_t member_id = 0;
+  std::int32_t fee = 0;
+};
+
+// The outcome of opening an escrow: its id, or (nothing moved) the members whose balance is below their fee.
+struct EscrowOpening {
+  std::optional<std::int64_t> escrow_id;
+  std::vector<std::int64_t> short_of_funds;
+};
+
+// A credit paid out of an escrow when its match ends.
+struct EscrowPayout {
+  std::int64_t member_id = 0;
+  std::int32_t amount = 0;
+};
+
 struct OtpRecord {
   std::string code_hash;
   std::int64_t expires_at = 0;  // unix seconds
@@ -115,6 +133,26 @@ class MemberStore {
   // nothing written) when the user name is taken.
   virtual bool CreateSeededMember(const SeededMember& seeded, std::string_view now_text, std::int32_t today,
                                   std::string_view ledger_reason) = 0;
+
+  // The escrow of a match (see docs/money.md). Each call is one transaction.
+  //
+  // Moves every seat's fee from its balance into a new open escrow of the match, in ONE transaction with a
+  // ledger row per seat; when any seat cannot pay (or is no member), nothing moves and short_of_funds names
+  // them. Throws std::invalid_argument for no seats, a negative fee or a member seated twice.
+  virtual EscrowOpening OpenEscrow(std::string_view match_name, const std::vector<EscrowSeat>& seats,
+                                   std::string_view now_text) = 0;
+  // Pays an open escrow out in ONE transaction: each payout credited with a ledger row, the commission
+  // (what is left of the escrow) booked to the house, games played counted for every seat of the escrow
+  // and games won for winner_id (when seated), the escrow closed. False, and nothing changed, when the
+  // escrow is not open, the payouts exceed it, a payout is negative or to a member without a seat, or a
+  // credit would pass the largest balance a record holds.
+  virtual bool SettleEscrow(std::int64_t escrow_id, const std::vector<EscrowPayout>& payouts,
+                            std::int64_t winner_id, std::string_view now_text) = 0;
+  // Returns every seat's fee with ledger rows and closes the escrow, in ONE transaction; false when not open
+  // (or a credit would pass the largest balance).
+  virtual bool RefundEscrow(std::int64_t escrow_id, std::string_view now_text) = 0;
+  // Start-up: refunds every escrow still open (a server that stopped mid-match); returns how many.
+  virtual int RefundOpenEscrows(std::string_view now_text) = 0;
 };
 
 }  // namespace ludo::server::store

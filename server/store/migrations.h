@@ -6,7 +6,7 @@
 namespace ludo::server::store {
 
 // Never edit a released migration: add a new one at the end.
-inline constexpr std::array<const char*, 4> kMigrations = {
+inline constexpr std::array<const char*, 5> kMigrations = {
     // 1: members, pending one-time passwords, session tokens, the money ledger.
     R"sql(
 CREATE TABLE members (
@@ -79,6 +79,30 @@ CREATE UNIQUE INDEX members_username_nocase ON members(username COLLATE NOCASE);
 CREATE INDEX sessions_expiry ON sessions(expires_at);
 CREATE INDEX members_unverified ON members(otp_verified, sign_up_date_time);
 DELETE FROM otps;
+)sql",
+    // 5: the escrow of a match's entry fees, its seats, the house's commission; ledger rows name their escrow.
+    R"sql(
+CREATE TABLE escrows (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  match_name TEXT NOT NULL,
+  state TEXT NOT NULL DEFAULT 'open' CHECK (state IN ('open', 'settled', 'refunded')),
+  opened_at TEXT NOT NULL,
+  closed_at TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX escrows_open ON escrows(id) WHERE state = 'open';
+CREATE TABLE escrow_seats (
+  escrow_id INTEGER NOT NULL REFERENCES escrows(id),
+  member_id INTEGER NOT NULL REFERENCES members(id),
+  fee INTEGER NOT NULL CHECK (fee >= 0),
+  PRIMARY KEY (escrow_id, member_id)
+) WITHOUT ROWID;
+CREATE TABLE house_commission (
+  escrow_id INTEGER PRIMARY KEY REFERENCES escrows(id),
+  amount INTEGER NOT NULL CHECK (amount >= 0),
+  created_at TEXT NOT NULL
+);
+ALTER TABLE ledger ADD COLUMN escrow_id INTEGER REFERENCES escrows(id);
+CREATE INDEX ledger_escrow ON ledger(escrow_id) WHERE escrow_id IS NOT NULL;
 )sql",
 };
 

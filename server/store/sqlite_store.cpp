@@ -9,6 +9,7 @@
 
 #include "server/store/migrations.h"
 #include "server/store/sqlite_statement.h"
+#include "server/store/sqlite_transaction.h"
 
 namespace ludo::server::store {
 
@@ -38,32 +39,6 @@ MemberRecord ReadMember(const Statement& s) {
   m.otp_verified = s.Int(16) != 0;
   return m;
 }
-
-// Commits on Commit(), rolls back when left without it. Inside another transaction it is a savepoint of
-// it. BEGIN IMMEDIATE takes the write lock first, so a busy store fails before anything is written.
-class Transaction {
- public:
-  explicit Transaction(sqlite3* db) : db_(db), nested_(sqlite3_get_autocommit(db) == 0) {
-    Run(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
-  }
-  ~Transaction() {
-    if (!done_)
-      sqlite3_exec(db_, nested_ ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  void Commit() {
-    Run(nested_ ? "RELEASE nested" : "COMMIT");
-    done_ = true;
-  }
-
- private:
-  void Run(const char* sql) {
-    if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
-      ThrowSqliteError(db_, rc, sql);
-  }
-  sqlite3* db_;
-  bool nested_;
-  bool done_ = false;
-};
 
 // The longest a statement waits for another writer's lock: none. The store runs on the io threads, and
 // even a few milliseconds per attempt add up to a stalled thread once many requests wait for a lock
@@ -230,26 +205,34 @@ bool SqliteStore::ApplyLedger(std::int64_t member, std::int32_t delta, std::stri
                               std::string_view reference) {
   const std::lock_guard lock(mutex_);
   Transaction t(db_);
-  std::int64_t balance = 0;
-  {
-    Statement s(db_, "SELECT amount FROM members WHERE id = ?1");
-    s.Bind(1, member);
-    if (!s.Step()) return false;
-    balance = s.Int(0) + delta;
-  }
-  if (balance < 0 || balance > INT32_MAX) return false;
-  Statement update(db_, "UPDATE members SET amount = ?2 WHERE id = ?1");
-  update.Bind(1, member).Bind(2, balance).Step();
-  WriteLedgerRow(member, delta, balance, reason, reference);
+  if (!MoveMoney(member, delta, LedgerSource{reason, reference, 0, {}})) return false;
   t.Commit();
   return true;
 }
 
-void SqliteStore::WriteLedgerRow(std::int64_t member, std::int32_t delta, std::int64_t balance_after,
-                                 std::string_view reason, std::string_view reference) {
+bool SqliteStore::MoveMoney(std::int64_t member, std::int64_t delta, const LedgerSource& source) {
+  std::int64_t balance = 0;
+  {
+    // Check and change in one statement; RETURNING gives the balance the ledger row records.
+    Statement update(db_,
+                     "UPDATE members SET amount = amount + ?2 WHERE id = ?1 AND amount + ?2 BETWEEN 0 AND 2147483647 "
+                     "RETURNING amount");
+    update.Bind(1, member).Bind(2, delta);
+    if (!update.Step()) return false;
+    balance = update.Int(0);
+  }
+  WriteLedgerRow(member, delta, balance, source);
+  return true;
+}
+
+void SqliteStore::WriteLedgerRow(std::int64_t member, std::int64_t delta, std::int64_t balance_after,
+                                 const LedgerSource& source) {
   Statement row(db_,
-                "INSERT INTO ledger (member_id, delta, balance_after, reason, reference) VALUES (?1, ?2, ?3, ?4, ?5)");
-  row.Bind(1, member).Bind(2, delta).Bind(3, balance_after).Bind(4, reason).Bind(5, reference).Step();
+                "INSERT INTO ledger (member_id, delta, balance_after, reason, reference, escrow_id, created_at) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, NULLIF(?6, 0), COALESCE(NULLIF(?7, ''), strftime('%Y-%m-%d %H:%M:%S', "
+                "'now')))");
+  row.Bind(1, member).Bind(2, delta).Bind(3, balance_after).Bind(4, source.reason).Bind(5, source.reference);
+  row.Bind(6, source.escrow_id).Bind(7, source.created_at).Step();
 }
 
 RewardOutcome SqliteStore::CollectReward(std::int64_t member, std::int32_t amount, std::string_view now_text,
@@ -269,7 +252,7 @@ RewardOutcome SqliteStore::CollectReward(std::int64_t member, std::int32_t amoun
   if (!read.Step()) return RewardOutcome::kNoMember;
   if (!credited && read.Int(2) == 0) return RewardOutcome::kInactive;
   if (!credited) return read.Int(1) ? RewardOutcome::kBalanceFull : RewardOutcome::kTooEarly;
-  WriteLedgerRow(member, amount, read.Int(0), "daily_reward", now_text);
+  WriteLedgerRow(member, amount, read.Int(0), LedgerSource{"daily_reward", now_text, 0, {}});
   t.Commit();
   return RewardOutcome::kCredited;
 }
@@ -312,7 +295,7 @@ bool SqliteStore::CreateSeededMember(const SeededMember& seeded, std::string_vie
   s.Bind(6, m.device_id).Bind(7, now_text).Bind(8, today).Bind(9, m.amount).Bind(10, seeded.total_games);
   s.Bind(11, seeded.game_won).Step();
   if (sqlite3_changes(db_) == 0) return false;
-  if (m.amount > 0) WriteLedgerRow(sqlite3_last_insert_rowid(db_), m.amount, m.amount, ledger_reason, "");
+  if (m.amount > 0) WriteLedgerRow(sqlite3_last_insert_rowid(db_), m.amount, m.amount, LedgerSource{ledger_reason, "", 0, {}});
   t.Commit();
   return true;
 }

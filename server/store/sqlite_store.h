@@ -47,13 +47,31 @@ class SqliteStore final : public MemberStore {
                        std::string_view since_text, std::int32_t limit) override;
   bool CreateSeededMember(const SeededMember& seeded, std::string_view now_text, std::int32_t today,
                           std::string_view ledger_reason) override;
+  EscrowOpening OpenEscrow(std::string_view match_name, const std::vector<EscrowSeat>& seats,
+                           std::string_view now_text) override;
+  bool SettleEscrow(std::int64_t escrow_id, const std::vector<EscrowPayout>& payouts, std::int64_t winner_id,
+                    std::string_view now_text) override;
+  bool RefundEscrow(std::int64_t escrow_id, std::string_view now_text) override;
+  int RefundOpenEscrows(std::string_view now_text) override;
 
  private:
+  // Where a ledger row comes from besides its member: the match's escrow (0: none) and the reference text.
+  struct LedgerSource {
+    std::string_view reason;
+    std::string_view reference;
+    std::int64_t escrow_id = 0;
+    std::string_view created_at;  // empty: now
+  };
   void Exec(const char* sql);
   void Migrate();
   // The ledger row of a change already applied to the member's amount (inside the caller's transaction).
-  void WriteLedgerRow(std::int64_t member, std::int32_t delta, std::int64_t balance_after, std::string_view reason,
-                      std::string_view reference);
+  void WriteLedgerRow(std::int64_t member, std::int64_t delta, std::int64_t balance_after, const LedgerSource& source);
+  // Adds delta to the member's amount with its ledger row, inside the caller's transaction; false (nothing
+  // written) when the member does not exist or the balance would leave 0..INT32_MAX.
+  bool MoveMoney(std::int64_t member, std::int64_t delta, const LedgerSource& source);
+  // The fees an open escrow holds, with its match name; nothing when it is not open.
+  std::optional<std::pair<std::string, std::int64_t>> OpenEscrowPool(std::int64_t escrow_id);
+  void CloseEscrow(std::int64_t escrow_id, std::string_view state, std::string_view now_text);
 
   // One connection, used by one thread at a time: every call holds this lock, Atomically for its whole
   // transaction (recursive, so the calls it makes take it again). SQLite writes one transaction at a time

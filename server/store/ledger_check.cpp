@@ -1,0 +1,195 @@
+// CheckLedger: balances against ledger rows, each row's balance after it, each escrow's rows, and the sum of all money.
+#include "server/store/ledger_check.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "server/store/escrow_reasons.h"
+#include "server/store/sqlite_statement.h"
+
+namespace ludo::server::store {
+
+namespace {
+
+using std::to_string;
+
+// Stands for "no commission booked" in the escrow query (a booked one is never negative).
+constexpr std::int64_t kNoCommission = -1;
+
+class Checker {
+ public:
+  explicit Checker(sqlite3* db) : db_(db) {}
+
+  LedgerCheck Run() {
+    if (!HasTable("members") || !HasTable("ledger")) {
+      Problem("not a member database: it has no members or ledger table");
+      return std::move(result_);
+    }
+    // A database from before escrows has none, and every ledger row comes from outside a match.
+    const bool has_escrows = HasTable("escrows");
+    CheckBalances();
+    CheckRunningBalances();
+    if (has_escrows) {
+      CheckSeatRows(kEntryFeeReason, -1, "");
+      CheckSeatRows(kRefundReason, +1, "refunded");
+      CheckStrayEscrowRows();
+      CheckEscrowTotals();
+    }
+    CheckConservation(has_escrows);
+    return std::move(result_);
+  }
+
+ private:
+  void Problem(std::string text) {
+    if (result_.problems.size() < LedgerCheck::kListedProblems) result_.problems.push_back(std::move(text));
+    else ++result_.unlisted_problems;
+  }
+
+  bool HasTable(const char* name) {
+    Statement s(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    s.Bind(1, name);
+    return s.Step();
+  }
+
+  std::int64_t Number(const char* sql) {
+    Statement s(db_, sql);
+    return s.Step() ? s.Int(0) : 0;
+  }
+
+  void CheckBalances() {
+    Statement s(db_,
+                "SELECT m.id, m.username, m.amount, COALESCE(l.total, 0) FROM members m LEFT JOIN "
+                "(SELECT member_id, sum(delta) AS total FROM ledger GROUP BY member_id) l ON l.member_id = m.id "
+                "WHERE m.amount != COALESCE(l.total, 0) ORDER BY m.id");
+    while (s.Step())
+      Problem("member " + to_string(s.Int(0)) + " (" + s.Text(1) + "): balance " + to_string(s.Int(2)) +
+              ", but its ledger rows add up to " + to_string(s.Int(3)));
+    Statement orphans(db_, "SELECT id, member_id, delta FROM ledger WHERE member_id NOT IN (SELECT id FROM members)");
+    while (orphans.Step())
+      Problem("ledger row " + to_string(orphans.Int(0)) + " (" + to_string(orphans.Int(2)) + ") belongs to member " +
+              to_string(orphans.Int(1)) + ", who does not exist");
+    result_.figures.members = Number("SELECT count(*) FROM members");
+    result_.figures.balances = Number("SELECT COALESCE(sum(amount), 0) FROM members");
+  }
+
+  // Each row records the balance its change left: the rows before it plus its delta. The first break of a
+  // member is reported; the count goes on from the recorded balance so that one bad row is one problem.
+  void CheckRunningBalances() {
+    Statement s(db_, "SELECT id, member_id, delta, balance_after FROM ledger ORDER BY member_id, id");
+    std::int64_t member = 0, running = 0;
+    bool first = true;
+    while (s.Step()) {
+      ++result_.figures.ledger_rows;
+      if (first || s.Int(1) != member) running = 0;
+      first = false;
+      member = s.Int(1);
+      running += s.Int(2);
+      if (s.Int(3) != running || running < 0)
+        Problem("ledger row " + to_string(s.Int(0)) + " of member " + to_string(member) + ": balance after " +
+                to_string(s.Int(3)) + ", but the rows before it and its change give " + to_string(running));
+      running = s.Int(3);
+    }
+  }
+
+  // Every seat (of every escrow in `state`, or of all when empty) has exactly one row of `reason` for
+  // sign * its fee.
+  void CheckSeatRows(std::string_view reason, int sign, std::string_view state) {
+    Statement s(db_,
+                "SELECT s.escrow_id, s.member_id, s.fee, count(l.id), COALESCE(sum(l.delta), 0) "
+                "FROM escrow_seats s JOIN escrows e ON e.id = s.escrow_id LEFT JOIN ledger l "
+                "ON l.escrow_id = s.escrow_id AND l.member_id = s.member_id AND l.reason = ?1 "
+                "WHERE ?2 = '' OR e.state = ?2 GROUP BY s.escrow_id, s.member_id "
+                "HAVING count(l.id) != 1 OR COALESCE(sum(l.delta), 0) != ?3 * s.fee ORDER BY s.escrow_id, s.member_id");
+    s.Bind(1, reason).Bind(2, state).Bind(3, std::int64_t{sign});
+    while (s.Step())
+      Problem("escrow " + to_string(s.Int(0)) + ", member " + to_string(s.Int(1)) + ": one " + std::string(reason) +
+              " row of " + to_string(sign * s.Int(2)) + " expected, found " + to_string(s.Int(3)) +
+              " adding up to " + to_string(s.Int(4)));
+  }
+
+  // Rows naming an escrow that the escrow cannot have: an unknown reason, a member without a seat, a prize
+  // outside a settled escrow or not a credit, a refund outside a refunded one.
+  void CheckStrayEscrowRows() {
+    Statement s(db_,
+                "SELECT l.id, l.escrow_id, l.member_id, l.reason, l.delta, COALESCE(e.state, 'missing') "
+                "FROM ledger l LEFT JOIN escrows e ON e.id = l.escrow_id WHERE l.escrow_id IS NOT NULL AND ("
+                "e.id IS NULL OR l.reason NOT IN (?1, ?2, ?3) "
+                "OR NOT EXISTS (SELECT 1 FROM escrow_seats s WHERE s.escrow_id = l.escrow_id AND s.member_id = l.member_id) "
+                "OR (l.reason = ?2 AND (e.state != 'settled' OR l.delta <= 0)) "
+                "OR (l.reason = ?3 AND e.state != 'refunded')) ORDER BY l.id");
+    s.Bind(1, kEntryFeeReason).Bind(2, kPrizeReason).Bind(3, kRefundReason);
+    while (s.Step())
+      Problem("ledger row " + to_string(s.Int(0)) + " (" + s.Text(3) + ", " + to_string(s.Int(4)) + ", member " +
+              to_string(s.Int(2)) + ") does not fit escrow " + to_string(s.Int(1)) + " (" + s.Text(5) + ")");
+  }
+
+  // Open escrows hold their fees; a settled one paid its fees out as prizes and commission; a refunded one
+  // books no commission (its refunds are checked seat by seat).
+  void CheckEscrowTotals() {
+    Statement s(db_,
+                "SELECT e.id, e.state, (SELECT count(*) FROM escrow_seats WHERE escrow_id = e.id), "
+                "(SELECT COALESCE(sum(fee), 0) FROM escrow_seats WHERE escrow_id = e.id), "
+                "(SELECT COALESCE(sum(delta), 0) FROM ledger WHERE escrow_id = e.id AND reason = ?1), "
+                "COALESCE((SELECT amount FROM house_commission WHERE escrow_id = e.id), ?2) FROM escrows e ORDER BY e.id");
+    s.Bind(1, kPrizeReason).Bind(2, kNoCommission);
+    while (s.Step()) {
+      const std::string escrow = "escrow " + to_string(s.Int(0));
+      const std::string state = s.Text(1);
+      const std::int64_t fees = s.Int(3), prizes = s.Int(4), commission = s.Int(5);
+      ++result_.figures.escrows;
+      if (s.Int(2) == 0) Problem(escrow + " has no seats");
+      if (state == "settled") {
+        if (commission == kNoCommission) Problem("settled " + escrow + " has no commission booked");
+        else if (prizes + commission != fees)
+          Problem("settled " + escrow + ": prizes " + to_string(prizes) + " and commission " + to_string(commission) +
+                  " do not add up to its fees " + to_string(fees));
+        continue;
+      }
+      if (commission != kNoCommission) Problem(state + " " + escrow + " has a commission booked");
+      if (state == "open") {
+        result_.figures.open_escrow += fees;
+        ++result_.figures.open_escrows;
+      } else if (state != "refunded") {
+        Problem(escrow + " has an unknown state '" + state + "'");
+      }
+    }
+    result_.figures.commission = Number("SELECT COALESCE(sum(amount), 0) FROM house_commission");
+  }
+
+  // Money moves between balances, open escrows and the house only; what enters or leaves comes through the
+  // ledger rows of no escrow.
+  void CheckConservation(bool has_escrows) {
+    LedgerFigures& f = result_.figures;
+    f.outside = Number(has_escrows ? "SELECT COALESCE(sum(delta), 0) FROM ledger WHERE escrow_id IS NULL"
+                                   : "SELECT COALESCE(sum(delta), 0) FROM ledger");
+    const std::int64_t held = f.balances + f.open_escrow + f.commission;
+    if (held != f.outside)
+      Problem("money " + std::string(held > f.outside ? "created" : "lost") + ": balances " + to_string(f.balances) +
+              " + open escrow " + to_string(f.open_escrow) + " + commission " + to_string(f.commission) + " = " +
+              to_string(held) + ", but the ledger rows of no escrow add up to " + to_string(f.outside));
+  }
+
+  sqlite3* db_;
+  LedgerCheck result_;
+};
+
+}  // namespace
+
+LedgerCheck CheckLedger(const std::string& path) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+  if (rc != SQLITE_OK)
+    throw std::runtime_error("cannot open database " + path + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory"));
+  sqlite3_busy_timeout(raw, 5000);  // a checkpoint or recovery of a running server may hold the file briefly
+  // One read transaction: a running server's writes after its start are not seen half.
+  if (const int begin = sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr); begin != SQLITE_OK)
+    ThrowSqliteError(raw, begin, "begin");
+  LedgerCheck check = Checker(raw).Run();
+  sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+  return check;
+}
+
+}  // namespace ludo::server::store

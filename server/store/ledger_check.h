@@ -1,0 +1,34 @@
+// The ledger check: every balance equals its ledger rows, every escrow adds up, and no money was created or lost.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ludo::server::store {
+
+// The money of a member database, in whole units (docs/money.md).
+struct LedgerFigures {
+  std::int64_t balances = 0;     // the members' balances together
+  std::int64_t open_escrow = 0;  // the fees that open escrows hold
+  std::int64_t commission = 0;   // the house's commission from settled escrows
+  std::int64_t outside = 0;      // the ledger rows of no escrow (rewards, seeding, other credits and debits)
+  std::int64_t members = 0;
+  std::int64_t ledger_rows = 0;
+  std::int64_t escrows = 0;
+  std::int64_t open_escrows = 0;
+};
+
+struct LedgerCheck {
+  LedgerFigures figures;
+  std::vector<std::string> problems;  // the first kListedProblems found, one line each
+  std::int64_t unlisted_problems = 0;  // found beyond those
+  bool ok() const { return problems.empty(); }
+  static constexpr std::size_t kListedProblems = 100;
+};
+
+// Reads the database file in one snapshot through a read-only connection (a running server may hold it;
+// nothing is written). Throws std::runtime_error when the file cannot be opened or read.
+LedgerCheck CheckLedger(const std::string& path);
+
+}  // namespace ludo::server::store
