@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "server/app/check_ledger_command.h"
 #include "server/app/data_folder.h"
 #include "server/app/health_listener.h"
 #include "server/app/listen_address.h"
@@ -93,6 +94,8 @@ int Run(const ludo::server::app::Settings& settings) {
 
 int main(int argc, char** argv, char** envp) {
   ludo::server::app::UsePrivateUmask();
+  if (argc > 1 && std::string_view(argv[1]) == ludo::server::app::kCheckLedgerCommand)
+    return ludo::server::app::RunCheckLedger(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
   ludo::server::app::Settings settings;
   const auto parsed = ludo::server::app::LoadSettings(argc, argv, envp, settings);
   if (parsed.help) {

@@ -8,6 +8,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "server/app/check_ledger_command.h"
+
 namespace ludo::server::app {
 
 namespace {
@@ -147,7 +149,9 @@ bool Apply(Settings& out, const Spec& spec, const std::string& value, const std:
 
 std::string HelpText() {
   std::string text =
-      "Usage: ludo-server [flags]\n\nEvery setting comes from (later wins): its default, the JSON settings file, the\n"
+      std::string("Usage: ludo-server [flags]\n       ludo-server ") + kCheckLedgerCommand + " --db FILE\n\n" +
+      CheckLedgerHelp() +
+      "\nEvery setting comes from (later wins): its default, the JSON settings file, the\n"
       "environment variable shown, the flag.\n\n  --settings FILE  JSON object of settings, keys as below (env "
       "LUDO_SETTINGS)\n"
       "  --help           this text\n";
