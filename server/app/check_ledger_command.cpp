@@ -42,8 +42,9 @@ int RunCheckLedger(const std::vector<std::string>& args, std::ostream& out, std:
     if (arg.starts_with("--db=")) db = arg.substr(5);
     else if (arg == "--db" && i + 1 < args.size()) db = args[++i];
     else {
-      err << "ludo-server " << kCheckLedgerCommand << ": " << (arg == "--db" ? "--db needs a file" : "unknown argument " + arg)
-          << " (usage: ludo-server " << kCheckLedgerCommand << " --db FILE)\n";
+      err << "ludo-server " << kCheckLedgerCommand << ": "
+          << (arg == "--db" ? "--db needs a file" : "unknown argument " + arg) << " (usage: ludo-server "
+          << kCheckLedgerCommand << " --db FILE)\n";
       return kBadCommandLine;
     }
   }

@@ -5,8 +5,8 @@
 
 namespace ludo::server::store {
 
-inline constexpr std::string_view kEntryFeeReason = "entry_fee";   // a seat's fee into the escrow
-inline constexpr std::string_view kPrizeReason = "prize";          // a payout out of a settled escrow
-inline constexpr std::string_view kRefundReason = "escrow_refund"; // a seat's fee back out of a refunded escrow
+inline constexpr std::string_view kEntryFeeReason = "entry_fee";    // a seat's fee into the escrow
+inline constexpr std::string_view kPrizeReason = "prize";           // a payout out of a settled escrow
+inline constexpr std::string_view kRefundReason = "escrow_refund";  // a seat's fee back out of a refunded escrow
 
 }  // namespace ludo::server::store

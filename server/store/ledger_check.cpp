@@ -105,20 +105,21 @@ class Checker {
     s.Bind(1, reason).Bind(2, state).Bind(3, std::int64_t{sign});
     while (s.Step())
       Problem("escrow " + to_string(s.Int(0)) + ", member " + to_string(s.Int(1)) + ": one " + std::string(reason) +
-              " row of " + to_string(sign * s.Int(2)) + " expected, found " + to_string(s.Int(3)) +
-              " adding up to " + to_string(s.Int(4)));
+              " row of " + to_string(sign * s.Int(2)) + " expected, found " + to_string(s.Int(3)) + " adding up to " +
+              to_string(s.Int(4)));
   }
 
   // Rows naming an escrow that the escrow cannot have: an unknown reason, a member without a seat, a prize
   // outside a settled escrow or not a credit, a refund outside a refunded one.
   void CheckStrayEscrowRows() {
-    Statement s(db_,
-                "SELECT l.id, l.escrow_id, l.member_id, l.reason, l.delta, COALESCE(e.state, 'missing') "
-                "FROM ledger l LEFT JOIN escrows e ON e.id = l.escrow_id WHERE l.escrow_id IS NOT NULL AND ("
-                "e.id IS NULL OR l.reason NOT IN (?1, ?2, ?3) "
-                "OR NOT EXISTS (SELECT 1 FROM escrow_seats s WHERE s.escrow_id = l.escrow_id AND s.member_id = l.member_id) "
-                "OR (l.reason = ?2 AND (e.state != 'settled' OR l.delta <= 0)) "
-                "OR (l.reason = ?3 AND e.state != 'refunded')) ORDER BY l.id");
+    Statement s(
+        db_,
+        "SELECT l.id, l.escrow_id, l.member_id, l.reason, l.delta, COALESCE(e.state, 'missing') "
+        "FROM ledger l LEFT JOIN escrows e ON e.id = l.escrow_id WHERE l.escrow_id IS NOT NULL AND ("
+        "e.id IS NULL OR l.reason NOT IN (?1, ?2, ?3) "
+        "OR NOT EXISTS (SELECT 1 FROM escrow_seats s WHERE s.escrow_id = l.escrow_id AND s.member_id = l.member_id) "
+        "OR (l.reason = ?2 AND (e.state != 'settled' OR l.delta <= 0)) "
+        "OR (l.reason = ?3 AND e.state != 'refunded')) ORDER BY l.id");
     s.Bind(1, kEntryFeeReason).Bind(2, kPrizeReason).Bind(3, kRefundReason);
     while (s.Step())
       Problem("ledger row " + to_string(s.Int(0)) + " (" + s.Text(3) + ", " + to_string(s.Int(4)) + ", member " +
@@ -128,11 +129,12 @@ class Checker {
   // Open escrows hold their fees; a settled one paid its fees out as prizes and commission; a refunded one
   // books no commission (its refunds are checked seat by seat).
   void CheckEscrowTotals() {
-    Statement s(db_,
-                "SELECT e.id, e.state, (SELECT count(*) FROM escrow_seats WHERE escrow_id = e.id), "
-                "(SELECT COALESCE(sum(fee), 0) FROM escrow_seats WHERE escrow_id = e.id), "
-                "(SELECT COALESCE(sum(delta), 0) FROM ledger WHERE escrow_id = e.id AND reason = ?1), "
-                "COALESCE((SELECT amount FROM house_commission WHERE escrow_id = e.id), ?2) FROM escrows e ORDER BY e.id");
+    Statement s(
+        db_,
+        "SELECT e.id, e.state, (SELECT count(*) FROM escrow_seats WHERE escrow_id = e.id), "
+        "(SELECT COALESCE(sum(fee), 0) FROM escrow_seats WHERE escrow_id = e.id), "
+        "(SELECT COALESCE(sum(delta), 0) FROM ledger WHERE escrow_id = e.id AND reason = ?1), "
+        "COALESCE((SELECT amount FROM house_commission WHERE escrow_id = e.id), ?2) FROM escrows e ORDER BY e.id");
     s.Bind(1, kPrizeReason).Bind(2, kNoCommission);
     while (s.Step()) {
       const std::string escrow = "escrow " + to_string(s.Int(0));

@@ -21,7 +21,7 @@ struct LedgerFigures {
 
 struct LedgerCheck {
   LedgerFigures figures;
-  std::vector<std::string> problems;  // the first kListedProblems found, one line each
+  std::vector<std::string> problems;   // the first kListedProblems found, one line each
   std::int64_t unlisted_problems = 0;  // found beyond those
   bool ok() const { return problems.empty(); }
   static constexpr std::size_t kListedProblems = 100;

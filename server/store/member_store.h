@@ -146,8 +146,8 @@ class MemberStore {
   // and games won for winner_id (when seated), the escrow closed. False, and nothing changed, when the
   // escrow is not open, the payouts exceed it, a payout is negative or to a member without a seat, or a
   // credit would pass the largest balance a record holds.
-  virtual bool SettleEscrow(std::int64_t escrow_id, const std::vector<EscrowPayout>& payouts,
-                            std::int64_t winner_id, std::string_view now_text) = 0;
+  virtual bool SettleEscrow(std::int64_t escrow_id, const std::vector<EscrowPayout>& payouts, std::int64_t winner_id,
+                            std::string_view now_text) = 0;
   // Returns every seat's fee with ledger rows and closes the escrow, in ONE transaction; false when not open
   // (or a credit would pass the largest balance).
   virtual bool RefundEscrow(std::int64_t escrow_id, std::string_view now_text) = 0;

@@ -49,8 +49,8 @@ EscrowOpening SqliteStore::OpenEscrow(std::string_view match_name, const std::ve
   return opening;
 }
 
-bool SqliteStore::SettleEscrow(std::int64_t escrow_id, const std::vector<EscrowPayout>& payouts,
-                               std::int64_t winner_id, std::string_view now_text) {
+bool SqliteStore::SettleEscrow(std::int64_t escrow_id, const std::vector<EscrowPayout>& payouts, std::int64_t winner_id,
+                               std::string_view now_text) {
   const std::lock_guard lock(mutex_);
   Transaction t(db_);
   const auto pool = OpenEscrowPool(escrow_id);
@@ -65,8 +65,8 @@ bool SqliteStore::SettleEscrow(std::int64_t escrow_id, const std::vector<EscrowP
   }
   if (paid > fees) return false;
   for (const EscrowPayout& payout : payouts)
-    if (payout.amount > 0 && !MoveMoney(payout.member_id, payout.amount,
-                                        LedgerSource{kPrizeReason, match_name, escrow_id, now_text}))
+    if (payout.amount > 0 &&
+        !MoveMoney(payout.member_id, payout.amount, LedgerSource{kPrizeReason, match_name, escrow_id, now_text}))
       return false;  // rolled back with every credit before it
   Statement commission(db_, "INSERT INTO house_commission (escrow_id, amount, created_at) VALUES (?1, ?2, ?3)");
   commission.Bind(1, escrow_id).Bind(2, fees - paid).Bind(3, now_text).Step();

@@ -295,7 +295,8 @@ bool SqliteStore::CreateSeededMember(const SeededMember& seeded, std::string_vie
   s.Bind(6, m.device_id).Bind(7, now_text).Bind(8, today).Bind(9, m.amount).Bind(10, seeded.total_games);
   s.Bind(11, seeded.game_won).Step();
   if (sqlite3_changes(db_) == 0) return false;
-  if (m.amount > 0) WriteLedgerRow(sqlite3_last_insert_rowid(db_), m.amount, m.amount, LedgerSource{ledger_reason, "", 0, {}});
+  if (m.amount > 0)
+    WriteLedgerRow(sqlite3_last_insert_rowid(db_), m.amount, m.amount, LedgerSource{ledger_reason, "", 0, {}});
   t.Commit();
   return true;
 }

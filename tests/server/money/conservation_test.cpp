@@ -11,18 +11,13 @@
 
 #include "server/store/ledger_check.h"
 #include "support/run_together.h"
+#include "tests/server/money/problem_lines.h"
 #include "tests/server/store/temporary_store.h"
 
 namespace ludo::server::store {
 namespace {
 
 constexpr const char* kNow = "2026-03-10 12:00:00";
-
-std::string Problems(const LedgerCheck& check) {
-  std::string text;
-  for (const std::string& p : check.problems) text += p + "\n";
-  return text;
-}
 
 // What the store should hold, kept apart from it.
 struct Model {
@@ -52,7 +47,7 @@ class ConservationTest : public TemporaryStoreTest {
   void ExpectMatches(const Model& model) {
     for (const auto& [id, balance] : model.balance) ASSERT_EQ(store_->FindMemberById(id)->amount, balance) << id;
     const LedgerCheck check = CheckLedger(path());
-    ASSERT_TRUE(check.ok()) << Problems(check);
+    ASSERT_TRUE(check.ok()) << ProblemLines(check);
     EXPECT_EQ(check.figures.outside, model.outside);
     EXPECT_EQ(check.figures.open_escrow, model.OpenPool());
     EXPECT_EQ(check.figures.commission, model.commission);
@@ -102,10 +97,12 @@ void Step(SqliteStore& store, Model& model, const std::vector<std::int64_t>& mem
       auto it = std::next(model.open.begin(), pick(static_cast<int>(model.open.size())));
       std::int64_t pool = 0;
       for (const EscrowSeat& s : it->second) pool += s.fee;
-      const std::int64_t winner = it->second[static_cast<std::size_t>(pick(static_cast<int>(it->second.size())))].member_id;
+      const std::int64_t winner =
+          it->second[static_cast<std::size_t>(pick(static_cast<int>(it->second.size())))].member_id;
       const std::int64_t commission = pool / 10 * pick(3);
       const int fault = pick(8);  // 0: too much, 1: a payout to a member without a seat
-      std::vector<EscrowPayout> payouts = {{winner, static_cast<std::int32_t>(fault == 0 ? pool + 1 : pool - commission)}};
+      std::vector<EscrowPayout> payouts = {
+          {winner, static_cast<std::int32_t>(fault == 0 ? pool + 1 : pool - commission)}};
       if (fault == 1) payouts.push_back({member, 0});
       const bool stranger = fault == 1 && std::none_of(it->second.begin(), it->second.end(),
                                                        [&](const EscrowSeat& s) { return s.member_id == member; });
@@ -205,7 +202,7 @@ TEST_F(ConservationTest, EightThreadsOpeningAndSettlingEscrowsOnSharedMembersCon
     for (const auto& [id, seats] : mine) EXPECT_TRUE(store_->RefundEscrow(id, kNow)) << id;
   });
   const LedgerCheck check = CheckLedger(path());
-  EXPECT_TRUE(check.ok()) << Problems(check);
+  EXPECT_TRUE(check.ok()) << ProblemLines(check);
   EXPECT_EQ(check.figures.outside, kMembers * kStart);
   EXPECT_EQ(check.figures.open_escrow, 0);
   EXPECT_EQ(check.figures.commission, commission.load());

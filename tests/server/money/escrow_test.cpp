@@ -5,6 +5,7 @@
 #include <string>
 
 #include "server/store/ledger_check.h"
+#include "tests/server/money/problem_lines.h"
 #include "tests/server/store/temporary_store.h"
 
 namespace ludo::server::store {
@@ -18,7 +19,7 @@ class EscrowTest : public TemporaryStoreTest {
   std::int64_t Rows(const std::string& where) { return Count("SELECT count(*) FROM ledger WHERE " + where); }
   void ExpectLedgerHolds() {
     const LedgerCheck check = CheckLedger(path());
-    EXPECT_TRUE(check.ok()) << (check.problems.empty() ? "" : check.problems.front());
+    EXPECT_TRUE(check.ok()) << ProblemLines(check);
   }
 };
 

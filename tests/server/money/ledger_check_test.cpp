@@ -10,18 +10,13 @@
 #include <string>
 
 #include "server/store/migrations.h"
+#include "tests/server/money/problem_lines.h"
 #include "tests/server/store/temporary_store.h"
 
 namespace ludo::server::store {
 namespace {
 
 constexpr const char* kNow = "2026-03-10 12:00:00";
-
-std::string Joined(const LedgerCheck& check) {
-  std::string text;
-  for (const std::string& p : check.problems) text += p + "\n";
-  return text;
-}
 
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -65,7 +60,7 @@ class LedgerCheckTest : public TemporaryStoreTest {
 
 TEST_F(LedgerCheckTest, ASoundHistoryHoldsWithItsFigures) {
   const LedgerCheck check = CheckLedger(path());
-  EXPECT_TRUE(check.ok()) << Joined(check);
+  EXPECT_TRUE(check.ok()) << ProblemLines(check);
   const LedgerFigures& f = check.figures;
   EXPECT_EQ(f.outside, 2000 + 2000 + 100 - 300);
   EXPECT_EQ(f.open_escrow, 800);
@@ -83,16 +78,19 @@ TEST_F(LedgerCheckTest, EachKindOfDamageIsNamed) {
     std::string sql;
     std::vector<const char*> named;  // fragments the problems must contain
   } cases[] = {
-      {"a balance raised without a ledger row", "UPDATE members SET amount = amount + 1 WHERE username = 'ann'",
+      {"a balance raised without a ledger row",
+       "UPDATE members SET amount = amount + 1 WHERE username = 'ann'",
        {"(ann): balance", "money created"}},
-      {"a prize row lost", "DELETE FROM ledger WHERE reason = 'prize'",
+      {"a prize row lost",
+       "DELETE FROM ledger WHERE reason = 'prize'",
        {"(bob): balance", "prizes 0 and commission 100 do not add up to its fees 1000"}},
       {"a row's balance after it rewritten",
-       "UPDATE ledger SET balance_after = balance_after + 5 WHERE id = (SELECT min(id) FROM ledger WHERE reason = 'prize')",
+       "UPDATE ledger SET balance_after = balance_after + 5 WHERE id = (SELECT min(id) FROM ledger WHERE reason = "
+       "'prize')",
        {"balance after"}},
-      {"the commission raised", "UPDATE house_commission SET amount = amount + 10",
-       {"do not add up", "money created"}},
-      {"a settled escrow marked open again", "UPDATE escrows SET state = 'open' WHERE match_name = 'settled'",
+      {"the commission raised", "UPDATE house_commission SET amount = amount + 10", {"do not add up", "money created"}},
+      {"a settled escrow marked open again",
+       "UPDATE escrows SET state = 'open' WHERE match_name = 'settled'",
        {"open escrow 1 has a commission booked", "does not fit escrow 1 (open)"}},
       {"a refund paid twice, balance and all",
        "INSERT INTO ledger (member_id, delta, balance_after, reason, reference, escrow_id) SELECT member_id, delta, "
@@ -100,26 +98,30 @@ TEST_F(LedgerCheckTest, EachKindOfDamageIsNamed) {
        "UPDATE members SET amount = amount + 200 WHERE id = (SELECT member_id FROM ledger WHERE reason = "
        "'escrow_refund' LIMIT 1)",
        {"one escrow_refund row of 200 expected, found 2 adding up to 400", "money created"}},
-      {"a seat's fee raised after it was paid", "UPDATE escrow_seats SET fee = fee + 100 WHERE escrow_id = 3",
+      {"a seat's fee raised after it was paid",
+       "UPDATE escrow_seats SET fee = fee + 100 WHERE escrow_id = 3",
        {"escrow 3, member 1: one entry_fee row of -500 expected, found 1 adding up to -400", "money created"}},
       {"a prize booked on the refunded escrow",
        "INSERT INTO ledger (member_id, delta, balance_after, reason, escrow_id) VALUES (1, 0, 0, 'prize', 2)",
        {"does not fit escrow 2 (refunded)"}},
-      {"an open escrow's seats deleted", "DELETE FROM escrow_seats WHERE escrow_id = 3",
+      {"an open escrow's seats deleted",
+       "DELETE FROM escrow_seats WHERE escrow_id = 3",
        {"escrow 3 has no seats", "does not fit escrow 3", "money lost"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const LedgerCheck check = CheckLedger(DamagedCopy(c.sql));
     EXPECT_FALSE(check.ok());
-    for (const char* fragment : c.named) EXPECT_NE(Joined(check).find(fragment), std::string::npos) << fragment << "\n" << Joined(check);
+    for (const char* fragment : c.named)
+      EXPECT_NE(ProblemLines(check).find(fragment), std::string::npos) << fragment << "\n" << ProblemLines(check);
   }
 }
 
 TEST_F(LedgerCheckTest, ManyProblemsAreCountedBeyondTheListedOnes) {
-  const std::string damaged = DamagedCopy("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
-         "INSERT INTO members (username, name, email, password_hash, sign_up_date_time, sign_up_date, amount) "
-         "SELECT 'm' || i, 'm', 'm@x', 'h', 't', 1, i FROM n");
+  const std::string damaged = DamagedCopy(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+      "INSERT INTO members (username, name, email, password_hash, sign_up_date_time, sign_up_date, amount) "
+      "SELECT 'm' || i, 'm', 'm@x', 'h', 't', 1, i FROM n");
   const LedgerCheck check = CheckLedger(damaged);
   EXPECT_EQ(check.problems.size(), LedgerCheck::kListedProblems);
   EXPECT_EQ(check.problems.size() + static_cast<std::size_t>(check.unlisted_problems), 151u);  // and the sum
