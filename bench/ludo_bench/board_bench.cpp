@@ -21,14 +21,14 @@ constexpr float kStep = 1.f / 30.f;
 // Tokens out on every seat, none on the walker's way or landing square.
 void SetUpMidMatch(GameController& controller) {
   const int indices[4][4] = {{10, 20, 0, 57}, {5, 30, 0, 0}, {15, 40, 0, 0}, {25, 1, 0, 0}};
-  for (int c = 0; c < 4; ++c) {
-    Data data;
-    for (int t = 0; t < 4; ++t) data.Items.push_back({t, indices[c][t]});
-    controller.fourplayers[c]->tokenData(data);
-  }
+  rules::BoardState board;
+  for (int c = 0; c < 4; ++c)
+    for (int t = 0; t < 4; ++t) board.Set(rules::ColorAt(c), t, indices[c][t]);
+  controller.ResumeFrom(board);
 }
 
-// Puts red's first token back on its 10th square and walks it six squares.
+// Puts red's first token back on its 10th square and walks it six squares. The Match offered no such walk, so
+// its check lays the Match's position out again when the walk ends: the token is back on its 10th square.
 void StartWalk(GameController& controller) {
   Player& red = *controller.fourplayers[0];
   Data back;

@@ -214,7 +214,7 @@ std::optional<std::string> RunSceneMatches(const SimOptions& options, SimStats& 
       follower.AfterFrame();
       ++frames;
       const GameController* controller = GameController::instance();
-      if (controller && controller->isGameOver) break;
+      if (controller && controller->isGameOver()) break;
     }
     stats.frames += frames;
     const GameController* controller = GameController::instance();
@@ -222,7 +222,7 @@ std::optional<std::string> RunSceneMatches(const SimOptions& options, SimStats& 
       failure = "the Main scene has no turn controller";
       break;
     }
-    if (!follower.violation() && !controller->isGameOver) {
+    if (!follower.violation() && !controller->isGameOver()) {
       failure = "match " + std::to_string(m + 1) + ": stuck: no end after " + std::to_string(frames) + " frames";
       break;
     }

@@ -9,7 +9,6 @@
 #include "client/common/keep_alive.h"
 #include "client/core/user_data.h"
 #include "client/platform/engine.h"
-#include "client/platform/random.h"
 #include "client/platform/static_state.h"
 #include "client/platform/time.h"
 #include "rules/seats.h"
@@ -39,8 +38,7 @@ const Sprite* GameController::GetSprite(int num) {
 
 void GameController::OnEnable() {
   instance_ = this;
-  isGameOver = false;
-  winnerCount = 0;
+  match_.reset();
   StartRoutine("SendPing", SendPing());
 }
 
@@ -61,6 +59,8 @@ void GameController::SetUpSeats() {
       break;
     }
   }
+  // A board without a seat of some colour cannot show the match.
+  if (static_cast<int>(currentPlayers.size()) != seats.Count()) return;
   const auto& names = UserData::locaPlayerNames;
   const auto& types = UserData::localSeatTypes;
   for (std::size_t i = 0; i < currentPlayers.size(); ++i) {
@@ -77,13 +77,13 @@ void GameController::SetUpSeats() {
     for (Node* marker : seat->missObject) marker->SetActive(false);
     for (Node* marker : seat->crossObject) marker->SetActive(false);
   }
-  if (currentPlayers.empty()) return;
-  turnPlayerIndex = Random().Range(static_cast<int>(currentPlayers.size()));
-  OnTurnDistribute(turnPlayerIndex);
+  RulesRandom random;
+  match_.emplace(rules::Match::WithRandomFirst(seats, random, rules::kLocalCaptureRule));
+  OnTurnDistribute(match_->turn_seat());
 }
 
 void GameController::OnTurnDistribute(int turnPlayer) {
-  if (isGameOver || turnPlayer < 0 || turnPlayer >= static_cast<int>(currentPlayers.size())) return;
+  if (isGameOver() || turnPlayer < 0 || turnPlayer >= static_cast<int>(currentPlayers.size())) return;
   for (Player* seat : currentPlayers) {
     seat->isMyturn(false);
     if (seat->profile && seat->profile->dice_) seat->profile->dice_->SetActive(false);
@@ -122,10 +122,11 @@ Routine GameController::DistibuteTurn(Player* player_) {
       // The clock never takes the turn from a token already walking: its check decides what follows.
       co_await WaitUntil{[this] { return !MoveUnderway(); }};
     } else {
+      match_->TimeOut();
       BoardEvents::turnClockRanOut.Invoke(*player_);
     }
   }
-  if (isGameOver) co_return;
+  if (isGameOver()) co_return;
   breakTurn = false;
   if (computerPress_) computerPress_->CancelAction();
   if (panel) {
@@ -142,26 +143,17 @@ Routine GameController::DistibuteTurn(Player* player_) {
 }
 
 void GameController::OnTurnOver() {
-  const int count = static_cast<int>(currentPlayers.size());
-  if (count == 0) return;
-  turnPlayerIndex = (turnPlayerIndex + 1) % count;
-  for (int tries = 0; tries < count + 1; ++tries) {
-    if (!currentPlayers[turnPlayerIndex]->isWinner()) {
-      OnTurnDistribute(turnPlayerIndex);
-      return;
-    }
-    turnPlayerIndex = (turnPlayerIndex + 1) % count;
-  }
+  // The Match has passed the turn already (a roll nothing could play, a move, the clock): the board shows
+  // the seat it chose, finished seats skipped.
+  if (match_) OnTurnDistribute(match_->turn_seat());
 }
 
 void GameController::RestartTurn() {
-  for (Player* seat : currentPlayers) {
-    if (!seat->isMyturn()) continue;
-    seat->isMyturn(false);
-    seat->isMyturn(true);
-    StartRoutine(kTurnRoutine, DistibuteTurn(seat));
-    return;
-  }
+  if (!match_) return;
+  Player* seat = currentPlayers[match_->turn_seat()];
+  seat->isMyturn(false);
+  seat->isMyturn(true);
+  StartRoutine(kTurnRoutine, DistibuteTurn(seat));
 }
 
 void GameController::ShifTurn() {

@@ -1,4 +1,5 @@
-// GameController: the referee of a local match: seats, who starts, the turn clock, captures, extra turns, the end.
+// GameController: the local match on the board: a view over the rules' Match (turns, rolls, moves, captures, places)
+// with the seats, the turn clock, the send-backs and the way back to the lobby.
 #pragma once
 
 #include <optional>
@@ -13,6 +14,7 @@
 #include "client/platform/event.h"
 #include "client/platform/object.h"
 #include "client/platform/texture.h"
+#include "rules/match.h"
 
 namespace ludo {
 
@@ -36,16 +38,33 @@ class GameController : public Component {
   std::vector<DiceSprite> diceSpriteList;
   std::vector<Player*> twoPlayers;      // kept
   std::vector<Player*> fourplayers;     // the board's four seats; opposite seats are two apart
-  std::vector<Player*> currentPlayers;  // the seats in play, in turn order
-  int turnPlayerIndex = -1;
+  std::vector<Player*> currentPlayers;  // the seats in play, in turn order (the Match's seat order)
   Player* currentTurnPlayer = nullptr;  // kept
   bool breakTurn = false;
   std::optional<Interpolate::Position> posAnim;  // the latest send-back tween
-  int winnerCount = 0;
-  bool isGameOver = false;
   static inline Event<const std::string&, int, TokenColor> OnPlayerWin;
   std::string secretKey;  // kept
   static inline int turnTIme = 26;
+
+  // The Match the board shows, from the first frame on; null before.
+  const rules::Match* match() const { return match_ ? &*match_ : nullptr; }
+  // Read from the Match: the index in currentPlayers of the seat whose turn it is (-1 before the
+  // first turn), how many seats have finished, whether the match is over.
+  int turnPlayerIndex() const { return match_ ? match_->turn_seat() : -1; }
+  int winnerCount() const { return match_ ? match_->finished_count() : 0; }
+  bool isGameOver() const { return match_ && match_->phase() == rules::Phase::kOver; }
+
+  // The seat's roll: the Match draws its number (the rule against a third six included) when the seat
+  // is to roll; nothing otherwise. The panel's sixCount follows the Match's.
+  std::optional<int> RollFor(Player& seat);
+  // Plays the seat's drawn `number`: the tokens that may move, empty when none can and the Match passed
+  // the turn; nothing when the Match has no such roll of the seat.
+  std::optional<rules::TokenSet> PlayRoll(const Player& seat, int number);
+  // The tokens the Match offers the seat for `number` (empty unless it awaits that seat's choice).
+  rules::TokenSet Offer(const Player& seat, int number) const;
+  // Continues the match from `board` (colours not in play stay in their yards), the seat with the turn
+  // to roll: the Match is made again on it and the tokens are laid out as it says.
+  void ResumeFrom(const rules::BoardState& board);
 
   static Node* getMoveParent();
   static const Sprite* GetSprite(int num);
@@ -78,12 +97,18 @@ class GameController : public Component {
  private:
   // Seats in play from the user state, named and typed, then the first turn drawn.
   void SetUpSeats();
+  // Hands the move that just ended to the Match and shows its outcome.
   void CheckMove(Player& mover, bool isIn);
+  // Lays every seat's tokens out where the Match has them.
+  void ShowMatchBoard();
+  // The index of a seat in currentPlayers, or -1.
+  int SeatIndexOf(const Player& seat) const;
   // The mover rolls again or the turn passes, once its tokens are quiet.
   void ContinueTurn(Player& mover, bool again);
   void FinishSendBack(Player& mover);
 
   static inline Weak<GameController> instance_;
+  std::optional<rules::Match> match_;
   std::optional<Delayed::Action<>> computerPress_;  // the pending dice press of a computer seat
   int sendBacksRunning_ = 0;
   bool sendBackEarnsRoll_ = false;

@@ -1,12 +1,11 @@
-// GameController: the check after every move (captures, finishers, the end of the match, extra rolls) and the
-// send-back.
+// GameController: the move handed to the Match when its walk ends, and its outcome shown: send-backs, finishers,
+// the end of the match, another roll or the next seat.
+#include <algorithm>
 #include <utility>
 
-#include "client/board/board_colors.h"
 #include "client/board/board_events.h"
 #include "client/board/game_controller.h"
 #include "client/board/player_profile.h"
-#include "client/board/rules_bridge.h"
 #include "client/board/token_nodes.h"
 #include "client/common/audio_player.h"
 #include "client/platform/log.h"
@@ -14,56 +13,65 @@
 namespace ludo {
 
 void GameController::CheckPlayerOnSamePoint(Player* turnPlayer_, int /*currentWayPointIndex*/, bool isIn) {
-  // The local referee asks the rules about the move itself (the mover's moved token), so the place
-  // the seat reports is not needed here.
+  // The Match knows the moved token and the square it reaches, so the place the seat reports is not needed.
   GameController* controller = instance();
   if (controller && turnPlayer_) controller->CheckMove(*turnPlayer_, isIn);
 }
 
 void GameController::CheckMove(Player& mover, bool isIn) {
   Tokens* moved = mover.playableToken;
-  if (moved == nullptr) return;
-  const rules::MoveOutcome move = ReplayMove(currentPlayers, mover, *moved, mover.diceNum());
-  if (move.to_index != moved->currentIndex || move.reached_home != isIn) {
-    Log("Move check: the board has token " + std::to_string(moved->tokenValue) + " of " + mover.key + " on " +
-        std::to_string(moved->currentIndex) + ", the rules on " + std::to_string(move.to_index));
+  if (moved == nullptr || !match_) return;
+  const auto found = std::find(mover.tokens.begin(), mover.tokens.end(), moved);
+  const int token = static_cast<int>(found - mover.tokens.begin());
+  // The walk shown is the choice the Match takes now: the turn clock waits for a walking token, so the
+  // Match still awaits this seat's choice.
+  const std::optional<rules::ChoiceOutcome> choice =
+      SeatIndexOf(mover) == match_->turn_seat() ? match_->Choose(token) : std::nullopt;
+  if (!choice) {
+    Log("Move check: token " + std::to_string(moved->tokenValue) + " of " + mover.key +
+        " moved without the match offering it; the board shows the match's position again");
+    ShowMatchBoard();
+    return;
   }
-  // 1. Every token the rules capture is marked and walks back (see docs/local-match.md).
+  const rules::MoveOutcome& move = choice->move;
+  // 1. Every token the Match captured walks back (see docs/local-match.md).
   std::vector<std::pair<std::vector<Node*>, Tokens*>> captured;
-  for (const rules::Capture& capture : move.Captured()) {
-    for (Player* seat : currentPlayers) {
-      if (ToRules(seat->color_) != capture.color || seat->key == mover.key) continue;
-      Tokens* token = seat->tokens[capture.token];
-      captured.emplace_back(token->ResetPosition(), token);
+  if (move.to_index == moved->currentIndex && move.reached_home == isIn) {
+    for (const rules::Capture& capture : move.Captured()) {
+      Tokens* victim = currentPlayers[match_->seats().SeatOf(capture.color)]->tokens[capture.token];
+      captured.emplace_back(victim->ResetPosition(), victim);
     }
+  } else {
+    Log("Move check: the board has token " + std::to_string(moved->tokenValue) + " of " + mover.key + " on " +
+        std::to_string(moved->currentIndex) + ", the match on " + std::to_string(move.to_index) +
+        "; the board shows the match's position");
+    ShowMatchBoard();
   }
   // 2.
   for (Player* seat : currentPlayers)
-    for (Tokens* token : seat->tokens) token->MakeInteractable(true);
-  // 3.
+    for (Tokens* t : seat->tokens) t->MakeInteractable(true);
+  // 3. The Match ranks a finisher.
   if (move.seat_finished) {
-    ++winnerCount;
+    mover.rank = match_->rank(SeatIndexOf(mover));
     mover.isWinner(true);
-    mover.rank = winnerCount;
-    OnPlayerWin.Invoke(mover.username(), winnerCount, mover.color_);
-    ShifTurn();
+    OnPlayerWin.Invoke(mover.username(), mover.rank, mover.color_);
   }
   // 4.
-  if (winnerCount >= static_cast<int>(currentPlayers.size()) - 1) {
+  if (choice->next == rules::NextTurn::kMatchOver) {
     ShifTurn();
-    isGameOver = true;
     BoardEvents::moveSettled.Invoke(mover);
     return;
   }
+  const bool again = choice->next == rules::NextTurn::kSameSeat;
   // 5.
   if (!captured.empty()) {
     sendBacksRunning_ = static_cast<int>(captured.size());
-    sendBackEarnsRoll_ = move.extra_roll;
-    for (auto& [points, token] : captured) StartRoutine(Anim(std::move(points), token, &mover));
+    sendBackEarnsRoll_ = again;
+    for (auto& [points, victim] : captured) StartRoutine(Anim(std::move(points), victim, &mover));
     return;
   }
   // 6.
-  ContinueTurn(mover, move.extra_roll);
+  ContinueTurn(mover, again);
 }
 
 void GameController::ContinueTurn(Player& mover, bool again) {

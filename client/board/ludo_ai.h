@@ -10,7 +10,7 @@ class Player;
 class LudoAI {
  public:
   // One of `candidates` (a token index of `seat`) for `roll`: drawn uniformly among them, or, when
-  // UserData::strongComputer is set, the strong player's choice on the whole board.
+  // UserData::strongComputer is set, the strong player's choice on the Match's board under its capture rule.
   static int ChooseToken(Player& seat, rules::TokenSet candidates, int roll);
 };
 

@@ -8,7 +8,6 @@
 #include "client/board/ludo_ai.h"
 #include "client/board/match_mode.h"
 #include "client/board/player_profile.h"
-#include "client/board/rules_bridge.h"
 #include "client/board/token_nodes.h"
 #include "client/common/audio_player.h"
 #include "client/common/delayed.h"
@@ -118,8 +117,9 @@ void Player::HandleMissCount(int miss_) {
 void Player::setToken(int number) {
   // A pressed token moves by the seat's number, so the offer records the number it is made for.
   diceNum_ = number;
-  // Which tokens may play is the rules' decision; each of them is then offered as a token offers itself.
-  const rules::TokenSet legal = LegalFor(*this, diceNum_);
+  // Which tokens may play is the Match's decision; each of them is then offered as a token offers itself.
+  const GameController* controller = GameController::instance();
+  const rules::TokenSet legal = controller ? controller->Offer(*this, diceNum_) : rules::TokenSet{};
   const bool opens = diceNum_ == 1 || diceNum_ == 6;
   for (int n = 0; n < legal.Count(); ++n) {
     Tokens* token = tokens[legal.Nth(n)];

@@ -87,8 +87,8 @@ class Player : public Component {
   void OnResetPlayerToken();
   // Shows min(max(4 - miss_, 0), markers) of the miss markers.
   void HandleMissCount(int miss_);
-  // Makes `number` the seat's number and offers the tokens that can play it; one candidate (or a computer
-  // seat's choice) is pressed at once.
+  // Makes `number` the seat's number and offers the tokens the Match offers for it; one candidate (or a
+  // computer seat's choice) is pressed at once.
   void setToken(int number);
   void MoveToken(Tokens* token_, int moveCount);
   void OnFirstOpen(Tokens* token_);

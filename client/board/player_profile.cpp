@@ -1,4 +1,4 @@
-// PlayerProfile: the dice press, the local roll with the rule against a third six, the online roll display.
+// PlayerProfile: the dice press, the local roll (its number the Match's), the online roll display.
 #include "client/board/player_profile.h"
 
 #include <algorithm>
@@ -9,14 +9,11 @@
 #include "client/board/board_events.h"
 #include "client/board/game_controller.h"
 #include "client/board/player.h"
-#include "client/board/rules_bridge.h"
 #include "client/common/audio_player.h"
 #include "client/common/remote_image.h"
 #include "client/core/user_data.h"
 #include "client/platform/frame_animation.h"
-#include "client/platform/random.h"
 #include "client/platform/time.h"
-#include "rules/dice.h"
 
 namespace ludo {
 namespace {
@@ -113,8 +110,11 @@ Routine PlayerProfile::DiceAnim() {
   // The changing faces are only a show, so they do not use the game's random source: the number
   // that counts is one draw when the faces stop.
   co_await ChangingFaces(kRollSeconds);
-  RulesRandom random;
-  const int number = rules::RollDie(sixCount, random);
+  // The number is the Match's; it refuses a seat that is not to roll.
+  GameController* controller = GameController::instance();
+  const std::optional<int> drawn = controller && player ? controller->RollFor(*player) : std::nullopt;
+  if (!drawn) co_return;
+  const int number = *drawn;
   ShowFace(number);
   if (lastRollImage) {
     // The face stays in the dice slot after the turn, so every seat's last roll can be read.
@@ -128,7 +128,10 @@ Routine PlayerProfile::DiceAnim() {
 
 void PlayerProfile::CheckToken(int number) {
   if (number == 0 || player == nullptr) return;
-  if (LegalFor(*player, number).Empty()) {
+  GameController* controller = GameController::instance();
+  const std::optional<rules::TokenSet> legal = controller ? controller->PlayRoll(*player, number) : std::nullopt;
+  if (!legal) return;
+  if (legal->Empty()) {
     ShowNoMove();
     OnShiftTurn();
     return;

@@ -37,7 +37,7 @@ class PlayerProfile : public Component {
   std::vector<Node*> turnindicator;  // "your turn" marks
   Node* dice_ = nullptr;             // shown while the seat has the turn
   Sprite defaultDiceImage;
-  int sixCount = 0;      // sixes since the turn last passed to another seat
+  int sixCount = 0;      // sixes since the turn last passed to another seat (the Match's count)
   Node* dice = nullptr;  // shown when the seat is put in play
   std::string url_;
   Node* computerMark = nullptr;  // shown on a computer seat's panel instead of the "your turn" marks
@@ -56,9 +56,10 @@ class PlayerProfile : public Component {
   void url(std::string value);
   void OnSoundPlayed();
   void OnDiceAnimStart();
-  // The local roll: half a second of changing faces, the rule against a third six, then CheckToken.
+  // The local roll: half a second of changing faces, the Match's number (the rule against a third six
+  // applied), then CheckToken.
   Routine DiceAnim();
-  // Plays the number, or passes the turn when no token can play it.
+  // Plays the number the Match drew, or passes the turn when no token can play it.
   void CheckToken(int number);
   void OnDiceShow();
   void ChangeTunImageColor();

@@ -1,4 +1,4 @@
-// The board's components as the shared rules see them: token positions, the random source, a move replayed.
+// The board's components as the shared rules see them: token positions, the random source, a position laid out.
 #pragma once
 
 #include <span>
@@ -6,7 +6,6 @@
 #include "client/board/player.h"
 #include "client/platform/random.h"
 #include "rules/board_state.h"
-#include "rules/moves.h"
 #include "rules/random_source.h"
 
 namespace ludo {
@@ -21,11 +20,8 @@ class RulesRandom final : public rules::RandomSource {
 int PathIndexOf(const Tokens& token);
 // Where every token of the given seats stands; other colours are left in the yard.
 rules::BoardState BoardOf(std::span<Player* const> seats);
-// The tokens of a seat that can play `roll`, in token order.
-rules::TokenSet LegalFor(const Player& seat, int roll);
-// The move that just ended for `token` of `mover`, worked out again by the rules from the position
-// before it (the token stepped back by `roll`, to the yard when it was an opening): where it ends,
-// what it captures, whether it reached home, finished the seat or earns another roll.
-rules::MoveOutcome ReplayMove(std::span<Player* const> seats, const Player& mover, const Tokens& token, int roll);
+// Puts the seat's tokens where `board` has its colour's tokens (through the seat's own position restore)
+// and counts those at home.
+void ShowPositions(Player& seat, const rules::BoardState& board);
 
 }  // namespace ludo

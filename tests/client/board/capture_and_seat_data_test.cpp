@@ -163,7 +163,7 @@ TEST_F(TokenTest, AnOfferedTokenMovesByTheNumberOfTheOffer) {
   PlaceTokens(TokenColor::RED, {10, 20, 0, 0});
   Player& red = seat(TokenColor::RED);
   red.diceNum(5);
-  red.setToken(3);
+  Roll(TokenColor::RED, 3);
   ASSERT_EQ(Offered(TokenColor::RED), (std::vector<int>{0, 1}));
   Click("RedToken0");
   RunFor(0.6 + kStep);

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "client/board/board_colors.h"
 #include "client/board/game_controller.h"
 #include "client/board/player_profile.h"
+#include "client/board/rules_bridge.h"
 #include "client/core/user_data.h"
 #include "client/platform/paths.h"
 #include "client/platform/prefs.h"
@@ -84,20 +86,27 @@ class MainSceneTest : public EngineFixture {
     RunFor(PlayerProfile::kRollSeconds + PlayerProfile::kRollPauseSeconds);
   }
 
-  // Puts the seat's tokens on path indices (0 yard, 57 home) through the seat's own position restore.
+  // Puts the seat's tokens on path indices (0 yard, 57 home): the match goes on from there, the seat with the
+  // turn to roll.
   void PlaceTokens(TokenColor color, std::initializer_list<int> indices) {
-    Player& s = seat(color);
-    Data data;
+    rules::BoardState board = controller().match()->board();
     int t = 0;
-    for (int index : indices) data.Items.push_back({t++, index});
-    s.tokenData(data);
-    s.totalHomeCount = 0;
-    for (Tokens* tk : s.tokens) {
-      tk->home = tk->isOpen && tk->currentIndex == rules::kHomeIndex;
-      s.totalHomeCount += tk->home ? 1 : 0;
-    }
-    s.OnResetPlayerToken();
+    for (int index : indices) board.Set(ToRules(color), t++, index);
+    controller().ResumeFrom(board);
     Frame();
+  }
+
+  // At rest, the board shows the Match: every token where the Match has it, the finishers' places, and while
+  // it goes on the turn and the six count of the seat the Match gives the turn to.
+  void ExpectBoardShowsMatch() {
+    const rules::Match& match = *controller().match();
+    const auto& inPlay = controller().currentPlayers;
+    EXPECT_TRUE(BoardOf(inPlay) == match.board()) << "the tokens stand elsewhere than in the Match";
+    for (std::size_t i = 0; i < inPlay.size(); ++i)
+      EXPECT_EQ(inPlay[i]->rank, match.rank(static_cast<int>(i))) << ColorName(inPlay[i]->color_);
+    if (match.phase() == rules::Phase::kOver) return;
+    ASSERT_EQ(TurnSeat(), inPlay[match.turn_seat()]) << "the board gives the turn to another seat than the Match";
+    EXPECT_EQ(TurnSeat()->profile->sixCount, match.sixes_this_turn());
   }
 
   // The path index of a token: 0 in the yard.

@@ -66,6 +66,7 @@ TEST_P(MoveRulesTest, RollOfferAndOutcome) {
   }
   EXPECT_EQ(TurnSeat(), s.rollsAgain ? &seat(TokenColor::RED) : &seat(TokenColor::GREEN));
   EXPECT_EQ(scriptLeft(), 0u);
+  ExpectBoardShowsMatch();
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, MoveRulesTest, ::testing::ValuesIn(kSituations),

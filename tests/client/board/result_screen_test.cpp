@@ -53,7 +53,7 @@ TEST_P(WholeMatchTest, ComputerSeatsPlayToTheResultAndTheMenuButtonLeadsToTheLob
   while (!PopupShown() && Time::time() < limit) Frame();
   ASSERT_TRUE(PopupShown()) << "no result after " << limit << " s";
   EXPECT_FALSE(OnWinner::isGameRunning);
-  EXPECT_TRUE(controller().isGameOver);
+  EXPECT_TRUE(controller().isGameOver());
 
   // One line per seat in play, in seat order, the seat that did not finish too (last place).
   const std::vector<WinnerItemList*> lines = Lines();
@@ -74,6 +74,7 @@ TEST_P(WholeMatchTest, ComputerSeatsPlayToTheResultAndTheMenuButtonLeadsToTheLob
   }
   std::sort(places.begin(), places.end());
   for (int p = 1; p <= seats; ++p) EXPECT_EQ(places[p - 1], p);
+  ExpectBoardShowsMatch();
 
   // The match stays over: no turn is given any more.
   Player* last = TurnSeat();
