@@ -66,6 +66,13 @@ int Run(const ludo::server::app::Settings& settings) {
   if (settings.bench_commands) ludo_ext::AddBenchCommands(server);
   if (settings.demo) ludo_ext::SeedDemoMembers(store);
 
+  // Caught from before "listening on" is printed: whoever reads that line may stop the server at once.
+  asio::signal_set signals(io, SIGINT, SIGTERM);
+  signals.async_wait([&](const asio::error_code& ec, int signal) {
+    if (ec) return;
+    LogLine(std::string("received ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+    server.Shutdown("The server is shutting down", [&io] { io.stop(); });
+  });
   const std::uint16_t port = server.Start();
   app::WarnIfExposed(settings.core.host, "the game listener (plain TCP)");
   std::unique_ptr<app::HealthListener> http;
@@ -79,12 +86,6 @@ int Run(const ludo::server::app::Settings& settings) {
   if (http) std::printf("http listening on %s:%u\n", settings.core.host.c_str(), static_cast<unsigned>(http->port()));
   std::fflush(stdout);
 
-  asio::signal_set signals(io, SIGINT, SIGTERM);
-  signals.async_wait([&](const asio::error_code& ec, int signal) {
-    if (ec) return;
-    LogLine(std::string("received ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
-    server.Shutdown("The server is shutting down", [&io] { io.stop(); });
-  });
   io.run();
   LogLine("ludo-server stopped");
   return 0;
