@@ -88,7 +88,7 @@ inline constexpr const char* kMsgNumber = "msgNumber";
 // ---- User variables ----
 namespace var {
 // Set by the lobby before a match.
-inline constexpr const char* kColor = "color";
+inline constexpr const char* kColor = "color";  // int: RED 1, BLUE 2, GREEN 3, YELLOW 4 (also a result's colorIndex)
 inline constexpr const char* kNickname = "nickname";
 inline constexpr const char* kProfile = "profile";
 // A chosen move: the token number and the mover's name.

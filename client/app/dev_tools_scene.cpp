@@ -1,13 +1,15 @@
-// "DevTools": buttons for the manual connection controls, a typed test request and an injected response, with a
-// line that shows the connection's state. Only ludo-dev registers it.
+// "DevTools": buttons for the manual connection controls, a typed test request, an injected response and the test
+// table join, with a line that shows the connection's state. Only ludo-dev registers it.
 #include "client/app/dev_tools_scene.h"
 
 #include <functional>
 #include <string>
 
+#include "client/lobby/message_manager.h"
 #include "client/net/dev/dummy_sfs_response.h"
 #include "client/net/dev/mono_extension_request.h"
 #include "client/net/dev/mono_sfs_connection.h"
+#include "client/net/dev/test_table_join.h"
 #include "client/net/sfs.h"
 #include "client/net/sfs_config.h"
 #include "client/platform/engine.h"
@@ -75,6 +77,12 @@ void RegisterDevToolsScene() {
           ->AddListener(b.action);
       y += 124;
     }
+    // The test join under any user name: the name typed here, then the fixed test table.
+    auto* testJoin = screen->AddComponent<TestTableJoin>();
+    testJoin->testingUsername = ui::TextField(screen, "DevTestUser", 80, y, 300, 96, "User name");
+    testJoin->notify = [](const std::string& text) { MessageManager::Show(text); };
+    ui::RoundButton(screen, "DevTestJoin", 400, y, 240, 96, "Test join", ui::colors::kPanelEdge, ui::colors::kText, 30)
+        ->AddListener([testJoin] { testJoin->RequestTesting(); });
     BuildOverlay(root);
     screen->SetActive(true);
   });

@@ -3,7 +3,6 @@
 
 #include "client/lobby/leader_board_item_list.h"
 #include "client/platform/engine.h"
-#include "client/platform/layout.h"
 #include "client/scenes/lobby_icons.h"
 #include "client/scenes/lobby_widgets.h"
 #include "client/scenes/ui_kit.h"
@@ -48,13 +47,7 @@ LeaderBoard* BuildLeaderboardPanel(Node& root, Node* host, const std::vector<But
   Node* panel = modal->FindChild("Panel");
   lobby_ui::Icon(panel, "Trophy", 366, 26, 60, 60, lobby_icons::Trophy());
 
-  Node* viewport = AddNode(panel, "LeaderboardView", 24, 112, kListWidth, 944);
-  viewport->AddComponent<Image>(Color{0, 0, 0, 0});  // takes the drags that scroll the list
-  viewport->AddComponent<RectMask>();
-  auto* scroll = viewport->AddComponent<ScrollRect>();
-  Node* list = AddNode(viewport, "LeaderboardList", 0, 0, kListWidth, 0);
-  list->AddComponent<VerticalLayout>()->spacing = 10;
-  scroll->content(list);
+  Node* list = lobby_ui::ScrollingList(panel, "Leaderboard", 24, 112, kListWidth, 944);
   BuildColumnHeads(list);
 
   auto* board = host->AddComponent<LeaderBoard>();

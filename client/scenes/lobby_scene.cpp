@@ -1,6 +1,9 @@
 // The "Lobby" scene: the member's header and statistics, the daily reward, the modes, the ways out, the ranking,
-// the local-match setup over the lobby, and the panels of a lost connection and of a login elsewhere.
+// the local-match setup and the table screen over the lobby, and the panels of a lost connection and of a login
+// elsewhere.
+#include "client/board/board_art.h"
 #include "client/common/audio_player.h"
+#include "client/core/common_data.h"
 #include "client/lobby/color_tween.h"
 #include "client/lobby/lobby_manager.h"
 #include "client/lobby/message_manager.h"
@@ -16,6 +19,7 @@
 #include "client/scenes/local_setup_overlay.h"
 #include "client/scenes/overlay.h"
 #include "client/scenes/support_panel.h"
+#include "client/scenes/tables_panel.h"
 #include "client/scenes/ui_kit.h"
 
 namespace ludo {
@@ -23,9 +27,14 @@ namespace {
 
 namespace colors = ui::colors;
 
-constexpr const char* kOnlineSoon = "Online tables are coming soon. Try a local match!";
 constexpr const char* kPrivateSoon = "Private tables are coming soon.";
 constexpr const char* kTournamentsSoon = "Tournaments are coming soon.";
+
+std::vector<Sprite> TokenPictures() {
+  std::vector<Sprite> out;
+  for (int i = 0; i < 4; ++i) out.push_back(board_art::Token(static_cast<TokenColor>(i), 64));
+  return out;
+}
 
 // A round switch with its "on" and "off" pictures; the lobby shows one of them.
 Button* SoundSwitch(Node* parent, std::string name, float x, Sprite on, Sprite off, Weak<Node>& onIcon,
@@ -109,8 +118,8 @@ void BuildRewards(Node* screen) {
 }
 
 // The modes and the account area; returns the leaderboard's open button.
-Button* BuildModes(Node* screen, Lobby* lobby, Node* setupOverlay) {
-  // Online screens are not built yet: each mode says so in a notice.
+Button* BuildModes(Node* screen, Lobby* lobby, Node* setupOverlay, Node* tablesOverlay) {
+  // Private tables and tournaments are not built yet: each mode says so in a notice.
   auto soon = [lobby](const char* text) {
     return [lobby, text] {
       lobby->OnGameClick(false);
@@ -119,7 +128,10 @@ Button* BuildModes(Node* screen, Lobby* lobby, Node* setupOverlay) {
   };
   lobby_ui::ModeCard(screen, "OnlineButton", 28, 532, 324, 190, colors::kBlue, lobby_icons::Globe(), "Play Online",
                      "2 or 4 players")
-      ->AddListener(soon(kOnlineSoon));
+      ->AddListener([lobby, tablesOverlay] {
+        lobby->OnGameClick(false);
+        ShowTablesOverlay(tablesOverlay);
+      });
   lobby_ui::ModeCard(screen, "LocalButton", 368, 532, 324, 190, Color::Rgb(0x2E9E50), lobby_icons::Tokens(),
                      "Local Match", "Pass and play")
       ->AddListener([lobby, setupOverlay] {
@@ -218,6 +230,9 @@ void BuildSignedOutPopUp(Node& root, Lobby* lobby) {
 void RegisterLobbyScene() {
   Engine::RegisterScene("Lobby", [](Node& root) {
     ui::Background(root);
+    // The scene's colour table: the wire index and picture of each token colour.
+    root.AddChild("CommonData")->AddComponent<CommonData>()->tokenColorData =
+        CommonData::StandardColors(TokenPictures());
     // The scene's sounds, ready before the lobby reads their switches.
     root.AddChild("Audio")->AddComponent<AudioPlayer>();
     // Built hidden and shown once wired, so that every component's first show sees the whole screen.
@@ -231,7 +246,8 @@ void RegisterLobbyScene() {
     Node* setupOverlay = BuildLocalSetupOverlay(root, [lobby] {
       if (!SFS::connectedToServer()) lobby->OnConnectionDown();
     });
-    Button* leaderboard = BuildModes(screen, lobby, setupOverlay);
+    Node* tablesOverlay = BuildTablesOverlay(root);
+    Button* leaderboard = BuildModes(screen, lobby, setupOverlay, tablesOverlay);
     BuildBottomBar(screen, lobby, BuildSupportOverlay(root));
     BuildLeaderboardPanel(root, screen, {leaderboard});
     BuildRetryPopUp(root, lobby, setupOverlay);

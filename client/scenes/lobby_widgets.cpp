@@ -2,6 +2,7 @@
 #include "client/scenes/lobby_widgets.h"
 
 #include "client/platform/engine.h"
+#include "client/platform/layout.h"
 #include "client/scenes/ui_kit.h"
 
 namespace ludo::lobby_ui {
@@ -89,6 +90,17 @@ Button* ModeStrip(Node* parent, std::string name, float x, float y, float w, flo
   ui::Label(n, "Label", 44 + iconSize, 0, w - 56 - iconSize, h, std::move(title), 30, colors::kText, HAlign::Left,
             true);
   return button;
+}
+
+Node* ScrollingList(Node* parent, const std::string& name, float x, float y, float w, float h) {
+  Node* viewport = AddNode(parent, name + "View", x, y, w, h);
+  viewport->AddComponent<Image>(Color{0, 0, 0, 0});  // takes the drags that scroll the list
+  viewport->AddComponent<RectMask>();
+  auto* scroll = viewport->AddComponent<ScrollRect>();
+  Node* list = AddNode(viewport, name + "List", 0, 0, w, 0);
+  list->AddComponent<VerticalLayout>()->spacing = 10;
+  scroll->content(list);
+  return list;
 }
 
 }  // namespace ludo::lobby_ui

@@ -29,4 +29,8 @@ Button* ModeCard(Node* parent, std::string name, float x, float y, float w, floa
 Button* ModeStrip(Node* parent, std::string name, float x, float y, float w, float h, Color fill, Sprite icon,
                   std::string title);
 
+// A masked viewport "<name>View" at (x, y, w, h) of `parent` that scrolls its list "<name>List" of rows laid out
+// top to bottom, 10 apart. Returns the list.
+Node* ScrollingList(Node* parent, const std::string& name, float x, float y, float w, float h);
+
 }  // namespace ludo::lobby_ui

@@ -1,20 +1,15 @@
 // Layout of the local-match setup panel and the wiring of its selectors to the setup screen.
 #include "client/scenes/local_setup_panel.h"
 
-#include <array>
-
 #include "client/core/player_local_preference.h"
 #include "client/core/seat_row.h"
 #include "client/platform/engine.h"
+#include "client/scenes/colour_choice.h"
 #include "client/scenes/ui_kit.h"
 #include "rules/seats.h"
 
 namespace ludo {
 namespace {
-
-constexpr std::array<const char*, 4> kColorNames{"RED", "BLUE", "GREEN", "YELLOW"};
-constexpr std::array<Color, 4> kColors{ui::colors::kRed, ui::colors::kBlue, ui::colors::kGreenToken,
-                                       ui::colors::kYellow};
 
 // The seating of a local match: the colour seat `seat` plays, or the panel's edge colour when the
 // player count leaves the seat out.
@@ -22,27 +17,7 @@ Color SeatColourOf(int seat, TokenColor chosen, TotalPlayer count) {
   const rules::SeatList seats =
       rules::SeatList::ForLocalMatch(SeatCount(count), static_cast<rules::Color>(static_cast<int>(chosen)));
   if (seat < 0 || seat >= seats.Count()) return ui::colors::kPanelEdge;
-  return kColors[rules::ColorIndex(seats.At(seat))];
-}
-
-void BuildColorButtons(Node* panel) {
-  ui::Label(panel, "ColorTitle", 40, 28, 560, 40, "Your colour", 30, ui::colors::kMuted);
-  for (int i = 0; i < 4; ++i) {
-    float x = 52 + i * 142.f;
-    Node* n = AddNode(panel, std::string("Color_") + kColorNames[i], x, 80, 112, 112);
-    // The mark sits behind the colour disc: a bright ring around it.
-    Node* mark = AddNode(n, "Indicator", -10, -10, 132, 132);
-    mark->AddComponent<Image>(Color{1, 1, 1, 1}, paint::Shape::Ring, 8)->raycastTarget(false);
-    Node* disc = AddNode(n, "Disc", 6, 6, 100, 100);
-    disc->AddComponent<Image>(kColors[i], paint::Shape::Circle)->raycastTarget(false);
-    Node* shine = AddNode(disc, "Shine", 28, 20, 44, 26);
-    shine->AddComponent<Image>(Color{1, 1, 1, 0.35f}, paint::Shape::Circle)->raycastTarget(false);
-    n->AddComponent<Image>(Color{1, 1, 1, 0}, paint::Shape::Circle);  // the touch area
-    auto* selection = n->AddComponent<TokenSelection>();
-    selection->color_ = static_cast<TokenColor>(i);
-    selection->tokenButton = n->AddComponent<Button>();
-    selection->indicator = mark;
-  }
+  return TokenColour(static_cast<TokenColor>(rules::ColorIndex(seats.At(seat))));
 }
 
 void BuildPlayerCountButtons(Node* panel) {
@@ -97,7 +72,7 @@ Node* BuildLocalSetupPanel(Node* parent) {
   // Built hidden and shown once wired, so every component's first show sees its references set.
   panel->SetActive(false);
   auto* screen = panel->AddComponent<PlayerLocalPreference>();
-  BuildColorButtons(panel);
+  BuildColourChoice(panel, 28);
   BuildPlayerCountButtons(panel);
   BuildSeatRows(panel, screen);
   ui::Label(panel, "Hint", 40, 888, 560, 30, "Empty names play as Player1, Player2, ...", 24, ui::colors::kMuted,

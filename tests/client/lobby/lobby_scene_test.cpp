@@ -118,7 +118,7 @@ TEST_F(LobbySceneTest, ModeButtonsSetTheModeFlags) {
     bool isLocal;
     const char* notice;
   };
-  const Case cases[] = {{"OnlineButton", false, "Online tables are coming soon. Try a local match!"},
+  const Case cases[] = {{"OnlineButton", false, nullptr},
                         {"PrivateButton", false, "Private tables are coming soon."},
                         {"TournamentButton", false, "Tournaments are coming soon."}};
   for (const Case& c : cases) {
@@ -128,7 +128,12 @@ TEST_F(LobbySceneTest, ModeButtonsSetTheModeFlags) {
     Click(c.button);
     EXPECT_EQ(UserData::isLocal, c.isLocal);
     EXPECT_FALSE(UserData::isCom);
-    EXPECT_EQ(Notice(), c.notice);
+    if (c.notice) {
+      EXPECT_EQ(Notice(), c.notice);
+    } else {
+      ASSERT_TRUE(Shown("TablesOverlay")) << "the table screen opens";
+      Click("CloseTablesButton");
+    }
   }
   lobby()->ComClick();
   EXPECT_FALSE(UserData::isLocal);
