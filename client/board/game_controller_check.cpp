@@ -27,6 +27,9 @@ void GameController::CheckMove(Player& mover, bool isIn) {
   // Match still awaits this seat's choice.
   const std::optional<rules::ChoiceOutcome> choice =
       SeatIndexOf(mover) == match_->turn_seat() ? match_->Choose(token) : std::nullopt;
+  // 2. (first, so that tokens react again also after a move the Match refused)
+  for (Player* seat : currentPlayers)
+    for (Tokens* t : seat->tokens) t->MakeInteractable(true);
   if (!choice) {
     Log("Move check: token " + std::to_string(moved->tokenValue) + " of " + mover.key +
         " moved without the match offering it; the board shows the match's position again");
@@ -47,9 +50,6 @@ void GameController::CheckMove(Player& mover, bool isIn) {
         "; the board shows the match's position");
     ShowMatchBoard();
   }
-  // 2.
-  for (Player* seat : currentPlayers)
-    for (Tokens* t : seat->tokens) t->MakeInteractable(true);
   // 3. The Match ranks a finisher.
   if (move.seat_finished) {
     mover.rank = match_->rank(SeatIndexOf(mover));

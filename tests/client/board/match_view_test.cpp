@@ -101,10 +101,12 @@ TEST_F(MatchViewTest, AMoveTheMatchDidNotOfferIsTakenBack) {
   PlaceTokens(TC::RED, {10, 0, 0, 0});
   Player& red = seat(TC::RED);
   red.diceNum(4);
+  red.DisableToken();  // as a press does
   red.MoveToken(red.tokens[0], 4);
   while (red.isWalking()) Frame();
   EXPECT_EQ(IndexOf(TC::RED, 0), 10);
   EXPECT_EQ(token(TC::RED, 0).node()->parent(), red.wayPoints[9]->node());
+  for (Tokens* t : red.tokens) EXPECT_TRUE(t->tokenButton->interactable());
   ExpectBoardShowsMatch();
   Roll(TC::RED, 4);  // the Match still has red to roll
   RunFor(1.0);
