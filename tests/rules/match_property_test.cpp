@@ -1,4 +1,4 @@
-// Many seeded computer matches of every size, checking invariants after every step.
+// Many seeded computer matches of every size under both capture rules, checking invariants after every step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +51,8 @@ class InvariantObserver {
       expected.Set(capture.color, capture.token, kYardIndex);
     }
     if (after != expected) return Fail("a token other than the mover and the captured ones changed");
+    if (choice.move.capture_count != ExpectedCaptures(match.capture_rule(), choice.move.to_index))
+      return Fail("captured " + std::to_string(choice.move.capture_count) + " tokens, the rule gives another count");
     captures_ += choice.move.capture_count;
     if (choice.next != NextTurn::kSameSeat) sixes_ = 0;
     return match.phase() == Phase::kOver || TurnIsWithAnUnfinishedSeat(match);
@@ -63,6 +65,25 @@ class InvariantObserver {
   bool Fail(std::string what) {
     failure_ = std::move(what);
     return false;
+  }
+  // How many tokens the landing captures, counted on the grid's cells: one of every other seat standing there
+  // (one per seat), or one when it stands there alone (lone token); none on a safe square.
+  int ExpectedCaptures(CaptureRule rule, int to_index) const {
+    if (!OnTrack(to_index) || IsSafeIndex(mover_, to_index)) return 0;
+    const Cell landing = PathCell(mover_, to_index);
+    int seats = 0, tokens = 0;
+    for (int c = 0; c < kColorCount; ++c) {
+      const Color other = ColorAt(c);
+      if (other == mover_) continue;
+      int here = 0;
+      for (int t = 0; t < kTokensPerSeat; ++t) {
+        const int at = before_.At(other, t);
+        here += OnTrack(at) && PathCell(other, at) == landing ? 1 : 0;
+      }
+      seats += here > 0 ? 1 : 0;
+      tokens += here;
+    }
+    return rule == CaptureRule::kOnePerSeat ? seats : (tokens == 1 ? 1 : 0);
   }
   bool TurnIsWithAnUnfinishedSeat(const Match& match) {
     if (match.rank(match.turn_seat()) != 0) return Fail("a finished seat has the turn");
@@ -79,6 +100,7 @@ class InvariantObserver {
 struct Config {
   int seats;
   std::vector<PlayerKind> kinds;
+  CaptureRule rule = kLocalCaptureRule;
 };
 
 TEST(MatchPropertyTest, SeededMatchesKeepEveryInvariantAndEnd) {
@@ -90,13 +112,16 @@ TEST(MatchPropertyTest, SeededMatchesKeepEveryInvariantAndEnd) {
       {3, {kRandom, kStrong, kRandom}},
       {4, {kRandom, kRandom, kRandom, kRandom}},
       {4, {kStrong, kStrong, kStrong, kStrong}},
+      {2, {kStrong, kRandom}, kOnlineCaptureRule},
+      {4, {kRandom, kRandom, kRandom, kRandom}, kOnlineCaptureRule},
+      {4, {kStrong, kStrong, kStrong, kStrong}, kOnlineCaptureRule},
   };
   SeededRandom random(20240601);
   for (const Config& config : configs) {
     std::int64_t captures = 0;
     for (int m = 0; m < 300; ++m) {
       const auto seats = SeatList::ForLocalMatch(config.seats, ColorAt(m % kColorCount));
-      Match match = Match::WithRandomFirst(seats, random);
+      Match match = Match::WithRandomFirst(seats, random, config.rule);
       InvariantObserver observer;
       const PlayResult result = PlayComputerMatch(match, config.kinds, random, observer, 5000);
       ASSERT_EQ(result.end, PlayEnd::kOver) << config.seats << " seats, match " << m << ": " << observer.failure();
