@@ -52,6 +52,7 @@ inline constexpr const char* kRefusalText = "m";         // "JoinTournament"
 inline constexpr const char* kSeq = "seq";
 inline constexpr const char* kJoin = "join";
 inline constexpr const char* kRoomId = "roomId";
+using match::key::kAmount;  // "BenchMember": the balance of a funded bench account
 }  // namespace key
 
 }  // namespace ludo::protocol::lobby

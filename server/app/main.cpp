@@ -63,7 +63,7 @@ int Run(const ludo::server::app::Settings& settings) {
                                settings.accounts, ludo_ext::LoadOrCreateServerKey(data_folder + "/" + kServerKeyFile));
   ludo_ext::LobbyCommands lobby(store, settings.lobby);
   lobby.Register(server);
-  if (settings.bench_commands) ludo_ext::AddBenchCommands(server);
+  if (settings.bench_commands) ludo_ext::AddBenchCommands(server, store);
   if (settings.demo) ludo_ext::SeedDemoMembers(store);
 
   // Caught from before "listening on" is printed: whoever reads that line may stop the server at once.

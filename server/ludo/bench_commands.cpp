@@ -2,17 +2,42 @@
 #include "server/ludo/bench_commands.h"
 
 #include <atomic>
+#include <ctime>
+#include <optional>
 
 #include "protocol/lobby_names.h"
 #include "server/core/pending_request.h"
 #include "server/ludo/ludo_extension.h"
+#include "server/ludo/user_detail.h"
+#include "server/ludo/wall_clock.h"
 
 namespace ludo::server::ludo_ext {
 
 namespace pr = protocol;
 namespace names = protocol::lobby;
 
-void AddBenchCommands(GameServer& server) {
+namespace {
+constexpr const char* kBenchSeed = "bench_seed";
+
+// The member account of a funded bench user: made when missing (a name left by an earlier run on the same
+// database is taken over), then topped up to `amount` through the ledger. Nothing when the store refuses.
+std::optional<std::int64_t> FundedBenchMember(store::MemberStore& store, const std::string& name, std::int32_t amount) {
+  if (!store.FindMember(name)) {
+    const std::time_t now = WallClockNow();
+    store::SeededMember seeded;
+    // No password hash: no password logs into a bench account.
+    seeded.member = store::NewMember{name, name, name + "@bench.invalid", "", "Bench", "", amount};
+    store.CreateSeededMember(seeded, UtcText(now), UtcDate(now), kBenchSeed);
+  }
+  const auto member = store.FindMember(name);
+  if (!member) return std::nullopt;
+  if (member->amount < amount && !store.ApplyLedger(member->id, amount - member->amount, kBenchSeed, name))
+    return std::nullopt;
+  return member->id;
+}
+}  // namespace
+
+void AddBenchCommands(GameServer& server, store::MemberStore& store) {
   auto room_extension = std::make_shared<RoomExtension>();
   auto echo = [](Request& r) {
     r.Reply(r.params);
@@ -41,11 +66,17 @@ void AddBenchCommands(GameServer& server) {
   };
   // A bench user is no account (member id 0) and exists only with the bench commands on; "#" keeps its
   // name apart from every account name.
-  auto bench_member = [next = std::make_shared<std::atomic<std::uint64_t>>(1)](Request& r) {
-    const bool guest = r.user->guest;
-    if (guest) r.server.BindMember(*r.user, "bench#" + std::to_string((*next)++), 0);
+  auto bench_member = [&store, next = std::make_shared<std::atomic<std::uint64_t>>(1)](Request& r) {
+    bool made = r.user->guest;
+    if (made) {
+      const std::string name = "bench#" + std::to_string((*next)++);
+      const std::int32_t amount = r.params.TryGetInt(names::key::kAmount).value_or(0);
+      const auto member_id = amount > 0 ? FundedBenchMember(store, name, amount) : std::optional<std::int64_t>(0);
+      made = member_id.has_value();
+      if (made) r.server.BindMember(*r.user, name, *member_id);
+    }
     pr::ParamObject answer;
-    answer.PutBool(names::key::kStatus, guest);
+    answer.PutBool(names::key::kStatus, made);
     answer.PutUtfString(names::key::kName, r.user->name);
     r.Reply(answer);
   };
