@@ -10,8 +10,10 @@
 
 #include "bench/loadgen/load_worker.h"
 #include "bench/loadgen/loopback_floor.h"
+#include "bench/loadgen/match_mode.h"
 #include "bench/loadgen/options.h"
 #include "bench/loadgen/proc_stats.h"
+#include "bench/loadgen/report.h"
 #include "bench/loadgen/slow_frame_flood.h"
 #include "bench/loadgen/verdict.h"
 
@@ -28,61 +30,10 @@ void RaiseFileLimit() {
   }
 }
 
-void Print(const char* name, double value) { std::printf("%s: %.3f\n", name, value); }
-
-// The CPU time the server, its threads, this process and each worker had used at one moment.
-struct CpuSample {
-  Clock::time_point at;
-  double server = 0;
-  std::map<pid_t, double> server_threads;
-  double own = 0;
-  std::vector<double> workers;
-};
-
-CpuSample Sample(pid_t server, const Workers& workers) {
-  CpuSample s{Clock::now(), ProcessCpuSeconds(server), ThreadCpuSeconds(server), OwnCpuSeconds(), {}};
-  for (const auto& w : workers) s.workers.push_back(w->CpuSeconds());
-  return s;
-}
-
-// The server's CPU between two samples: in all, as a share of one core, and of its busiest thread, which shows
-// whether one thread is the bottleneck; returns its CPU seconds.
-double PrintServerCpu(pid_t server, const CpuSample& a, const CpuSample& b) {
-  const double elapsed = std::chrono::duration<double>(b.at - a.at).count();
-  const double cpu = b.server - a.server;
-  Print("server_cpu_seconds", cpu);
-  Print("server_cpu_percent", 100 * cpu / elapsed);
-  std::printf("server_threads: %d\n", ProcessThreadCount(server));
-  Print("server_busiest_thread_cpu_percent", 100 * BusiestThreadSeconds(a.server_threads, b.server_threads) / elapsed);
-  return cpu;
-}
-
-// This process's CPU between two samples, and its busiest worker's: near 100 % the load generator, not the
-// server, sets the pace.
-void PrintLoadGenCpu(const CpuSample& a, const CpuSample& b) {
-  const double elapsed = std::chrono::duration<double>(b.at - a.at).count();
-  double busiest = 0;
-  for (std::size_t i = 0; i < a.workers.size(); ++i) busiest = std::max(busiest, b.workers[i] - a.workers[i]);
-  Print("loadgen_cpu_seconds", b.own - a.own);
-  Print("loadgen_cpu_cores_used", (b.own - a.own) / elapsed);
-  Print("loadgen_busiest_worker_cpu_percent", 100 * busiest / elapsed);
-}
-
-// Nearest rank, as other servers' benchmarks report it.
-double PercentileMs(const std::vector<std::uint32_t>& sorted, double p) {
-  if (sorted.empty()) return 0;
-  const auto rank =
-      std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size()))));
-  return sorted[rank - 1] / 1000.0;
-}
-
-void PrintPercentiles(const char* prefix, std::vector<std::uint32_t>& values) {
-  std::sort(values.begin(), values.end());
-  const std::string p(prefix);
-  Print((p + "_p50_ms").c_str(), PercentileMs(values, 0.50));
-  Print((p + "_p99_ms").c_str(), PercentileMs(values, 0.99));
-  Print((p + "_p999_ms").c_str(), PercentileMs(values, 0.999));
-  Print((p + "_max_ms").c_str(), values.empty() ? 0 : values.back() / 1000.0);
+std::vector<double> WorkerCpu(const Workers& workers) {
+  std::vector<double> seconds;
+  for (const auto& w : workers) seconds.push_back(w->CpuSeconds());
+  return seconds;
 }
 
 Losses SumLosses(const Workers& workers) {
@@ -93,9 +44,9 @@ Losses SumLosses(const Workers& workers) {
 
 // Idle mode: the seated connections are held; the server's memory and its CPU over the hold are read.
 int RunIdle(const Options& options, Shared& shared, Workers& workers, double rss_before) {
-  const CpuSample a = Sample(options.server_pid, workers);
+  const CpuSample a = Sample(options.server_pid, WorkerCpu(workers));
   std::this_thread::sleep_for(std::chrono::duration<double>(options.idle_hold_seconds));
-  const CpuSample b = Sample(options.server_pid, workers);
+  const CpuSample b = Sample(options.server_pid, WorkerCpu(workers));
   const double rss = ProcessRssMiB(options.server_pid);
   const int n = std::max(1, shared.ready.load());
   Print("idle_hold_seconds", std::chrono::duration<double>(b.at - a.at).count());
@@ -117,9 +68,9 @@ int RunRequests(const Options& options, Shared& shared, Workers& workers) {
   shared.window.Open(Clock::now() + seconds(options.warmup_seconds), seconds(options.seconds),
                      seconds(options.grace_seconds));
   std::this_thread::sleep_until(shared.window.start());
-  const CpuSample a = Sample(options.server_pid, workers);
+  const CpuSample a = Sample(options.server_pid, WorkerCpu(workers));
   std::this_thread::sleep_until(shared.window.end());
-  const CpuSample b = Sample(options.server_pid, workers);
+  const CpuSample b = Sample(options.server_pid, WorkerCpu(workers));
   const double rss = ProcessRssMiB(options.server_pid);
   std::this_thread::sleep_until(shared.window.cutoff());
   for (auto& w : workers) w->Stop();
@@ -173,6 +124,7 @@ int main(int argc, char** argv) {
   }
   RaiseFileLimit();
   if (options.mode == Mode::kSlowFrame) return RunSlowFrameFlood(options);
+  if (options.mode == Mode::kMatch) return RunMatchMode(options);
   const int threads = options.threads > 0 ? options.threads : std::clamp(options.connections / 100, 1, 8);
   Shared shared(options);
   const double rss_before = ProcessRssMiB(options.server_pid);

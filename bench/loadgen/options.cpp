@@ -9,6 +9,8 @@ namespace ludo::loadgen {
 const char* Usage() {
   return "Usage: ludo-loadgen --port P --connections N --seconds S --server-pid PID\n"
          "                    [--mode echo|idle|login|slow-frame] [--rate R] [--warmup S] [--grace S]\n"
+         "       ludo-loadgen --mode match --matches N --seconds S --port P --server-pid PID [--pace human|flat]\n"
+         "                    [--fee F] [--bench-amount A] [--warmup S] [--grace S] [--threads T]\n"
          "                    [--idle-hold S] [--threads T] [--busy-poll] [--sources N] [--frame-bytes B]\n"
          "Drives a ludo-server started with --bench-commands on 127.0.0.1 and prints 'name: value' lines.\n"
          "  echo   rooms of 4; each connection sends an echo request and waits for it (closed loop),\n"
@@ -19,6 +21,10 @@ const char* Usage() {
          "  login  signs up one member per connection, then measures password logins per second\n"
          "  slow-frame  each connection announces a frame of B bytes (default 1 MiB) before the handshake and\n"
          "         sends all of it but the last byte over the window; reports the server's memory meanwhile\n"
+         "  match  N tables of 4 bot members at once (bench accounts holding A, default 1,000,000), each playing\n"
+         "         its matches by the strong rule through the match protocol and taking the next table when one\n"
+         "         ends; --pace human (default) waits about 1 s before each roll and move, flat not at all;\n"
+         "         reports matches and rolls per second, messages per roll and the \"DiceNumber\" round trip\n"
          "  --grace S  answers are awaited S s (default 2) after the window; a request still unanswered then\n"
          "         is late, and its age at that moment goes into the percentiles\n"
          "  --busy-poll  workers spin instead of sleeping (the server then does not pay for waking them)\n"
@@ -50,6 +56,11 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string* error) {
     else if (arg == "--rate") out.rate = std::atof(value);
     else if (arg == "--threads") out.threads = std::atoi(value);
     else if (arg == "--sources") out.sources = std::atoi(value);
+    else if (arg == "--matches") out.matches = std::atoi(value);
+    else if (arg == "--fee") out.fee = std::atoi(value);
+    else if (arg == "--bench-amount") out.bench_amount = std::atoi(value);
+    else if (arg == "--pace" && std::string_view(value) == "human") out.human_pace = true;
+    else if (arg == "--pace" && std::string_view(value) == "flat") out.human_pace = false;
     else if (arg == "--frame-bytes") out.frame_bytes = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
     else if (arg == "--mode") {
       const std::string_view m = value;
@@ -57,6 +68,7 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string* error) {
       else if (m == "idle") out.mode = Mode::kIdle;
       else if (m == "login") out.mode = Mode::kLogin;
       else if (m == "slow-frame") out.mode = Mode::kSlowFrame;
+      else if (m == "match") out.mode = Mode::kMatch;
       else return *error = "unknown mode " + std::string(m), false;
     } else {
       *error = "unknown flag " + std::string(arg);
@@ -70,6 +82,11 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string* error) {
   if (out.warmup_seconds < 0 || out.grace_seconds < 0 || out.idle_hold_seconds <= 0) {
     *error = "--warmup and --grace must not be negative, --idle-hold must be positive";
     return false;
+  }
+  if (out.mode == Mode::kMatch) {
+    if (out.matches <= 0 || out.fee <= 0 || out.bench_amount < out.fee)
+      return *error = "match mode needs --matches above 0 and --bench-amount at least --fee", false;
+    out.connections = 4 * out.matches;
   }
   if (out.port == 0 || out.connections <= 0 || out.seconds <= 0 || out.server_pid <= 0) {
     *error = "--port, --connections, --seconds and --server-pid are required";

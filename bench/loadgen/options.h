@@ -8,7 +8,7 @@
 
 namespace ludo::loadgen {
 
-enum class Mode { kEcho, kIdle, kLogin, kSlowFrame };
+enum class Mode { kEcho, kIdle, kLogin, kSlowFrame, kMatch };
 
 struct Options {
   std::uint16_t port = 0;
@@ -24,6 +24,12 @@ struct Options {
   bool busy_poll = false;                   // workers spin instead of sleeping in epoll_wait
   int sources = 1;                          // loopback source addresses 127.0.0.1 ... 127.0.0.N, taken in turn
   std::uint32_t frame_bytes = 1024 * 1024;  // slow-frame mode: the length each connection announces
+  // Match mode: this many 4-seat tables of bots at once (connections is four times it), at this pace, for
+  // tables of this fee; each bot is a bench account holding bench_amount.
+  int matches = 0;
+  bool human_pace = true;
+  int fee = 500;
+  int bench_amount = 1000000;
 };
 
 // Parses argv; on failure returns false with a message in *error.

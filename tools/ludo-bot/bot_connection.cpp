@@ -98,7 +98,7 @@ void BotConnection::OnFrame(std::span<const std::uint8_t> payload) {
   std::string error;
   if (!pr::DecodeMessage(payload, m, &error)) return Close("an undecodable frame: " + error, false);
   if (const auto* goodbye = std::get_if<pr::Disconnect>(&m)) return Close(goodbye->reason, true);
-  if (const auto* e = std::get_if<pr::Error>(&m)) return observer_.Trouble("error frame: " + e->message);
+  if (const auto* e = std::get_if<pr::Error>(&m)) return observer_.ErrorFrame(e->message);
   switch (phase_) {
     case Phase::kHandshake:
       if (const auto* ok = std::get_if<pr::HandshakeOk>(&m)) {

@@ -22,6 +22,7 @@ class ConnectionObserver : public BotObserver {
  public:
   virtual void FrameSent() {}
   virtual void FrameReceived() {}
+  virtual void ErrorFrame(const std::string& message) { Trouble("error frame: " + message); }
   virtual void SignedIn(const std::string& name) { (void)name; }
   // The connection is over: it broke, the server closed it, the sign-in failed, or the bot was done.
   virtual void Closed(const std::string& why, bool by_server) { (void)why, (void)by_server; }

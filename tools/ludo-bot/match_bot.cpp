@@ -162,7 +162,8 @@ void MatchBot::OnDiceNumber(const pr::ParamObject& roll) {
   }
   const MirrorSeat* mine = mirror_.SeatOf(name_);
   const rules::TokenSet options = Both(playable, copy);
-  const int token = mine ? rules::ChooseStrongToken(mirror_.board(), mine->color, number, options, random_)
+  const int token = mine ? rules::ChooseStrongToken(mirror_.board(), mine->color, number, options, random_,
+                                                        rules::kOnlineCaptureRule)
                          : options.Nth(0);
   turn_ = Turn::kToMove;
   Paced([this, token] { Move(token); });

@@ -48,7 +48,7 @@ void MatchMirror::RestartAt(int seat) {
   for (const auto& s : seats_) colors.push_back(s.color);
   const auto list = rules::SeatList::Of(colors);
   if (match_) board_ = match_->board();
-  if (list) match_.emplace(*list, seat, board_);
+  if (list) match_.emplace(*list, seat, board_, rules::kOnlineCaptureRule);
   else match_.reset();
 }
 

@@ -1,5 +1,5 @@
-// A bot's copy of the match it sits in: the seats by name and colour, and the shared rules::Match fed with the
-// server's rolls and the moves announced, so that the strong player can weigh the board as the server holds it.
+// A bot's copy of the match it sits in: the seats by name and colour, and the shared rules::Match (with the online
+// capture rule) fed with the server's rolls and the announced moves, so the strong player weighs the server's board.
 #pragma once
 
 #include <optional>
