@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "bench/loadgen/echo_shape.h"
+#include "bench/loadgen/proc_stats.h"
 #include "bench/loadgen/source_address.h"
 #include "protocol/frame.h"
 #include "protocol/message_codec.h"
@@ -87,11 +88,7 @@ void Worker::Stop() {
   thread_.join();
 }
 
-double Worker::CpuSeconds() const {
-  timespec t{};
-  if (!thread_.joinable() || clock_gettime(cpu_clock_, &t) != 0) return 0;
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
+double Worker::CpuSeconds() const { return thread_.joinable() ? ThreadClockSeconds(cpu_clock_) : 0; }
 
 void Worker::Connect(Conn& c) {
   if (!OpenFromSource(c.socket, shared_.options, c.index)) return Fail(c);

@@ -16,6 +16,7 @@
 #include "bench/loadgen/report.h"
 #include "bench/loadgen/slow_frame_flood.h"
 #include "bench/loadgen/verdict.h"
+#include "bench/loadgen/window_run.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ void RaiseFileLimit() {
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
   }
-}
-
-std::vector<double> WorkerCpu(const Workers& workers) {
-  std::vector<double> seconds;
-  for (const auto& w : workers) seconds.push_back(w->CpuSeconds());
-  return seconds;
 }
 
 Losses SumLosses(const Workers& workers) {
@@ -62,29 +57,12 @@ int RunIdle(const Options& options, Shared& shared, Workers& workers, double rss
 
 // Echo and login modes: warm-up, the window, then the grace in which its last answers are awaited.
 int RunRequests(const Options& options, Shared& shared, Workers& workers) {
-  const auto seconds = [](double s) {
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
-  };
-  shared.window.Open(Clock::now() + seconds(options.warmup_seconds), seconds(options.seconds),
-                     seconds(options.grace_seconds));
-  std::this_thread::sleep_until(shared.window.start());
-  const CpuSample a = Sample(options.server_pid, WorkerCpu(workers));
-  std::this_thread::sleep_until(shared.window.end());
-  const CpuSample b = Sample(options.server_pid, WorkerCpu(workers));
-  const double rss = ProcessRssMiB(options.server_pid);
-  std::this_thread::sleep_until(shared.window.cutoff());
-  for (auto& w : workers) w->Stop();
-
+  const WindowSamples samples = RunWindow(options, shared, workers);
+  const CpuSample& a = samples.start;
+  const CpuSample& b = samples.end;
+  const double rss = samples.server_rss_mb;
   Tally sum;
-  for (auto& w : workers) {
-    const Tally& t = w->tally();
-    sum.round_trips += t.round_trips;
-    sum.public_messages += t.public_messages;
-    sum.in_window += t.in_window;
-    sum.answered += t.answered;
-    sum.latencies_us.insert(sum.latencies_us.end(), t.latencies_us.begin(), t.latencies_us.end());
-    sum.send_lags_us.insert(sum.send_lags_us.end(), t.send_lags_us.begin(), t.send_lags_us.end());
-  }
+  for (const auto& w : workers) sum.Add(w->tally());
   const double window = options.seconds;
   const auto per_round_trip = [&](double x) { return sum.round_trips ? x / static_cast<double>(sum.round_trips) : 0; };
   Print("window_seconds", window);
@@ -110,7 +88,7 @@ int RunRequests(const Options& options, Shared& shared, Workers& workers) {
   const double floor_us = LoopbackSendReceiveMicros();
   Print("loopback_send_receive_us", floor_us);
   Print("round_trips_per_cpu_second_ceiling", floor_us > 0 ? 1e6 / floor_us : 0);
-  return Verdict(options, shared, SumLosses(workers), sum.round_trips, true);
+  return Verdict(options, shared, sum.losses, sum.round_trips, true);
 }
 
 }  // namespace

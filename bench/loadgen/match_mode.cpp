@@ -10,21 +10,12 @@
 #include "bench/loadgen/proc_stats.h"
 #include "bench/loadgen/report.h"
 #include "bench/loadgen/verdict.h"
+#include "bench/loadgen/window_run.h"
 
 namespace ludo::loadgen {
 
 namespace {
 using MatchWorkers = std::vector<std::unique_ptr<MatchWorker>>;
-
-std::vector<double> WorkerCpu(const MatchWorkers& workers) {
-  std::vector<double> seconds;
-  for (const auto& w : workers) seconds.push_back(w->CpuSeconds());
-  return seconds;
-}
-
-Clock::duration Seconds(double s) {
-  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
-}
 }  // namespace
 
 int RunMatchMode(const Options& options) {
@@ -48,26 +39,11 @@ int RunMatchMode(const Options& options) {
   std::printf("loadgen_threads: %d\n", threads);
   std::fflush(stdout);
 
-  shared.window.Open(Clock::now() + Seconds(options.warmup_seconds), Seconds(options.seconds),
-                     Seconds(options.grace_seconds));
-  std::this_thread::sleep_until(shared.window.start());
-  const CpuSample a = Sample(options.server_pid, WorkerCpu(workers));
-  std::this_thread::sleep_until(shared.window.end());
-  const CpuSample b = Sample(options.server_pid, WorkerCpu(workers));
-  const double rss = ProcessRssMiB(options.server_pid);
-  std::this_thread::sleep_until(shared.window.cutoff());
-  for (auto& w : workers) w->Stop();
-
+  const WindowSamples samples = RunWindow(options, shared, workers);
   Tally sum;
   MatchCounts counts;
-  Losses losses;
   for (const auto& w : workers) {
-    const Tally& t = w->tally();
-    sum.round_trips += t.round_trips;
-    sum.in_window += t.in_window;
-    sum.answered += t.answered;
-    sum.latencies_us.insert(sum.latencies_us.end(), t.latencies_us.begin(), t.latencies_us.end());
-    losses.Add(t.losses);
+    sum.Add(w->tally());
     counts.matches += w->counts().matches;
     counts.frames_sent += w->counts().frames_sent;
     counts.frames_received += w->counts().frames_received;
@@ -88,17 +64,17 @@ int RunMatchMode(const Options& options) {
   Print("messages_received_per_roll", per_roll(static_cast<double>(counts.frames_received)));
   PrintPercentiles("dice_round_trip", sum.latencies_us);
   std::printf("resyncs: %llu\n", static_cast<unsigned long long>(counts.resyncs));
-  const double server_cpu = PrintServerCpu(options.server_pid, a, b);
+  const double server_cpu = PrintServerCpu(options.server_pid, samples.start, samples.end);
   Print("rolls_per_server_cpu_second", server_cpu > 0 ? rolls / server_cpu : 0);
-  Print("server_rss_mb", rss);
-  PrintLoadGenCpu(a, b);
+  Print("server_rss_mb", samples.server_rss_mb);
+  PrintLoadGenCpu(samples.start, samples.end);
   // The kernel's loopback cost of one message on the server's side (half a send and receive pair), and the
   // rolls per CPU-second it alone would allow with this many messages per roll.
   const double per_message_us = LoopbackSendReceiveMicros() / 2;
   Print("loopback_us_per_message", per_message_us);
   Print("rolls_per_cpu_second_ceiling",
         per_message_us > 0 && messages > 0 ? 1e6 / (per_message_us * per_roll(messages)) : 0);
-  return Verdict(options, shared, losses, sum.round_trips, true);
+  return Verdict(options, shared, sum.losses, sum.round_trips, true);
 }
 
 }  // namespace ludo::loadgen

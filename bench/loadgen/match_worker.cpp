@@ -3,6 +3,8 @@
 
 #include <pthread.h>
 
+#include "bench/loadgen/proc_stats.h"
+
 namespace ludo::loadgen {
 
 // Counts one bot's rolls, frames, matches and troubles into its worker's tally.
@@ -94,10 +96,6 @@ void MatchWorker::Stop() {
   thread_.join();
 }
 
-double MatchWorker::CpuSeconds() const {
-  timespec t{};
-  if (!thread_.joinable() || clock_gettime(cpu_clock_, &t) != 0) return 0;
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
+double MatchWorker::CpuSeconds() const { return thread_.joinable() ? ThreadClockSeconds(cpu_clock_) : 0; }
 
 }  // namespace ludo::loadgen

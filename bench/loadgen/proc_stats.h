@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <time.h>
 
 #include <map>
 
@@ -20,5 +21,7 @@ int ProcessThreadCount(pid_t pid);
 double ProcessRssMiB(pid_t pid);
 // CPU seconds used by this process so far (all threads).
 double OwnCpuSeconds();
+// CPU seconds of a thread of this process, read from its CPU-time clock (pthread_getcpuclockid); 0 when unreadable.
+double ThreadClockSeconds(clockid_t clock);
 
 }  // namespace ludo::loadgen

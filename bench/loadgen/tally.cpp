@@ -17,6 +17,16 @@ void Losses::Add(const Losses& other) {
   if (first_bad_reply.empty()) first_bad_reply = other.first_bad_reply;
 }
 
+void Tally::Add(const Tally& other) {
+  round_trips += other.round_trips;
+  public_messages += other.public_messages;
+  in_window += other.in_window;
+  answered += other.answered;
+  latencies_us.insert(latencies_us.end(), other.latencies_us.begin(), other.latencies_us.end());
+  send_lags_us.insert(send_lags_us.end(), other.send_lags_us.begin(), other.send_lags_us.end());
+  losses.Add(other.losses);
+}
+
 void Tally::Latency(Clock::duration d) {
   latencies_us.push_back(static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count()));
 }

@@ -44,6 +44,8 @@ struct Tally {
   void Lost(const MeasuringWindow& w, Clock::time_point at);
   void SendLag(const MeasuringWindow& w, Clock::time_point at, Clock::time_point now);
   void BadReply(const std::string& why);
+  // Adds another worker's counts, latencies and losses.
+  void Add(const Tally& other);
 
  private:
   void Latency(Clock::duration d);
