@@ -69,8 +69,8 @@ class CaptureRuleTest : public ::testing::TestWithParam<Landing> {};
 TEST_P(CaptureRuleTest, EachRuleSendsBackItsTokensAndNoOthers) {
   const Landing& c = GetParam();
   const BoardState before = BoardOf(c.tokens);
-  for (const auto& [rule, expected] : {std::pair{CaptureRule::kOnePerSeat, c.one_per_seat},
-                                       std::pair{CaptureRule::kLoneToken, c.lone_token}}) {
+  for (const auto& [rule, expected] :
+       {std::pair{CaptureRule::kOnePerSeat, c.one_per_seat}, std::pair{CaptureRule::kLoneToken, c.lone_token}}) {
     SCOPED_TRACE(rule == CaptureRule::kOnePerSeat ? "one per seat" : "lone token");
     ASSERT_TRUE(LegalTokens(before, R, c.roll).Contains(0));
     BoardState board = before;
