@@ -48,6 +48,9 @@ inline constexpr const char* kLeaderBoardRows = "user";  // "LeaderBoard"
 inline constexpr const char* kQuery = "query";           // "Support"
 inline constexpr const char* kAccepted = "s";            // "JoinTournament"
 inline constexpr const char* kRefusalText = "m";         // "JoinTournament"
+// A refusal by the server itself (unknown command, no access, busy) adds these to "status" and "message".
+inline constexpr const char* kDbResult = "dbResult";    // false: the request failed; a pending request's failure
+inline constexpr const char* kErrorCode = "errorCode";  // int: the protocol's ErrorCode
 // Bench commands.
 inline constexpr const char* kSeq = "seq";
 inline constexpr const char* kJoin = "join";

@@ -63,6 +63,7 @@ void GetTables::OnEnable() {
   instance_ = Weak<GetTables>(this);
   currentEntryAmount = kMinimumFee;
   ShowFee();
+  JoinEnded();  // an answer that came while the screen was hidden was not its to see
   rowChoices_ = GameTableItemList::OnGameSelected.Subscribe([this](GameTableItemList& row) { OnGameSelected(row); });
   responses_ =
       SFS::ExtensionResponseReceived.Subscribe([this](const std::string& command, const protocol::ParamObject& data,
@@ -97,6 +98,7 @@ void GetTables::ShowFee() {
 
 void GetTables::OnJoinTable() {
   SetInteractable(nextButton, false);
+  joining_ = true;
   // The match seats the member by these, so they go out first even when no row was chosen.
   PublishMatchVariables(UserData::userdetail ? UserData::userdetail->name : "");
   protocol::ParamObject parameters;
@@ -109,13 +111,17 @@ void GetTables::OnJoinTable() {
                             [self](const std::string& error) {
                               Log("JoinTable: no answer: " + error);
                               GetTables* screen = self.get();
-                              if (screen == nullptr || !screen->isActiveAndEnabled()) return;
+                              // A refusal that fails the request is also an answer, shown by the screen.
+                              if (screen == nullptr || !screen->isActiveAndEnabled() || !screen->joining_) return;
                               screen->JoinEnded();
                               ShowPopUp(screen->warningPopUp, screen->warningPopUpText, kJoinNotSent);
                             });
 }
 
-void GetTables::JoinEnded() { SetInteractable(nextButton, true); }
+void GetTables::JoinEnded() {
+  joining_ = false;
+  SetInteractable(nextButton, true);
+}
 
 void GetTables::OnExtensionResponse(const std::string& command, const protocol::ParamObject& data) {
   if (command != match::kJoinTable) return;

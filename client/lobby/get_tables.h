@@ -70,12 +70,13 @@ class GetTables : public Component {
   void ShowTables(TotalPlayer count);
   void OnGameSelected(GameTableItemList& row);
   void OnExtensionResponse(const std::string& command, const protocol::ParamObject& data);
-  void JoinEnded();  // the answer or the failure: the join button is usable again
+  void JoinEnded();  // the answer or the request's failure: the join button is usable again
   void ShowFee();
   static void ShowPopUp(const Weak<Node>& popUp, const Weak<Text>& label, const std::string& text);
 
   static inline Weak<GetTables> instance_;
   SubscriptionId responses_ = 0, rowChoices_ = 0, plusBinding_ = 0, minusBinding_ = 0;
+  bool joining_ = false;  // a "JoinTable" of this screen awaits its answer
 };
 
 }  // namespace ludo

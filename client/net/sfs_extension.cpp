@@ -6,6 +6,7 @@
 #include "client/net/sfs_ext.h"
 #include "client/platform/log.h"
 #include "client/platform/time.h"
+#include "protocol/lobby_names.h"
 
 namespace ludo {
 
@@ -102,11 +103,12 @@ void SFS::CountResponseForBurst() {
 void SFS::SettlePendingRequests(const std::string& command, const pr::ParamObject& data, const RoomPtr& room) {
   for (auto& entry : TakeMatching(pendingExtensionRequests_, command, room)) {
     Routines::Stop(entry.timeoutCr);
-    const std::optional<bool> dbResult = data.TryGetBool("dbResult");
-    if (!data.ContainsKey("dbResult") || dbResult.value_or(false)) {
+    namespace key = pr::lobby::key;
+    const std::optional<bool> dbResult = data.TryGetBool(key::kDbResult);
+    if (!data.ContainsKey(key::kDbResult) || dbResult.value_or(false)) {
       if (entry._sucessCallback) entry._sucessCallback(data, room);
     } else if (entry._failureCallback) {
-      entry._failureCallback(SFSExt::GetString(data, "message"));
+      entry._failureCallback(SFSExt::GetString(data, key::kMessage));
     }
   }
 }

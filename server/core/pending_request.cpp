@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "protocol/lobby_names.h"
 #include "server/core/error_boundary.h"
 #include "server/core/game_server.h"
 #include "server/core/log.h"
@@ -18,8 +19,8 @@ constexpr std::uint32_t kMaxWaitingPerConnection = 4;
 
 pr::ParamObject FailureAnswer(const std::string& message) {
   pr::ParamObject o;
-  o.PutBool("status", false);
-  o.PutUtfString("message", message);
+  o.PutBool(pr::lobby::key::kStatus, false);
+  o.PutUtfString(pr::lobby::key::kMessage, message);
   return o;
 }
 }  // namespace

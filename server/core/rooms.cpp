@@ -3,6 +3,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "protocol/lobby_names.h"
 #include "protocol/value_codec.h"
 #include "server/core/error_boundary.h"
 #include "server/core/game_server.h"
@@ -223,10 +224,11 @@ void GameServer::OnSpectatorToPlayer(Session& session, const pr::SpectatorToPlay
 void GameServer::RefuseCommand(Session& session, const pr::ExtensionRequest& m, pr::ErrorCode code,
                                const std::string& text) {
   pr::ParamObject refusal;
-  refusal.PutBool("status", false);
-  refusal.PutBool("dbResult", false);
-  refusal.PutUtfString("message", text);
-  refusal.PutInt("errorCode", static_cast<std::int32_t>(code));
+  namespace key = pr::lobby::key;
+  refusal.PutBool(key::kStatus, false);
+  refusal.PutBool(key::kDbResult, false);
+  refusal.PutUtfString(key::kMessage, text);
+  refusal.PutInt(key::kErrorCode, static_cast<std::int32_t>(code));
   session.Send(pr::ExtensionResponse{m.command, m.room, std::move(refusal)});
 }
 

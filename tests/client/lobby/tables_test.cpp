@@ -143,6 +143,29 @@ TEST_F(TablesTest, AnAnswerWhileTheScreenIsHiddenIsNotItsToHandle) {
   EXPECT_EQ(engine().activeScene(), "Lobby");
 }
 
+TEST_F(TablesTest, ARefusalThatAlsoFailsTheRequestShowsTheServersMessage) {
+  Click("Players_2");
+  Click("JoinTableButton");
+  AwaitRequest("JoinTable");
+  pr::ParamObject refusal;  // as the server itself refuses a command it does not know
+  refusal.PutBool("status", false);
+  refusal.PutBool("dbResult", false);
+  refusal.PutUtfString("message", "Unknown command JoinTable");
+  Answer("JoinTable", refusal);
+  EXPECT_TRUE(Join()->interactable());
+  EXPECT_EQ(TextOf("TablesWarningPopUpText"), "Unknown command JoinTable");
+}
+
+TEST_F(TablesTest, ShowingTheScreenAgainWhileAJoinWaitsFreesTheButton) {
+  Click("Players_2");
+  Click("JoinTableButton");
+  AwaitRequest("JoinTable");
+  Click("CloseTablesButton");
+  Click("OnlineButton");
+  Click("Players_2");
+  EXPECT_TRUE(Join()->interactable());
+}
+
 TEST_F(TablesTest, AJoinThatCannotBeSentFreesTheButtonAndSaysSo) {
   SFS::Logout();
   ASSERT_TRUE(PumpUntil([] { return !SFS::userLoggedIn(); }));
