@@ -18,6 +18,7 @@
 #include "server/ludo/demo_members.h"
 #include "server/ludo/lobby_commands.h"
 #include "server/ludo/ludo_extension.h"
+#include "server/ludo/match/table_desk.h"
 #include "server/ludo/secrets.h"
 #include "server/ludo/user_detail.h"
 #include "server/ludo/wall_clock.h"
@@ -57,12 +58,15 @@ int Run(const ludo::server::app::Settings& settings) {
   const int refunded = store.RefundOpenEscrows(ludo_ext::UtcText(ludo_ext::WallClockNow()));
   LogLine("refunded " + std::to_string(refunded) + " open escrow" + (refunded == 1 ? "" : "s") +
           " of matches left unfinished");
+  // Before the server: the referees in its rooms use the tables' desk until the server is gone.
+  match::TableDesk tables(store, settings.match);
   asio::io_context io(1);
   GameServer server(io, settings.core, settings.hash_workers);
   ludo_ext::LudoExtension ludo(server, store, ludo_ext::MakeOtpNotifier(settings.otp_notifier, settings.otp_outbox),
                                settings.accounts, ludo_ext::LoadOrCreateServerKey(data_folder + "/" + kServerKeyFile));
   ludo_ext::LobbyCommands lobby(store, settings.lobby);
   lobby.Register(server);
+  tables.Register(server);
   if (settings.bench_commands) ludo_ext::AddBenchCommands(server, store);
   if (settings.demo) ludo_ext::SeedDemoMembers(store);
 

@@ -109,6 +109,13 @@ const std::vector<Spec>& Specs() {
       LUDO_TEXT("otp_outbox", "the outbox file of one-time passwords (created with mode 0600)", otp_outbox),
       LUDO_NUMBER("daily_reward", "coins the daily reward credits, at most once in 1440 minutes", lobby.daily_reward, 1, 1000000),
       LUDO_NUMBER("support_queries_per_day", "support queries stored per member in any 24 hours; more are refused", lobby.support_queries_per_day, 1, 10000),
+      LUDO_NUMBER("entry_fee_min", "lowest entry fee of a table", match.entry_fee_min, 1, 100000000),
+      LUDO_NUMBER("entry_fee_max", "highest entry fee of a table", match.entry_fee_max, 1, 100000000),
+      LUDO_NUMBER("entry_fee_step", "the fees offered are every step from the lowest to the highest", match.entry_fee_step, 1, 100000000),
+      LUDO_NUMBER("turn_seconds", "length of a turn; a turn that runs out is missed", match.turn_seconds, 1, 600),
+      LUDO_NUMBER("miss_limit", "missed turns after which a member is put out of the match (the fee stays in the pool)", match.miss_limit, 1, 100),
+      LUDO_NUMBER("commission_percent", "the house's share of a match's pool; the winner gets the rest", match.commission_percent, 0, 100),
+      LUDO_NUMBER("seat_hold_seconds", "how long a seat given by JoinTable waits for its member to join the room", match.seat_hold_seconds, 1, 3600),
       LUDO_SWITCH("demo", "seed the demo members (verified, with balances and games; nobody can log in as one) when missing", demo),
       LUDO_NUMBER("io_threads", "threads serving connections and rooms (0 = one per core the server may run on)", core.io_threads, 0, 256),
       LUDO_NUMBER("hash_workers", "threads for password hashing", hash_workers, 1, 64),
@@ -220,6 +227,8 @@ ParseResult LoadSettings(int argc, char** argv, char** environment, Settings& ou
     return ParseResult{
         false, false,
         "http_max_connections_per_address must be below http_threads, or one address could hold every thread"};
+  if (out.match.entry_fee_min > out.match.entry_fee_max)
+    return ParseResult{false, false, "entry_fee_min must not be above entry_fee_max"};
   if (out.otp_notifier != "outbox" && out.otp_notifier != "terminal")
     return ParseResult{false, false, "otp_notifier must be outbox or terminal"};
   return result;

@@ -9,6 +9,7 @@
 #include "server/core/core_settings.h"
 #include "server/ludo/account_service.h"
 #include "server/ludo/lobby_commands.h"
+#include "server/ludo/match/match_settings.h"
 
 namespace ludo::server::app {
 
@@ -16,6 +17,7 @@ struct Settings {
   CoreSettings core;
   ludo_ext::AccountSettings accounts;
   ludo_ext::LobbySettings lobby;
+  match::MatchSettings match;
   std::string db = "ludo.db";
   std::string otp_notifier = "outbox";
   std::string otp_outbox = "ludo-otp-outbox.jsonl";

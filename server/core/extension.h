@@ -6,9 +6,14 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "protocol/message_type.h"
 #include "protocol/param_object.h"
+
+namespace ludo::protocol {
+struct UserVariable;
+}
 
 namespace ludo::server {
 
@@ -90,6 +95,13 @@ class RoomExtension {
   virtual ~RoomExtension() = default;
   virtual void OnUserJoined(GameServer&, Room&, User&) {}
   virtual void OnUserLeft(GameServer&, Room&, User&) {}
+  // Asked before a member's own write of its user variables (one request) is stored and sent, for every
+  // room of the user: false refuses the whole write, which is then neither stored nor sent, and the
+  // extension tells the client what it needs to know; it must not make the user join or leave a room here.
+  // The server's own SetUserVariables is not asked.
+  virtual bool AcceptUserVariables(GameServer&, Room&, User&, const std::vector<protocol::UserVariable>&) {
+    return true;
+  }
   CommandTable commands;
 };
 

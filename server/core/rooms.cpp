@@ -304,6 +304,10 @@ void GameServer::OnSetUserVariables(Session& session, pr::SetUserVariables& m) {
     return session.Send(pr::Error{
         pr::ErrorCode::kInvalidRequest,
         "a user may hold at most " + std::to_string(settings_.max_user_variable_bytes) + " bytes of variables"});
+  // A room's extension may own some variables (a referee's step counts) or check what a write claims.
+  for (Room* room : user.rooms)
+    if (room->options.extension && !room->options.extension->AcceptUserVariables(*this, *room, user, m.variables))
+      return;
   SetUserVariables(user, std::move(m.variables));
 }
 

@@ -12,11 +12,16 @@ namespace ludo::server::ludo_ext {
 using protocol::match::kComputerZone;
 using protocol::match::kGameZone;
 
+// The user property (bool) set while a user leaves its rooms because it logs out or lost its connection,
+// so a room can tell that from leaving the room on purpose.
+inline constexpr const char* kLoggingOutProperty = "loggingOut";
+
 // The zone extension of both Ludo zones; later commands (lobby, tables, referee) register on `commands`.
 class LudoZone final : public ZoneExtension {
  public:
   explicit LudoZone(AccountService& accounts) : accounts_(accounts) {}
   void Authenticate(GameServer& server, const LoginRequest& request, std::function<void(LoginDecision)> done) override;
+  void OnUserLoggingOut(GameServer&, User& user) override { user.properties.PutBool(kLoggingOutProperty, true); }
 
  private:
   AccountService& accounts_;

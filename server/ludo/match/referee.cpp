@@ -1,0 +1,486 @@
+// The referee: seats members as they join, collects the fees into escrow when the room is full, runs the
+// turns on the room's thread and pays the winner.
+#include "server/ludo/match/referee.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "protocol/match_names.h"
+#include "rules/moves.h"
+#include "server/core/log.h"
+#include "server/ludo/ludo_extension.h"
+#include "server/ludo/match/match_answers.h"
+#include "server/ludo/match/standings.h"
+#include "server/ludo/user_detail.h"
+#include "server/ludo/wall_clock.h"
+
+namespace ludo::server::match {
+
+namespace pr = protocol;
+namespace names = protocol::match;
+namespace var = protocol::match::var;
+
+namespace {
+
+using Variables = std::vector<pr::UserVariable>;
+
+constexpr const char* kStarted = "This match has already started. Join another table.";
+constexpr const char* kOver = "Game is already over. Join Another table";
+constexpr const char* kCannotPay = "Your balance is below the entry fee of this table, so the match could not start.";
+// Boards kept for checking position reports: the board now and before the latest two moves.
+constexpr std::size_t kRecentBoards = 3;
+
+const pr::Value* Find(const Variables& variables, std::string_view name) {
+  for (const auto& v : variables)
+    if (v.name == name) return &v.value;
+  return nullptr;
+}
+template <typename T>
+const T* Get(const Variables& variables, std::string_view name) {
+  const pr::Value* v = Find(variables, name);
+  return v ? std::get_if<T>(v) : nullptr;
+}
+bool HasAny(const Variables& variables, std::initializer_list<const char*> names_wanted) {
+  return std::any_of(names_wanted.begin(), names_wanted.end(), [&](const char* n) { return Find(variables, n); });
+}
+bool HasStepVariable(const Variables& variables) {
+  return std::any_of(var::kSteps.begin(), var::kSteps.end(), [&](const char* n) { return Find(variables, n); });
+}
+
+std::string NowText() { return ludo_ext::UtcText(ludo_ext::WallClockNow()); }
+
+}  // namespace
+
+Referee::Referee(GameServer& server, TableDesk& desk, std::int32_t players, std::int32_t fee)
+    : server_(server), desk_(desk), settings_(desk.settings()), players_(players), fee_(fee) {
+  commands.Add(names::kDiceNumber, Access::kMember, [this](Request& r) { Roll(r); });
+  commands.Add(names::kCut, Access::kMember, [this](Request& r) { Cut(r); });
+  commands.Add(names::kGetInfo, Access::kMember, [this](Request& r) { SendInfo(*r.user); });
+}
+
+void Referee::Start(const std::shared_ptr<Room>& room) {
+  if (!room_.expired()) return;
+  room_ = room;
+  room_name_ = room->name();
+  wait_timer_ = server_.After(std::chrono::seconds(1), [weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->WaitTick();
+  });
+}
+
+void Referee::Later(std::function<void(Referee&)> fn) {
+  server_.After(std::chrono::milliseconds(0), [weak = weak_from_this(), fn = std::move(fn)] {
+    if (auto self = weak.lock()) fn(*self);
+  });
+}
+
+// ---------------------------------------------------------------- filling
+
+void Referee::WaitTick() {
+  auto room = room_.lock();
+  if (!room || room->removed || stage_ != Stage::kFilling) return;
+  if (desk_.DropStaleHolds(room_name_, TableDesk::Clock::now()) && room->members.empty()) {
+    server_.RemoveRoom(*room);  // nobody holds a seat any more
+    return;
+  }
+  pr::ParamObject count;
+  count.PutInt(names::key::kCount, ++waited_seconds_);
+  ToAll(names::kWaitCounter, count);
+  wait_timer_ = server_.After(std::chrono::seconds(1), [weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->WaitTick();
+  });
+}
+
+void Referee::OnUserJoined(GameServer&, Room& room, User& user) {
+  if (room_.expired()) Start(room.shared_from_this());
+  const auto turn_away = [this, &user](const char* why) {
+    ToUser(user, names::kInfo, InfoRefusal(why));
+    LeaveLater(user.weak_from_this());
+  };
+  switch (stage_) {
+    case Stage::kFilling:
+      if (user.member_id == 0 || !desk_.Admit(room_name_, user.member_id))
+        return turn_away("Choose this table with its player count and entry fee first.");
+      return SeatMember(user);
+    case Stage::kPlaying: {
+      const int b = SeatOfMember(user.member_id);
+      if (user.member_id == 0 || b < 0 || seats_[b].Forfeited()) return turn_away(kStarted);
+      // Back after a lost connection: the seat is its own again; the board comes with "Info".
+      seats_[b].user = user.weak_from_this();
+      Variables steps;
+      for (const char* name : var::kSteps) steps.push_back({name, pr::Value(0)});
+      server_.SetUserVariables(user, std::move(steps));
+      SendInfoToAll();
+      ToUser(user, names::kTurnStatus,
+             TurnStatusAnswer(seats_[turn_seat_].name, settings_.turn_seconds, counter_, step_ == TurnStep::kRoll));
+      return;
+    }
+    case Stage::kOver: return turn_away(kOver);
+  }
+}
+
+void Referee::SeatMember(User& user) {
+  int b = SeatOfMember(user.member_id);
+  for (int s = 0; b < 0 && s < players_; ++s)
+    if (!seats_[BoardSeatOf(s, players_)].Taken()) b = BoardSeatOf(s, players_);
+  if (b < 0) return;  // cannot happen: the desk holds no more seats than the table has
+  MatchSeat& seat = seats_[b];
+  seat.member = user.member_id;
+  seat.name = user.name;
+  const auto* nickname = user.GetVariable(var::kNickname);
+  const auto* nickname_text = nickname ? std::get_if<std::string>(nickname) : nullptr;
+  seat.nickname = nickname_text && !nickname_text->empty() ? *nickname_text : user.name;
+  const auto* color = user.GetVariable(var::kColor);
+  const auto* color_index = color ? std::get_if<std::int32_t>(color) : nullptr;
+  seat.color_index = color_index ? *color_index : rules::ColorIndex(ColorOfBoardSeat(b)) + 1;
+  seat.user = user.weak_from_this();
+  SendInfoToAll();
+  if (std::count_if(seats_.begin(), seats_.end(), [](const MatchSeat& s) { return s.Taken(); }) == players_)
+    CollectFees();
+}
+
+void Referee::CollectFees() {
+  std::vector<store::EscrowSeat> fees;
+  for (int s = 0; s < players_; ++s) fees.push_back({seats_[BoardSeatOf(s, players_)].member, fee_});
+  store::EscrowOpening opening;
+  try {
+    opening = desk_.store().OpenEscrow(room_name_, fees, NowText());
+  } catch (const std::exception& e) {
+    LogLine("table " + room_name_ + ": the fees could not be collected: " + e.what());
+  }
+  if (opening.escrow_id) return StartMatch(*opening.escrow_id);
+  if (opening.short_of_funds.empty()) {
+    // The store failed: nobody paid, and the table cannot go on.
+    stage_ = Stage::kOver;
+    ToAll(names::kGameFail, {});
+    std::vector<std::int64_t> members;
+    for (const MatchSeat& seat : seats_)
+      if (seat.Taken()) members.push_back(seat.member);
+    desk_.StartPlaying(room_name_);
+    desk_.MatchOver(room_name_, members);
+    return RemoveRoomLater();
+  }
+  // Nobody paid; whoever could not is shown out, and the table waits for others.
+  for (std::int64_t member : opening.short_of_funds) {
+    const int b = SeatOfMember(member);
+    if (b < 0) continue;
+    if (auto user = seats_[b].user.lock()) {
+      pr::ParamObject boot;
+      boot.PutUtfString(names::key::kMessage, kCannotPay);
+      ToUser(*user, names::kBootPlayer, boot);
+      LeaveLater(user);
+    }
+    desk_.Release(room_name_, member);
+    seats_[b] = MatchSeat{};
+  }
+  SendInfoToAll();
+}
+
+void Referee::StartMatch(std::int64_t escrow_id) {
+  escrow_id_ = escrow_id;
+  stage_ = Stage::kPlaying;
+  desk_.StartPlaying(room_name_);
+  if (wait_timer_) wait_timer_->cancel();
+  pr::ParamObject boot;
+  boot.PutDouble(names::key::kAmount, fee_);
+  ToAll(names::kCollectBoot, boot);
+  pr::ParamObject count;
+  count.PutInt(names::key::kCount, 0);
+  ToAll(names::kWaitCounter, count);
+  std::vector<rules::Color> colors;
+  for (int s = 0; s < players_; ++s) colors.push_back(ColorOfBoardSeat(BoardSeatOf(s, players_)));
+  match_.emplace(rules::Match::WithRandomFirst(*rules::SeatList::Of(colors), random_, rules::kOnlineCaptureRule));
+  recent_boards_.assign(1, match_->board());
+  for (MatchSeat& seat : seats_) {
+    auto user = seat.user.lock();
+    if (!user) continue;
+    Variables steps;
+    for (const char* name : var::kSteps) steps.push_back({name, pr::Value(0)});
+    server_.SetUserVariables(*user, std::move(steps));
+  }
+  LogLine("table " + room_name_ + ": match started, escrow " + std::to_string(escrow_id));
+  SendInfoToAll();
+  StartTurn();
+}
+
+// ---------------------------------------------------------------- turns
+
+void Referee::StartTurn() {
+  if (stage_ != Stage::kPlaying) return;
+  if (match_->phase() == rules::Phase::kOver || SeatsInPlay(*match_, ForfeitOrders()) <= 1) return Finish();
+  while (seats_[TurnBoardSeat()].Forfeited()) match_->TimeOut();  // a seat put out is passed over
+  turn_seat_ = TurnBoardSeat();
+  step_ = TurnStep::kRoll;
+  counter_ = 0;
+  last_move_.reset();
+  const std::uint64_t turn = ++turn_;
+  ToAll(names::kTurnStatus, TurnStatusAnswer(seats_[turn_seat_].name, settings_.turn_seconds, 0, true));
+  if (turn_timer_) turn_timer_->cancel();
+  turn_timer_ = server_.After(std::chrono::seconds(1), [weak = weak_from_this(), turn] {
+    if (auto self = weak.lock()) self->TurnTick(turn);
+  });
+}
+
+void Referee::TurnTick(std::uint64_t turn) {
+  if (turn != turn_ || stage_ != Stage::kPlaying) return;
+  if (++counter_ >= settings_.turn_seconds) {
+    // After a move the clock only bounds the wait for the mover's end of turn: that is no miss.
+    if (step_ == TurnStep::kEnd) return StartTurn();
+    return MissTurn();
+  }
+  ToAll(names::kTurnStatus,
+        TurnStatusAnswer(seats_[turn_seat_].name, settings_.turn_seconds, counter_, step_ == TurnStep::kRoll));
+  turn_timer_ = server_.After(std::chrono::seconds(1), [weak = weak_from_this(), turn] {
+    if (auto self = weak.lock()) self->TurnTick(turn);
+  });
+}
+
+void Referee::MissTurn() {
+  MatchSeat& seat = seats_[turn_seat_];
+  const bool kicked = ++seat.misses >= settings_.miss_limit;
+  ToAll(names::kTurnMiss, TurnMissAnswer(seat.name, seat.misses, kicked));
+  if (kicked) return PutOut(turn_seat_);
+  match_->TimeOut();
+  StartTurn();
+}
+
+void Referee::Roll(Request& r) {
+  if (stage_ != Stage::kPlaying || step_ != TurnStep::kRoll || !IsTurnMember(*r.user)) return SendInfo(*r.user);
+  const rules::Color color = ColorOfBoardSeat(turn_seat_);
+  const rules::BoardState before = match_->board();
+  const auto number = match_->DrawRoll(random_);
+  const auto outcome = number ? match_->PlayRoll() : std::nullopt;
+  if (!outcome) return SendInfo(*r.user);  // the rules refused: cannot happen while the turn waits for the roll
+  // How far each token moves with this roll (a token leaving the yard moves onto its start square);
+  // 0 for a token that cannot play it.
+  Variables steps;
+  for (int t = 0; t < rules::kTokensPerSeat; ++t) {
+    const int from = before.At(color, t);
+    const int n = outcome->legal.Contains(t) ? rules::Destination(from, *number) - from : 0;
+    steps.push_back({var::kSteps[t], pr::Value(n)});
+  }
+  server_.SetUserVariables(*r.user, std::move(steps));
+  ToAll(names::kDiceNumber, DiceAnswer(r.user->name, *number, outcome->legal));
+  step_ = outcome->legal.Empty() ? TurnStep::kEnd : TurnStep::kChoose;
+}
+
+bool Referee::AcceptUserVariables(GameServer&, Room&, User& user, const Variables& variables) {
+  if (HasStepVariable(variables)) {
+    SendInfo(user);  // the step counts are the server's
+    return false;
+  }
+  const bool choice = HasAny(variables, {var::kToken, var::kUser});
+  const bool report = HasAny(variables, {var::kCount, var::kUserToken, var::kTokenValue});
+  const bool end = HasAny(variables, {var::kTurnOver, var::kTurnOverPlayer});
+  if (stage_ != Stage::kPlaying) {
+    if (choice) SendInfo(user);
+    return !choice;  // reports and ends of turn that arrive after the last move do no harm
+  }
+  if (choice && !Choose(user, variables)) {
+    SendInfo(user);
+    return false;
+  }
+  if (report && !CheckReport(variables)) {
+    SendInfo(user);
+    return false;
+  }
+  // An end of turn that comes too late (the clock already passed the turn on) or from another member
+  // changes nothing and is not passed on.
+  return !end || EndTurn(user, variables);
+}
+
+bool Referee::Choose(User& user, const Variables& variables) {
+  const auto* token = Get<std::int32_t>(variables, var::kToken);
+  const auto* mover = Get<std::string>(variables, var::kUser);
+  if (!token || !mover || *mover != user.name || step_ != TurnStep::kChoose || !IsTurnMember(user)) return false;
+  const auto outcome = match_->Choose(*token);
+  if (!outcome) return false;  // not a token the roll can move
+  last_move_ = outcome->move;
+  recent_boards_.push_front(match_->board());
+  if (recent_boards_.size() > kRecentBoards) recent_boards_.pop_back();
+  step_ = TurnStep::kEnd;
+  if (outcome->next == rules::NextTurn::kMatchOver) Later([](Referee& self) { self.Finish(); });
+  return true;
+}
+
+bool Referee::CheckReport(const Variables& variables) const {
+  const auto* place = Get<std::int32_t>(variables, var::kCount);
+  const auto* owner = Get<std::string>(variables, var::kUserToken);
+  const auto* token = Get<std::int32_t>(variables, var::kTokenValue);
+  if (!place || !owner || !token || *token < 0 || *token >= rules::kTokensPerSeat) return false;
+  for (int b = 0; b < kBoardSeats; ++b) {
+    if (!seats_[b].Taken() || seats_[b].name != *owner) continue;
+    return std::any_of(recent_boards_.begin(), recent_boards_.end(), [&](const rules::BoardState& board) {
+      return board.At(ColorOfBoardSeat(b), *token) == *place;
+    });
+  }
+  return false;
+}
+
+bool Referee::EndTurn(User& user, const Variables& variables) {
+  const auto* over = Get<bool>(variables, var::kTurnOver);
+  const auto* player = Get<std::string>(variables, var::kTurnOverPlayer);
+  if (!over || !*over || !player || *player != user.name || step_ != TurnStep::kEnd || !IsTurnMember(user))
+    return false;
+  // The rules decide what follows: the same member rolls again after a six or a token home, else the next.
+  Later([turn = turn_](Referee& self) {
+    if (self.turn_ == turn) self.StartTurn();
+  });
+  return true;
+}
+
+void Referee::Cut(Request& r) {
+  const auto index = r.params.TryGetInt(names::key::kOtherTokenIndex);
+  const std::string& owner = r.params.GetUtfString(names::key::kOtherPlayerName);
+  const int owner_seat = [&] {
+    for (int b = 0; b < kBoardSeats; ++b)
+      if (seats_[b].Taken() && seats_[b].name == owner) return b;
+    return -1;
+  }();
+  const bool shown = stage_ == Stage::kPlaying && step_ == TurnStep::kEnd && IsTurnMember(*r.user) && last_move_ &&
+                     index && owner_seat >= 0 && [&] {
+                       for (const rules::Capture& c : last_move_->Captured())
+                         if (c.color == ColorOfBoardSeat(owner_seat) && c.token == *index) return true;
+                       return false;
+                     }();
+  if (!shown) return SendInfo(*r.user);
+  StartTurn();  // a capture gives the capturer another roll
+}
+
+// ---------------------------------------------------------------- leaving and the end
+
+void Referee::OnUserLeft(GameServer&, Room&, User& user) {
+  const int b = SeatOfUser(user);
+  if (b < 0) return;
+  switch (stage_) {
+    case Stage::kFilling:
+      desk_.Release(room_name_, seats_[b].member);
+      seats_[b] = MatchSeat{};
+      return SendInfoToAll();
+    case Stage::kPlaying: {
+      seats_[b].user.reset();
+      const int match_seat = players_ == kBoardSeats ? b : b / 2;
+      // Leaving the room forfeits; a lost connection or a logout keeps the seat, which misses its turns.
+      if (!user.properties.GetBool(ludo_ext::kLoggingOutProperty) && match_->rank(match_seat) == 0) PutOut(b);
+      return;
+    }
+    case Stage::kOver: return;
+  }
+}
+
+void Referee::PutOut(int b) {
+  MatchSeat& seat = seats_[b];
+  if (seat.Forfeited()) return;
+  seat.forfeit_order = ++forfeits_;
+  desk_.Release(room_name_, seat.member);
+  LogLine("table " + room_name_ + ": " + seat.name + " is out of the match");
+  LeaveLater(seat.user);
+  seat.user.reset();
+  SendInfoToAll();
+  if (b == turn_seat_) {
+    if (step_ != TurnStep::kEnd) match_->TimeOut();
+    StartTurn();
+  } else if (SeatsInPlay(*match_, ForfeitOrders()) <= 1) {
+    Finish();
+  }
+}
+
+void Referee::Finish() {
+  if (stage_ != Stage::kPlaying) return;
+  stage_ = Stage::kOver;
+  ++turn_;
+  if (turn_timer_) turn_timer_->cancel();
+  const auto places = Standings(*match_, ForfeitOrders());
+  ToAll(names::kWinner, WinnerAnswer(seats_, players_, places));
+  Settle();
+  std::vector<std::int64_t> members;
+  for (const MatchSeat& seat : seats_)
+    if (seat.Taken()) members.push_back(seat.member);
+  desk_.MatchOver(room_name_, members);
+  if (auto room = room_.lock()) room->options.remove_when_empty = true;  // it goes with its last member
+  RemoveRoomLater();
+}
+
+void Referee::LeaveLater(std::weak_ptr<User> user) {
+  Later([user = std::move(user)](Referee& self) {
+    auto room = self.room_.lock();
+    if (auto u = user.lock(); u && room && u->InRoom(*room)) self.server_.LeaveRoom(*u, *room);
+  });
+}
+
+void Referee::RemoveRoomLater() {
+  Later([](Referee& self) {
+    if (auto room = self.room_.lock(); room && !room->removed && room->members.empty()) self.server_.RemoveRoom(*room);
+  });
+}
+
+void Referee::Settle() {
+  const auto places = Standings(*match_, ForfeitOrders());
+  std::int64_t winner = 0;
+  for (int s = 0; s < players_; ++s)
+    if (places[s] == 1) winner = seats_[BoardSeatOf(s, players_)].member;
+  const std::int32_t pool = fee_ * players_;
+  const std::int32_t prize = pool - settings_.Commission(pool);
+  bool paid = false;
+  try {
+    paid = desk_.store().SettleEscrow(*escrow_id_, {{winner, prize}}, winner, NowText());
+  } catch (const std::exception& e) {
+    LogLine("table " + room_name_ + ": the prize could not be paid: " + e.what());
+  }
+  if (paid) {
+    LogLine("table " + room_name_ + ": prize " + std::to_string(prize) + " paid from escrow " +
+            std::to_string(*escrow_id_));
+    return;
+  }
+  ToAll(names::kWinnerFail, {});
+  try {
+    if (!desk_.store().RefundEscrow(*escrow_id_, NowText()))
+      LogLine("table " + room_name_ + ": escrow " + std::to_string(*escrow_id_) + " was not open to refund");
+  } catch (const std::exception& e) {
+    // It stays open; the next start of the server refunds it.
+    LogLine("table " + room_name_ + ": the refund failed: " + e.what());
+  }
+}
+
+// ---------------------------------------------------------------- helpers
+
+int Referee::SeatOfMember(std::int64_t member) const {
+  for (int b = 0; b < kBoardSeats; ++b)
+    if (member != 0 && seats_[b].member == member) return b;
+  return -1;
+}
+
+int Referee::SeatOfUser(const User& user) const {
+  for (int b = 0; b < kBoardSeats; ++b)
+    if (seats_[b].Taken() && seats_[b].user.lock().get() == &user) return b;
+  return -1;
+}
+
+int Referee::TurnBoardSeat() const { return BoardSeatOf(match_->turn_seat(), players_); }
+
+bool Referee::IsTurnMember(const User& user) const {
+  return stage_ == Stage::kPlaying && SeatOfUser(user) == turn_seat_;
+}
+
+std::array<int, rules::kMaxSeats> Referee::ForfeitOrders() const {
+  std::array<int, rules::kMaxSeats> orders{};
+  for (int s = 0; s < players_; ++s) orders[s] = seats_[BoardSeatOf(s, players_)].forfeit_order;
+  return orders;
+}
+
+void Referee::SendInfo(User& user) {
+  ToUser(user, names::kInfo, InfoAnswer(seats_, players_, match_ ? match_->board() : rules::BoardState{}));
+}
+
+void Referee::SendInfoToAll() {
+  ToAll(names::kInfo, InfoAnswer(seats_, players_, match_ ? match_->board() : rules::BoardState{}));
+}
+
+void Referee::ToAll(const std::string& command, const pr::ParamObject& params) {
+  if (auto room = room_.lock()) server_.SendToRoom(*room, command, params);
+}
+
+void Referee::ToUser(User& user, const std::string& command, const pr::ParamObject& params) {
+  server_.SendResponse(user, command, params, room_.lock().get());
+}
+
+}  // namespace ludo::server::match
