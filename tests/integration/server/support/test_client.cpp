@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 
 #include "tests/integration/server/support/server_process.h"
 
@@ -35,6 +36,11 @@ std::optional<Event> TestClient::WaitFor(EventKind kind, Predicate pred, std::ch
 
 bool TestClient::Receives(EventKind kind, std::chrono::milliseconds window, Predicate pred) {
   return WaitFor(kind, std::move(pred), window).has_value();
+}
+
+std::deque<Event> TestClient::TakeAll() {
+  client_.ProcessEvents();
+  return std::exchange(recorded_, {});
 }
 
 bool TestClient::Connect(std::uint16_t port) {

@@ -25,6 +25,9 @@ class TestClient {
                                            std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // Whether an event of the kind arrives within the window; used to show that something does NOT happen.
   bool Receives(gameclient::EventKind kind, std::chrono::milliseconds window, Predicate pred = {});
+  // Pumps ProcessEvents once and takes out everything recorded so far, oldest first (for a test that
+  // reacts to whatever comes, like a bot playing a match).
+  std::deque<gameclient::Event> TakeAll();
 
   bool Connect(std::uint16_t port);
   // Zone login; returns the login event or the login error event.
