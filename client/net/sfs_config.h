@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "client/platform/static_state.h"
 #include "protocol/match_names.h"
 
 namespace ludo {
@@ -36,5 +37,9 @@ class ZoneManager {
 
   static void Reset();
 };
+
+// Registered from the header: a program that sets the room name resets it between tests even when nothing of
+// sfs_config.cpp is linked for another reason.
+inline const bool kZoneManagerResetRegistered = StaticState::Register([] { ZoneManager::Reset(); });
 
 }  // namespace ludo

@@ -216,6 +216,12 @@ TEST_F(TablesTest, ARowTheBalanceDoesNotCoverSaysInsufficientFundAndSetsNothing)
   EXPECT_TRUE(Requests("JoinTable").empty()) << "choosing a row sends no join";
 }
 
+TEST(ZoneManagerReset, TheRoomOfAnAcceptedJoinDoesNotOutliveItsTest) {
+  ZoneManager::gameRoom = "table-2-500-1";
+  StaticState::ResetAll();
+  EXPECT_EQ(ZoneManager::gameRoom, "");
+}
+
 TEST(TableNumbers, WireCountsAndColourIndices) {
   const struct {
     TotalPlayer count;
