@@ -1,7 +1,10 @@
 // The table screen against a real ludo-server: a join the server refuses (a fee above the new member's balance,
-// three players) is shown with the server's own message, and the join button is usable again.
+// three players) is shown with the server's own message and frees the join button; an accepted one names the
+// room, where the server seats the member under the nickname the screen published.
 #include "client/core/user_data.h"
+#include "client/net/sfs_config.h"
 #include "client/platform/button.h"
+#include "client/platform/engine.h"
 #include "lobby_end_to_end_fixture.h"
 
 namespace ludo::testing {
@@ -17,6 +20,7 @@ class TablesEndToEnd : public LobbyEndToEnd {
     answers_ = SFS::ExtensionResponseReceived.Subscribe(
         [this](const std::string& command, const protocol::ParamObject& data, const RoomPtr&) {
           if (command == "JoinTable") refusals_.push_back(data.GetUtfString("message"));
+          if (command == "Info") seated_ = data.GetUtfStringArray("nickName");
         });
     Click("OnlineButton");
   }
@@ -36,6 +40,7 @@ class TablesEndToEnd : public LobbyEndToEnd {
   bool JoinUsable() { return Find("JoinTableButton")->GetComponent<Button>()->interactable(); }
 
   std::vector<std::string> refusals_;
+  std::vector<std::string> seated_;  // the nicknames of the last "Info"
   SubscriptionId answers_ = 0;
 };
 
@@ -54,6 +59,24 @@ TEST_F(TablesEndToEnd, RefusedJoinsShowTheServersMessageAndFreeTheButton) {
   EXPECT_FALSE(three.empty());
   EXPECT_EQ(TextOf("TablesWarningPopUpText"), three);
   EXPECT_TRUE(JoinUsable());
+}
+
+TEST_F(TablesEndToEnd, AnAcceptedJoinNamesTheRoomWhereTheMemberIsSeatedUnderItsNickname) {
+  if (!Engine::HasScene("Tournament")) Engine::RegisterScene("Tournament", [](Node&) {});
+  db().Exec("UPDATE members SET name = 'Tara T', amount = 2000 WHERE username = 'tara'");
+  Click("CloseTablesButton");
+  engine().LoadScene("Lobby");  // the lobby asks for the record again: the nickname is the record's name
+  ASSERT_TRUE(RunUntil([&] { return Shown("OnlineButton") && TextOf("PlayerAmount") == "2000"; }));
+  Click("OnlineButton");
+  Click("Players_2");
+  EXPECT_EQ(JoinAndAwaitAnswer(), "");
+  ASSERT_FALSE(ZoneManager::gameRoom.empty()) << "status true names the room";
+  ASSERT_TRUE(RunUntil([&] { return engine().activeScene() == "Tournament"; }));
+
+  bool joined = false;
+  SFS::JoinRoom(ZoneManager::gameRoom, [&](const RoomPtr&) { joined = true; });
+  ASSERT_TRUE(RunUntil([&] { return joined && !seated_.empty(); })) << server_->ReadLog();
+  EXPECT_NE(std::find(seated_.begin(), seated_.end(), "Tara T"), seated_.end());
 }
 
 }  // namespace
