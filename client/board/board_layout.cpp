@@ -67,12 +67,12 @@ std::array<Waypoint*, rules::kPlaceCount> BuildSquares(Node* board, float cell) 
   return places;
 }
 
-Tokens* BuildToken(Node* yard, Node* spot, TokenColor color, int number) {
+Tokens* BuildToken(Node* yard, Node* spot, TokenColor color, int number, const BoardKinds& kinds) {
   Node* n = CentredNode(yard, std::string(kColorNames[static_cast<int>(color)]) + "Token" + std::to_string(number),
                         spot->localPosition(), kTokenSize, kTokenSize);
   n->SetActive(false);
   Picture(n, board_art::Token(color, static_cast<int>(kTokenSize) * kArtScale), true);
-  auto* token = n->AddComponent<Tokens>();
+  Tokens* token = kinds.token(n);
   token->tokenValue = number;
   token->startPoition = spot;
   token->tokenButton = n->AddComponent<Button>();
@@ -85,7 +85,7 @@ Tokens* BuildToken(Node* yard, Node* spot, TokenColor color, int number) {
 }
 
 // A seat's yard: its container (where tokens in the yard live), the four spots and the four tokens.
-void BuildYard(Node* board, float cell, Player* seat) {
+void BuildYard(Node* board, float cell, Player* seat, const BoardKinds& kinds) {
   const rules::Color color = ToRules(seat->color_);
   Node* yard = CentredNode(board, std::string(kColorNames[rules::ColorIndex(color)]) + "Yard", {0, 0, 0},
                            board->size().x, board->size().y);
@@ -100,21 +100,21 @@ void BuildYard(Node* board, float cell, Player* seat) {
     const rules::Cell at = rules::YardCell(color, t);
     const Vec3 spotAt = middle + (CellOffset(cell, at.row, at.col) - middle) * 2.5f;
     Node* spot = CentredNode(yard, "Spot" + std::to_string(t), spotAt, cell, cell);
-    Tokens* token = BuildToken(yard, spot, seat->color_, t);
+    Tokens* token = BuildToken(yard, spot, seat->color_, t, kinds);
     token->player = seat;
     seat->tokens.push_back(token);
   }
 }
 
 // A seat's panel: picture with the turn ring, name, miss marks, the dice slot with its button and turn marks.
-PlayerProfile* BuildPanel(Node* parent, Rect at, Player* seat, bool onLeft) {
+PlayerProfile* BuildPanel(Node* parent, Rect at, Player* seat, bool onLeft, const BoardKinds& kinds) {
   const std::string name = kColorNames[static_cast<int>(seat->color_)];
   const Color own = SeatColor(seat->color_);
   Node* panelNode = AddNode(parent, name + "Panel", at.x, at.y, at.w, at.h);
   Shape(panelNode, kPanelEdge, paint::Shape::RoundedRect, 26);
   Shape(AddNode(panelNode, "Face", 2, 2, at.w - 4, at.h - 4), kPanel, paint::Shape::RoundedRect, 24);
   Shape(AddNode(panelNode, "Stripe", onLeft ? 2.f : at.w - 10, 22, 8, at.h - 44), own, paint::Shape::RoundedRect, 4);
-  auto* profile = panelNode->AddComponent<PlayerProfile>();
+  PlayerProfile* profile = kinds.panel(panelNode);
   profile->player = seat;
   seat->profile = profile;
 
@@ -210,7 +210,7 @@ PlayerProfile* BuildPanel(Node* parent, Rect at, Player* seat, bool onLeft) {
 
 }  // namespace
 
-BoardLayout BuildBoard(Node* parent, const BoardPlacement& placement) {
+BoardLayout BuildBoard(Node* parent, const BoardPlacement& placement, const BoardKinds& kinds) {
   BoardLayout layout;
   const float cell = placement.board.w / rules::kGridSize;
   const Rect& at = placement.board;
@@ -227,14 +227,14 @@ BoardLayout BuildBoard(Node* parent, const BoardPlacement& placement) {
   Node* seatsNode = parent->AddChild("Seats");
   for (int c = 0; c < rules::kColorCount; ++c) {
     const TokenColor color = TokenColorAt(c);
-    auto* seat = seatsNode->AddChild(std::string(kColorNames[c]) + "Seat")->AddComponent<Player>();
+    Player* seat = kinds.seat(seatsNode->AddChild(std::string(kColorNames[c]) + "Seat"));
     seat->key = kColorNames[c];
     seat->color_ = color;
     for (int index = rules::kStartIndex; index <= rules::kHomeIndex; ++index)
       seat->wayPoints.push_back(places[rules::Place(ToRules(color), index)]);
-    BuildYard(board, cell, seat);
+    BuildYard(board, cell, seat, kinds);
     const bool onLeft = color == TokenColor::RED || color == TokenColor::YELLOW;
-    BuildPanel(parent, placement.panels[c], seat, onLeft);
+    BuildPanel(parent, placement.panels[c], seat, onLeft, kinds);
     layout.seats[c] = seat;
   }
   layout.moveParent = CentredNode(board, "MovingTokens", {0, 0, 0}, placement.board.w, placement.board.h);

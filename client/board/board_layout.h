@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "client/board/player.h"
 #include "client/board/player_profile.h"
@@ -24,9 +25,16 @@ struct BoardPlacement {
                              Rect{12, 1004, 348, 150}};
 };
 
+// The kinds of component the board is built with: the local match's, or the online match's kinds of them.
+struct BoardKinds {
+  std::function<Player*(Node*)> seat = [](Node* n) { return n->AddComponent<Player>(); };
+  std::function<Tokens*(Node*)> token = [](Node* n) { return n->AddComponent<Tokens>(); };
+  std::function<PlayerProfile*(Node*)> panel = [](Node* n) { return n->AddComponent<PlayerProfile>(); };
+};
+
 // Builds the board and the four seats with their panels under `parent`. The seats' tokens stay hidden
 // until a seat is put in play (Player::EnableToken); the panels until a seat is named.
-BoardLayout BuildBoard(Node* parent, const BoardPlacement& placement = {});
+BoardLayout BuildBoard(Node* parent, const BoardPlacement& placement = {}, const BoardKinds& kinds = {});
 
 // The name shown on a panel fills the room between the picture and the dice: it is drawn smaller,
 // down to kPanelNameMinSize, and only then cut with an ellipsis at this width, whatever its length.

@@ -7,6 +7,7 @@ void RegisterLobbyScene();
 void RegisterSplashScene();
 void RegisterLoginScene();
 void RegisterMainScene();
+void RegisterTournamentScene();
 
 void RegisterAllScenes() {
   static bool done = false;
@@ -16,6 +17,7 @@ void RegisterAllScenes() {
   RegisterSplashScene();
   RegisterLoginScene();
   RegisterMainScene();
+  RegisterTournamentScene();
 }
 
 }  // namespace ludo
