@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "client/platform/log.h"
 #include "protocol/match_names.h"
 
 namespace ludo {
@@ -81,17 +82,20 @@ std::string MessageData::ToJson() const {
 
 std::optional<MessageData> MessageData::Parse(const std::string& text) {
   nlohmann::json json;
-  if (!json_detail::ParseObject(text, json, "quick chat") || !json.contains(key::kMsgType) ||
-      !json.contains(key::kMsgNumber))
-    return std::nullopt;
+  if (!json_detail::ParseObject(text, json, "quick chat")) return std::nullopt;
+  for (const char* name : {key::kMsgType, key::kMsgNumber})
+    if (!json.contains(name) || !json[name].is_number_integer()) return std::nullopt;
   MessageData message;
   if (!FromJson(json, message, "quick chat")) return std::nullopt;
   return message;
 }
 
 Data ParseTokenData(const std::string& text) {
+  // Read as the array it is (the same as reading {"Items": text}), so that no text can add keys of its own.
   Data data;
-  if (!FromJsonText("{\"Items\":" + text + "}", data, "tokenData")) data.Items.clear();
+  const nlohmann::json items = nlohmann::json::parse(text, nullptr, false);
+  if (items.is_array()) ReadJsonValue(items, data.Items);
+  else Log("tokenData is not a JSON array; no token placed");
   return data;
 }
 

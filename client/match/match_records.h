@@ -84,7 +84,7 @@ struct MessageData {
   static std::optional<MessageData> Parse(const std::string& text);
 };
 
-// One "tokenData" entry: the array text is read as {"Items": text}; anything unreadable places no token.
+// One "tokenData" entry, a JSON array of {"tokenId", "tokenPlace"}; anything else places no token.
 Data ParseTokenData(const std::string& text);
 
 // A tournament's time left as minutes (two digits at least) and seconds: 605 -> "10:05".

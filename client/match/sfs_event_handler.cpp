@@ -163,6 +163,8 @@ void SFSEventHandler::OnTurn() {
   const LoadPlayerTurn& turn = SFSGame::loadPlayerTurn;
   if (turn.playerName != currentPlayerTurn) StopTurnDisplays();
   currentPlayerTurn = turn.playerName;
+  // A turn means the table is full, also for a member who came back after the fees were collected.
+  if (playerWaitScreen && playerWaitScreen->activeSelf()) playerWaitScreen->SetActive(false);
   Player* seat = SeatOf(turn.playerName);
   if (seat == nullptr || seat->profile == nullptr) return;
   PlayerProfile& profile = *seat->profile;
