@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "client/board/board_colors.h"
 #include "client/board/player_profile.h"
+#include "client/board/rules_bridge.h"
 #include "client/board/token_nodes.h"
 #include "client/common/audio_player.h"
 #include "client/core/user_data.h"
@@ -14,6 +16,7 @@
 #include "client/platform/image.h"
 #include "client/platform/static_state.h"
 #include "protocol/match_names.h"
+#include "rules/moves.h"
 
 namespace ludo {
 namespace {
@@ -189,26 +192,21 @@ void SFSEventHandler::OnMissCount() {
   if (Player* seat = SeatOf(miss.username)) seat->HandleMissCount(miss.missCount);
 }
 
-void SFSEventHandler::OnOtherAtSamePoint(Player* turnPlayer, int currentWayPointIndex, bool) {
+void SFSEventHandler::OnOtherAtSamePoint(Player* turnPlayer, int, bool) {
   SFSEventHandler* handler = instance();
-  if (handler == nullptr || turnPlayer == nullptr) return;
-  int counted = 0;
-  Player* owner = nullptr;
-  Tokens* captured = nullptr;
-  for (const LoadPlayer& seat : handler->players) {
-    Player* other = seat.player;
-    if (other->key == turnPlayer->key || other->username().empty()) continue;
-    for (Tokens* token : other->tokens) {
-      // Tokens in the yard or at home stand on no square of the track and are never captured.
-      if (!token->isOpen || token->home || token->isSafe || token->currentWaypointNum != currentWayPointIndex) continue;
-      ++counted;
-      owner = other;
-      captured = token;
-    }
-  }
-  // Exactly one exposed token is captured; two (of one seat or of two) protect each other.
-  if (counted == 1) handler->Capture(turnPlayer, owner, captured);
-  else handler->ShifTurn(turnPlayer->username());
+  if (handler == nullptr || turnPlayer == nullptr || turnPlayer->playableToken == nullptr) return;
+  // The shared rules decide, with the online rule: exactly one exposed token of the other seats is
+  // captured, two (of one seat or of two) protect each other; tokens in the yard or at home never go.
+  std::vector<Player*> seated;
+  for (const LoadPlayer& seat : handler->players)
+    if (!seat.player->username().empty()) seated.push_back(seat.player);
+  rules::CaptureList captures{};
+  const int count = rules::FindCaptures(BoardOf(seated), ToRules(turnPlayer->color_),
+                                        PathIndexOf(*turnPlayer->playableToken), captures, rules::kOnlineCaptureRule);
+  for (Player* owner : seated)
+    if (count == 1 && ToRules(owner->color_) == captures[0].color && owner != turnPlayer)
+      return handler->Capture(turnPlayer, owner, owner->tokens[captures[0].token]);
+  handler->ShifTurn(turnPlayer->username());
 }
 
 void SFSEventHandler::Capture(Player* turnPlayer, Player* owner, Tokens* token) {
