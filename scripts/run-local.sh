@@ -2,12 +2,30 @@
 # A local deployment from a build folder: ludo-server on loopback with its data in the user's data folder,
 # demo members, one-time passwords printed in this terminal; then the ludo window against it. The server
 # stops when the window closes or on Ctrl-C.
-# Usage: run-local.sh BUILD_DIR [ludo options...]   Ports: LUDO_PLAY_PORT (9933), LUDO_PLAY_HTTP_PORT (8080).
+# Usage: run-local.sh BUILD_DIR [--bots 1|3] [--bot-fee F] [ludo options...]
+#   --bots N     N bot members (ludo-bot) wait at a table of N + 1 players and fee F (default 500) for the
+#                person, and play every match there; they are accounts kept in the data folder.
+# Ports: LUDO_PLAY_PORT (9933), LUDO_PLAY_HTTP_PORT (8080).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bin=$1/bin
 shift
+bots=0
+bot_fee=500
+while [ $# -gt 0 ]; do
+  case $1 in
+    --bots) bots=${2:?--bots needs 1 or 3}; shift 2 ;;
+    --bot-fee) bot_fee=${2:?--bot-fee needs a fee}; shift 2 ;;
+    *) break ;;
+  esac
+done
+case $bots in
+  0 | 1 | 3) ;;
+  *) echo "play: --bots takes 1 or 3 (a table of 2 or 4 with you)." >&2; exit 2 ;;
+esac
+# A new account has no coins: the daily reward of this local deployment pays a few tables' fees.
+daily_reward=${LUDO_PLAY_DAILY_REWARD:-10000}
 host=127.0.0.1
 port=${LUDO_PLAY_PORT:-9933}
 http_port=${LUDO_PLAY_HTTP_PORT:-8080}
@@ -21,7 +39,9 @@ healthy() {
     head -n 1 <&3 | grep -q ' 200 ') 2>/dev/null
 }
 
-for program in ludo-server ludo; do
+programs=(ludo-server ludo)
+[ "$bots" -gt 0 ] && programs+=(ludo-bot)
+for program in "${programs[@]}"; do
   if [ ! -x "$bin/$program" ]; then
     echo "play: $bin/$program is missing; build first (./scripts/play.sh builds it)." >&2
     exit 1
@@ -38,10 +58,16 @@ done
 umask 077  # the database holds password hashes, the outbox one-time passwords
 mkdir -p "$data"
 chmod 700 "$data"
+outbox=$data/otp-outbox.jsonl
+# The bots read their one-time passwords from the outbox file; this terminal then shows the person's.
+notifier=terminal
+[ "$bots" -gt 0 ] && notifier=outbox
 "$bin/ludo-server" --host "$host" --port "$port" --http-port "$http_port" --db "$data/ludo.db" \
-  --otp-outbox "$data/otp-outbox.jsonl" --otp-notifier terminal --demo 2>>"$data/server.log" &
+  --otp-outbox "$outbox" --otp-notifier "$notifier" --daily-reward "$daily_reward" --demo 2>>"$data/server.log" &
 server_pid=$!
+helper_pids=()
 stop_server() {
+  for pid in "${helper_pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
   kill -TERM "$server_pid" 2>/dev/null || true  # it may have taken the Ctrl-C itself already
   wait "$server_pid" 2>/dev/null || true
   echo "play: ludo-server stopped."
@@ -64,7 +90,18 @@ if ! healthy; then
   exit 1
 fi
 echo "play: ludo-server runs on $host:$port with demo members; data and log in $data."
-echo "play: one-time passwords for new accounts appear in this terminal."
+echo "play: one-time passwords for new accounts appear in this terminal; the daily reward is $daily_reward coins."
+if [ "$bots" -gt 0 ]; then
+  touch "$outbox"
+  # The person's codes, as the terminal notifier would print them (the bots' own are theirs).
+  tail -n 0 -F "$outbox" 2>/dev/null |
+    sed -nu '/"username":"bot\.[123]"/d; s/.*"otp":"\([0-9]*\)".*"username":"\([^"]*\)".*/one-time password for \2: \1/p' &
+  helper_pids+=($!)
+  "$bin/ludo-bot" --host "$host" --port "$port" --bots "$bots" --fee "$bot_fee" --prefix bot. \
+    --accounts "$data/bots.txt" --outbox "$outbox" &
+  helper_pids+=($!)
+  echo "play: $bots bot(s) wait at a table of $((bots + 1)) players and fee $bot_fee: choose the same in the lobby."
+fi
 
 # Client settings whose default is our HTTP listener follow LUDO_PLAY_HTTP_PORT.
 client_args=(--server-host "$host" --server-port "$port")
