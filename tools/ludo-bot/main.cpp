@@ -41,7 +41,9 @@ const char* kUsage =
     "one-time password read from the server's --outbox file) and logged in with the password kept in\n"
     "--accounts (mode 0600) later; it collects its daily reward when its balance is below the fee.\n"
     "--bench-amount A: bench members holding A instead (a server with --bench-commands).\n"
-    "Each line printed says what a bot did; the program ends when every bot is done or gone.\n";
+    "--pace flat (no waits) needs a server without the message limit (--max-messages-per-second 0).\n"
+    "Each line printed says what a bot did. The program ends with status 0 when every bot is done, and with 1,\n"
+    "stopping the others, as soon as one bot cannot go on (its table would never fill).\n";
 
 bool Parse(int argc, char** argv, Settings& s) {
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -139,12 +141,16 @@ int main(int argc, char** argv) {
                                                    random));
     bots.back()->Start();
   }
-  // Run until every bot is done or gone (or a signal).
+  // Run until every bot is done, one is gone, or a signal.
   asio::steady_timer watch(io);
+  bool one_gone = false;
   std::function<void()> check = [&] {
     bool any_open = false;
-    for (const auto& b : bots) any_open = any_open || b->open();
-    if (!any_open) return io.stop();
+    for (const auto& b : bots) {
+      any_open = any_open || b->open();
+      one_gone = one_gone || (!b->open() && !b->bot().Done());
+    }
+    if (!any_open || one_gone) return io.stop();
     watch.expires_after(std::chrono::milliseconds(200));
     watch.async_wait([&](const asio::error_code& e) {
       if (!e) check();
@@ -155,5 +161,5 @@ int main(int argc, char** argv) {
   int played = 0;
   for (const auto& b : bots) played += b->bot().matches_played();
   std::printf("ludo-bot: %d matches played\n", played);
-  return 0;
+  return one_gone ? 1 : 0;
 }

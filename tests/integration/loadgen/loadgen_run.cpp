@@ -1,4 +1,4 @@
-// popen of ludo-loadgen from the build's bin folder.
+// popen of a program from the build's bin folder.
 #include "tests/integration/loadgen/loadgen_run.h"
 
 #include <sys/wait.h>
@@ -21,11 +21,14 @@ double LoadGenRun::Figure(const std::string& key) const {
   return NAN;
 }
 
-LoadGenRun RunLoadGen(std::uint16_t port, pid_t server_pid, int connections, const std::string& flags) {
-  const std::string command = std::string(LUDO_BIN_DIR) + "/ludo-loadgen --port " + std::to_string(port) +
-                              " --server-pid " + std::to_string(server_pid) + " --connections " +
-                              std::to_string(connections) + " --seconds 1 --warmup 0.5 --grace 0.5 --threads 1 " +
-                              flags + " 2>&1";
+int LoadGenRun::Count(const std::string& text) const {
+  int n = 0;
+  for (auto at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size())) ++n;
+  return n;
+}
+
+LoadGenRun RunProgram(const std::string& program, const std::string& arguments) {
+  const std::string command = std::string(LUDO_BIN_DIR) + "/" + program + " " + arguments + " 2>&1";
   LoadGenRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -34,6 +37,12 @@ LoadGenRun RunLoadGen(std::uint16_t port, pid_t server_pid, int connections, con
   const int status = ::pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+LoadGenRun RunLoadGen(std::uint16_t port, pid_t server_pid, int connections, const std::string& flags) {
+  return RunProgram("ludo-loadgen", "--port " + std::to_string(port) + " --server-pid " + std::to_string(server_pid) +
+                                        " --connections " + std::to_string(connections) +
+                                        " --seconds 1 --warmup 0.5 --grace 0.5 --threads 1 " + flags);
 }
 
 }  // namespace ludo::testing
