@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "client/core/user_data.h"
+#include "client/lobby/row_template.h"
 #include "client/net/table_join.h"
 #include "client/platform/log.h"
 #include "client/platform/static_state.h"
@@ -144,19 +145,12 @@ void GetTables::ShowTables(TotalPlayer count) {
   SetShown(TotalPlayer4, !two);
   Node* container = parent.get();
   if (container == nullptr) return;
-  // Destroying a node takes it out of its parent's children at once.
-  while (container->childCount() > 1) container->child(container->childCount() - 1)->Destroy();
-  if (!rowTemplate) return;
+  ClearRows(*container);
   int serial = 0;
   for (const TableData& table : two ? tables.resultSize2 : tables.resultSize4) {
     ++serial;
-    Node* node = rowTemplate(container);
-    auto* row = node ? node->GetComponentInChildren<GameTableItemList>() : nullptr;
-    if (row == nullptr) {
-      if (node) node->Destroy();
-      Log("tables: the row template has no GameTableItemList; row skipped");
-      continue;
-    }
+    auto* row = CloneRow<GameTableItemList>(rowTemplate, *container, "tables");
+    if (row == nullptr) continue;
     row->id(table._id);
     row->size(table.size);
     row->type(table.type);
@@ -169,7 +163,7 @@ void GetTables::ShowTables(TotalPlayer count) {
     // A configured table is open to the member only while the balance covers its fee.
     row->canPlay(table.canPlay && BalanceCovers(table.entry));
     if (two) row->SNo(serial);
-    node->SetActive(true);
+    row->node()->SetActive(true);
   }
 }
 

@@ -1,13 +1,13 @@
 // GetTables: the screen that joins an ordinary online match: player count, entry fee, the table rows, "JoinTable".
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "client/core/enums.h"
 #include "client/core/player_local_preference.h"
 #include "client/lobby/game_table_item_list.h"
+#include "client/lobby/row_template.h"
 #include "client/net/sfs.h"
 #include "client/platform/button.h"
 #include "client/platform/component.h"
@@ -30,9 +30,6 @@ struct TableLists {
 
 class GetTables : public Component {
  public:
-  // Builds a fresh, hidden row under the container; the row carries a GameTableItemList.
-  using RowTemplate = std::function<Node*(Node* parent)>;
-
   static constexpr int kMinimumFee = 500, kMaximumFee = 10000, kFeeStep = 500;
 
   int currentEntryAmount = kMinimumFee;  // the chosen fee in whole units; back to 500 whenever shown
@@ -40,7 +37,7 @@ class GetTables : public Component {
   Weak<Button> plusButton, minusButton, nextButton;
   Weak<Node> tablesPopUp, mainPopUp;
   Weak<Node> TotalPlayerimage, TotalPlayer2, TotalPlayer4;  // the picture of the chosen count and its two faces
-  RowTemplate rowTemplate;
+  RowTemplate rowTemplate;                                  // a row carrying a GameTableItemList
   Weak<Node> parent;  // the row container; its first child is not a row and is never removed
   Weak<Node> messagePopUp, warningPopUp;
   Weak<Text> messagePopUpText, warningPopUpText;

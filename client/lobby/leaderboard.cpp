@@ -5,6 +5,7 @@
 #include "client/lobby/loader.h"
 #include "client/lobby/lobby_records.h"
 #include "client/lobby/message_manager.h"
+#include "client/lobby/row_template.h"
 #include "client/platform/log.h"
 #include "protocol/lobby_names.h"
 
@@ -63,26 +64,20 @@ void LeaderBoard::ShowRows(const std::vector<std::string>& rows) {
   if (Node* panel = obj.get()) panel->SetActive(true);
   Loader::Hide();
   Node* container = parent.get();
-  // Destroying a node takes it out of its parent's children at once.
-  while (container != nullptr && container->childCount() > 1) container->child(container->childCount() - 1)->Destroy();
+  if (container == nullptr) return;
+  ClearRows(*container);
   int position = 0;
   for (const std::string& text : rows) {
     ++position;
-    if (container == nullptr || !rowTemplate) continue;
     LeaderBoardLoadData record;
     if (!FromJsonText(text, record, "leaderboard row")) continue;
-    Node* row = rowTemplate(container);
-    auto* item = row ? row->GetComponentInChildren<LeaderBoardItemList>() : nullptr;
-    if (item == nullptr) {
-      if (row) row->Destroy();
-      Log("leaderboard: the row template has no LeaderBoardItemList; row skipped");
-      continue;
-    }
+    auto* item = CloneRow<LeaderBoardItemList>(rowTemplate, *container, "leaderboard");
+    if (item == nullptr) continue;
     item->name(record.name);
     item->amount(record.amount);
     item->index(position);
     item->url(record.profile);
-    row->SetActive(true);
+    item->node()->SetActive(true);
   }
 }
 
