@@ -80,6 +80,7 @@ void MatchBot::OnResponse(const std::string& command, const protocol::ParamObjec
     plan_ = Plan::kBeforeMove;
     return Send(names::kGetInfo);
   }
+  if (command == names::kTurnMiss) turn_misses.push_back(p.GetUtfString(key::kUserName));
   if (command == names::kTurnMiss && mine) {
     misses = p.GetInt(key::kMissCount);
     kicked = p.GetBool(key::kKickUser);

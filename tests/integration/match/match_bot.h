@@ -44,6 +44,7 @@ class MatchBot {
   int infos = 0;
   int rolls = 0;
   int misses = 0;
+  std::vector<std::string> turn_misses;  // the member named by every "TurnMiss"
   bool kicked = false;
   bool collected = false;  // "CollectBoot" arrived
   bool winner_fail = false;
