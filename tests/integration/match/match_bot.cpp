@@ -65,6 +65,7 @@ void MatchBot::Step() {
 void MatchBot::OnResponse(const std::string& command, const protocol::ParamObject& p) {
   const bool mine = p.GetUtfString(key::kUserName) == name_;
   if (command == names::kInfo) return OnInfo(p);
+  if (command == names::kTurnStatus) turns_began_ = true;
   if (command == names::kTurnStatus && mine && p.GetBool(key::kDiceActive) && plays && plan_ == Plan::kIdle) {
     plan_ = Plan::kRolled;
     return Send(names::kDiceNumber);
@@ -100,7 +101,9 @@ void MatchBot::OnInfo(const protocol::ParamObject& p) {
   }
   last_info = p;
   switch (plan_) {
-    case Plan::kIdle: return;
+    case Plan::kIdle:
+      unasked_infos += turns_began_ ? 1 : 0;
+      return;
     case Plan::kRolled: plan_ = Plan::kIdle; return;  // the roll was refused
     case Plan::kBeforeMove:
       before_ = PositionsOf(p);

@@ -42,6 +42,7 @@ class MatchBot {
   std::optional<protocol::ParamObject> last_info;
   std::vector<std::string> refusals;  // messages of "Info" with status false
   int infos = 0;
+  int unasked_infos = 0;  // boards sent once the turns began though the bot asked for none: a resync
   int rolls = 0;
   int misses = 0;
   std::vector<std::string> turn_misses;  // the member named by every "TurnMiss"
@@ -63,6 +64,7 @@ class MatchBot {
   std::int32_t room_id_ = protocol::kNoRoom;
   Plan plan_ = Plan::kIdle;
   int token_ = 0;
+  bool turns_began_ = false;
   Positions before_;
 };
 

@@ -53,6 +53,7 @@ TEST_P(WholeMatchTest, PlaysToTheWinnerWhoIsPaidThePoolLessCommission) {
     EXPECT_TRUE(bot->collected) << bot->name();
     EXPECT_GT(bot->rolls, 0) << bot->name();
     EXPECT_TRUE(bot->refusals.empty()) << bot->name() << ": " << bot->refusals.front();
+    EXPECT_EQ(bot->unasked_infos, 0) << bot->name() << ": every roll, move, report and capture was taken";
     EXPECT_EQ(*bot->winner, result) << "every member sees the same result";
     const bool won = bot->name() == winner;
     EXPECT_EQ(Balance(bot->name()), kStart - kFee + (won ? pool - commission : 0)) << bot->name();
