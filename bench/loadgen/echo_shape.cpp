@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "protocol/lobby_names.h"
 #include "protocol/message_codec.h"
 
 namespace ludo::loadgen {
 
 namespace pr = protocol;
+namespace names = protocol::lobby;
 
 namespace {
 
@@ -27,7 +29,7 @@ std::string Padded(const char* prefix, int value, int width) {
 
 pr::ParamObject Fields(int index, std::int32_t seq, std::int32_t dice) {
   pr::ParamObject p;
-  p.PutInt("seq", seq);
+  p.PutInt(names::key::kSeq, seq);
   p.PutUtfString("user", Padded("user", index, 6));
   p.PutUtfString("table", Padded("table", index >> 2, 5));
   p.PutUtfString("action", "move");
@@ -56,8 +58,8 @@ void Patch(pr::Bytes& bytes, std::size_t offset, std::int32_t v) {
 
 EchoShape::EchoShape(int index, std::int32_t room) : index_(index) {
   const pr::ParamObject fields = Fields(index, kSeqSentinel, kDiceSentinel);
-  pr::AppendFrame(request_, pr::ExtensionRequest{"echo", room, fields});
-  pr::AppendFrame(answer_, pr::ExtensionResponse{"echo", room, fields});
+  pr::AppendFrame(request_, pr::ExtensionRequest{names::kEcho, room, fields});
+  pr::AppendFrame(answer_, pr::ExtensionResponse{names::kEcho, room, fields});
   answer_.erase(answer_.begin(), answer_.begin() + 4);  // answers are compared without their length prefix
   request_seq_ = OffsetOf(request_, kSeqSentinel);
   request_dice_ = OffsetOf(request_, kDiceSentinel);
@@ -81,8 +83,8 @@ std::string EchoShape::Mismatch(std::span<const std::uint8_t> payload, std::int3
   pr::Message m;
   const auto* r = pr::DecodeMessage(payload, m) ? std::get_if<pr::ExtensionResponse>(&m) : nullptr;
   if (!r) return "an answer that does not decode as an extension response";
-  if (r->command != "echo") return "a \"" + r->command + "\" answer to an echo request";
-  const auto got = r->params.TryGetInt("seq");
+  if (r->command != names::kEcho) return "a \"" + r->command + "\" answer to an echo request";
+  const auto got = r->params.TryGetInt(names::key::kSeq);
   if (!got) return "an echo answer without a seq where " + std::to_string(seq) + " was expected";
   if (*got != seq) return "seq " + std::to_string(*got) + " where " + std::to_string(seq) + " was expected";
   if (r->params != Fields(index_, seq, Dice(seq)))

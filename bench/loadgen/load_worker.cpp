@@ -12,11 +12,13 @@
 #include "bench/loadgen/proc_stats.h"
 #include "bench/loadgen/source_address.h"
 #include "protocol/frame.h"
+#include "protocol/lobby_names.h"
 #include "protocol/message_codec.h"
 
 namespace ludo::loadgen {
 
 namespace pr = protocol;
+namespace names = protocol::lobby;
 using asio::ip::tcp;
 
 namespace {
@@ -29,7 +31,8 @@ std::string MemberName(int index) { return "lg" + std::to_string(::getpid()) + "
 
 bool IsRefusalAnswer(const pr::ExtensionResponse& r) {
   // Echo answers carry no status; a login's answer and every refusal before a handler do.
-  return r.params.ContainsKey("errorCode") || (r.params.ContainsKey("status") && !r.params.GetBool("status"));
+  return r.params.ContainsKey(names::key::kErrorCode) ||
+         (r.params.ContainsKey(names::key::kStatus) && !r.params.GetBool(names::key::kStatus));
 }
 }  // namespace
 
@@ -177,7 +180,7 @@ void Worker::OnAnswer(Conn& c, std::span<const std::uint8_t> payload) {
   if (!served) {
     pr::Message m;
     const auto* r = pr::DecodeMessage(payload, m) ? std::get_if<pr::ExtensionResponse>(&m) : nullptr;
-    if (r && IsRefusalAnswer(*r)) Refused(r->command + ": " + r->params.GetUtfString("message"));
+    if (r && IsRefusalAnswer(*r)) Refused(r->command + ": " + r->params.GetUtfString(names::key::kMessage));
     else if (c.echo) tally_.BadReply(c.echo->Mismatch(payload, p.seq));
     else if (!r) tally_.BadReply("an answer that does not decode as an extension response");
     else served = true;  // a login's answer
@@ -208,7 +211,7 @@ void Worker::OnSetUpFrame(Conn& c, std::span<const std::uint8_t> payload) {
       keepalive_period_ = std::min(kClientKeepAlive, std::chrono::milliseconds(ok->idle_timeout_seconds * 500));
     c.phase = Phase::kLogin;
     pr::Bytes frame;
-    pr::AppendFrame(frame, pr::Login{"TavloLudoZone", "", "", {}});
+    pr::AppendFrame(frame, pr::Login{pr::match::kGameZone, "", "", {}});
     return Send(c, frame);
   }
   if (std::holds_alternative<pr::LoginOk>(m)) {
@@ -217,41 +220,42 @@ void Worker::OnSetUpFrame(Conn& c, std::span<const std::uint8_t> payload) {
     if (shared_.options.mode != Mode::kLogin) {
       // Guests may not be in rooms: the connection becomes a bench user first.
       c.phase = Phase::kBenchMember;
-      pr::AppendFrame(frame, pr::ExtensionRequest{"BenchMember", pr::kNoRoom, p});
+      pr::AppendFrame(frame, pr::ExtensionRequest{names::kBenchMember, pr::kNoRoom, p});
     } else {
       c.phase = Phase::kSignUp;
-      for (const char* key : {"username", "name"}) p.PutUtfString(key, MemberName(c.index));
-      p.PutUtfString("password", "load-password");
-      p.PutUtfString("email", MemberName(c.index) + "@example.org");
-      p.PutUtfString("version", "1.0");
-      pr::AppendFrame(frame, pr::ExtensionRequest{"SignUp", pr::kNoRoom, p});
+      for (const char* key : {names::key::kUserName, names::key::kName}) p.PutUtfString(key, MemberName(c.index));
+      p.PutUtfString(names::key::kPassword, "load-password");
+      p.PutUtfString(names::key::kEmail, MemberName(c.index) + "@example.org");
+      p.PutUtfString(names::key::kVersion, "1.0");
+      pr::AppendFrame(frame, pr::ExtensionRequest{names::kSignUp, pr::kNoRoom, p});
     }
     return Send(c, frame);
   }
-  if (auto* r = std::get_if<pr::ExtensionResponse>(&m); r && !r->params.GetBool("status")) {
-    Refused(r->command + ": " + r->params.GetUtfString("message"));
+  if (auto* r = std::get_if<pr::ExtensionResponse>(&m); r && !r->params.GetBool(names::key::kStatus)) {
+    Refused(r->command + ": " + r->params.GetUtfString(names::key::kMessage));
     return Fail(c);
   }
   if (auto* r = std::get_if<pr::ExtensionResponse>(&m);
-      r && r->command == "BenchMember" && c.phase == Phase::kBenchMember) {
+      r && r->command == names::kBenchMember && c.phase == Phase::kBenchMember) {
     c.phase = Phase::kRoom;
     pr::ParamObject p;
-    p.PutUtfString("name", "bench-" + std::to_string(c.index / 4));
-    p.PutBool("join", true);
+    p.PutUtfString(names::key::kName, "bench-" + std::to_string(c.index / 4));
+    p.PutBool(names::key::kJoin, true);
     pr::Bytes frame;
-    pr::AppendFrame(frame, pr::ExtensionRequest{"BenchRoom", pr::kNoRoom, p});
+    pr::AppendFrame(frame, pr::ExtensionRequest{names::kBenchRoom, pr::kNoRoom, p});
     return Send(c, frame);
   }
   if (auto* joined = std::get_if<pr::JoinRoomOk>(&m); joined && c.phase == Phase::kRoom) {
     if (shared_.options.mode == Mode::kEcho) c.echo.emplace(c.index, joined->room.id);
     return BecomeReady(c);
   }
-  if (auto* r = std::get_if<pr::ExtensionResponse>(&m); r && r->command == "SignUp" && c.phase == Phase::kSignUp) {
+  if (auto* r = std::get_if<pr::ExtensionResponse>(&m);
+      r && r->command == names::kSignUp && c.phase == Phase::kSignUp) {
     pr::ParamObject p;
-    p.PutUtfString("username", MemberName(c.index));
-    p.PutUtfString("password", "load-password");
-    p.PutUtfString("version", "1.0");
-    pr::AppendFrame(c.login_request, pr::ExtensionRequest{"Login", pr::kNoRoom, p});
+    p.PutUtfString(names::key::kUserName, MemberName(c.index));
+    p.PutUtfString(names::key::kPassword, "load-password");
+    p.PutUtfString(names::key::kVersion, "1.0");
+    pr::AppendFrame(c.login_request, pr::ExtensionRequest{names::kLogin, pr::kNoRoom, p});
     return BecomeReady(c);
   }
 }
