@@ -1,5 +1,6 @@
 // Members who stop playing: missed turns up to the limit put a member out, leaving the room forfeits at once,
-// and a member whose connection is lost keeps the seat, misses turns and plays on after logging in again.
+// and a member whose connection is lost keeps the seat, misses turns and plays on after logging in again;
+// a server killed mid-match gives the fees back once when it starts again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,6 +98,31 @@ TEST_F(ReturnTest, AMemberWhoseConnectionIsLostKeepsTheSeatAndPlaysOnAfterLoggin
   EXPECT_EQ(Balance("alice"), kStart - kFee + (alice_won ? kPrize : 0));
   EXPECT_EQ(Balance("bob"), kStart - kFee + (alice_won ? 0 : kPrize));
   EXPECT_TRUE(Ledger().ok());
+}
+
+using CrashTest = MatchTest;
+
+TEST_F(CrashTest, AServerKilledMidMatchGivesEveryFeeBackOnceWhenItStartsAgain) {
+  auto alice = Member("alice", kStart);
+  auto bob = Member("bob", kStart);
+  SeatAll({alice.get(), bob.get()}, 2, kFee);
+  ASSERT_TRUE(PlayUntil({alice.get(), bob.get()}, [&] { return alice->rolls + bob->rolls >= 2; }));
+  ASSERT_EQ(Ledger().figures.open_escrow, 2 * kFee);
+  const std::int64_t held = MoneyHeld();
+
+  server_.Kill();
+  ASSERT_TRUE(server_.Restart());
+  EXPECT_EQ(Balance("alice"), kStart);
+  EXPECT_EQ(Balance("bob"), kStart);
+  const auto refunded = Ledger();
+  EXPECT_TRUE(refunded.ok()) << refunded.problems.front();
+  EXPECT_EQ(refunded.figures.open_escrows, 0);
+  EXPECT_EQ(MoneyHeld(), held);
+
+  server_.Kill();
+  ASSERT_TRUE(server_.Restart());
+  EXPECT_EQ(Balance("alice"), kStart) << "refunded once";
+  EXPECT_EQ(Ledger().figures.ledger_rows, refunded.figures.ledger_rows);
 }
 
 }  // namespace
