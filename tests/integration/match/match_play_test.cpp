@@ -20,6 +20,8 @@ struct TableCase {
   std::vector<std::string> names;
 };
 
+void PrintTo(const TableCase& table, std::ostream* out) { *out << table.players << " players"; }
+
 class WholeMatchTest : public MatchTest, public ::testing::WithParamInterface<TableCase> {};
 
 TEST_P(WholeMatchTest, PlaysToTheWinnerWhoIsPaidThePoolLessCommission) {
