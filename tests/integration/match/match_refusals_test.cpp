@@ -47,6 +47,24 @@ TEST_F(RefusedJoinTest, JoinsOutsideTheOffersOrAboveTheBalanceAreRefusedWithAMes
   }
 }
 
+TEST_F(RefusedJoinTest, AskingAgainKeepsOneSeatAndAVanishedAskerGetsItBack) {
+  std::string token;
+  auto alice = Member("alice", 5000, &token);
+  const std::string room = alice->JoinTable(2, kFee).GetUtfString(key::kGameName);
+  ASSERT_FALSE(room.empty());
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(alice->JoinTable(2, kFee).GetUtfString(key::kGameName), room);
+  EXPECT_FALSE(alice->JoinTable(4, kFee).GetBool(key::kStatus)) << "one table at a time";
+  (*alice->client()).Disconnect();  // gone before joining the room
+
+  auto client = std::make_unique<TestClient>();
+  ASSERT_TRUE(client->Connect(server_.port()));
+  ASSERT_EQ(client->Login("alice", token).kind, gameclient::EventKind::kLogin);
+  MatchBot back(std::move(client), "alice");
+  EXPECT_EQ(back.JoinTable(2, kFee).GetUtfString(key::kGameName), room);
+  auto bob = Member("bob", 5000);
+  EXPECT_EQ(bob->JoinTable(2, kFee).GetUtfString(key::kGameName), room) << "the asking did not fill the table";
+}
+
 TEST_F(RefusedJoinTest, TheRoomRefusesWhoeverWasNotGivenASeatThere) {
   auto alice = Member("alice", 5000);
   auto mallory = Member("mallory", 5000);
