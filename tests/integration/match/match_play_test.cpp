@@ -1,8 +1,10 @@
 // Whole money matches against the real ludo-server: two and four bot members play to "winner", the winner is
-// paid the pool less the commission, games are counted and the ledger holds every unit.
+// paid the pool less the commission, games are counted and the ledger holds every unit; a prize the store
+// cannot pay ends in "WinnerFail" with the fees refunded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "protocol/match_names.h"
 #include "tests/integration/match/match_fixture.h"
@@ -73,6 +75,26 @@ INSTANTIATE_TEST_SUITE_P(Tables, WholeMatchTest,
                          ::testing::Values(TableCase{2, {"alice", "bob"}},
                                            TableCase{4, {"alice", "bob", "carol", "dave"}}),
                          [](const auto& param_info) { return std::to_string(param_info.param.players) + "Players"; });
+
+using SettlementTest = MatchTest;
+
+TEST_F(SettlementTest, APrizeTheStoreCannotPayEndsInWinnerFailAndEveryFeeComesBack) {
+  // The prize would take either balance past the largest a record holds, so paying it fails.
+  constexpr std::int32_t kNearlyFull = std::numeric_limits<std::int32_t>::max() - 100;
+  auto alice = Member("alice", kNearlyFull);
+  auto bob = Member("bob", kNearlyFull);
+  const std::int64_t held = MoneyHeld();
+  SeatAll({alice.get(), bob.get()}, 2, kFee);
+  ASSERT_TRUE(PlayUntil({alice.get(), bob.get()}, [&] { return alice->winner_fail && bob->winner_fail; }));
+  EXPECT_TRUE(alice->winner && bob->winner) << "the result is shown before the failure";
+  EXPECT_EQ(Balance("alice"), kNearlyFull);
+  EXPECT_EQ(Balance("bob"), kNearlyFull);
+  const auto ledger = Ledger();
+  EXPECT_TRUE(ledger.ok()) << ledger.problems.front();
+  EXPECT_EQ(ledger.figures.open_escrows, 0);
+  EXPECT_EQ(ledger.figures.commission, 0);
+  EXPECT_EQ(MoneyHeld(), held);
+}
 
 }  // namespace
 }  // namespace ludo::testing
