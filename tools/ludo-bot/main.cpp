@@ -76,8 +76,14 @@ class Teller final : public ConnectionObserver {
     name_ = name;
     Say("signed in, asking for a table");
   }
-  void MatchEnded(bool won) override { Say(won ? "won its match" : "lost its match"); }
-  void Trouble(const std::string& what) override { Say(what); }
+  void MatchEnded(bool won) override {
+    last_trouble_.clear();
+    Say(won ? "won its match" : "lost its match");
+  }
+  void Trouble(const std::string& what) override {
+    if (what != last_trouble_) Say(what);  // a table refused again and again is said once
+    last_trouble_ = what;
+  }
   void Closed(const std::string& why, bool) override { Say("stopped: " + why); }
 
  private:
@@ -85,13 +91,14 @@ class Teller final : public ConnectionObserver {
     std::printf("ludo-bot: %s: %s\n", (name_.empty() ? label_ : name_).c_str(), text.c_str());
     std::fflush(stdout);
   }
-  std::string label_, name_;
+  std::string label_, name_, last_trouble_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Settings s;
+  if (argc == 2 && std::string_view(argv[1]) == "--help") return std::fputs(kUsage, stdout), 0;
   if (!Parse(argc, argv, s)) {
     std::fputs(kUsage, stderr);
     return 2;

@@ -115,7 +115,7 @@ void MatchBot::OnJoinTable(const pr::ParamObject& answer) {
   if (!answer.GetBool(m::key::kStatus) || room.empty()) {
     observer_.Trouble("JoinTable: " + answer.GetUtfString(m::key::kMessage));
     // A refused table is asked for again a little later (the balance or the offer may change).
-    return link_.Wait(std::chrono::seconds(2), [this] { AskForTable(); });
+    return link_.Wait(std::chrono::seconds(5), [this] { AskForTable(); });
   }
   link_.Send(pr::JoinRoom{room, "", pr::kNoRoom, false});
 }
