@@ -2,7 +2,7 @@
 # Measures ludo-server the way docs/operations.md reports it, each figure against a fresh server pinned to two
 # cores with the load generator on others, and prints before each section the commands that give it:
 # closed loop with one io thread and with the default, open loop, a sweep of offered rates up to the knee,
-# idle connections seated in rooms, and password logins.
+# idle connections seated in rooms, password logins, and the referee's matches at the human pace and flat out.
 # Usage: bench/loadgen/measure.sh [BIN_DIR] [SERVER_CORES] [LOADGEN_CORES]   (defaults: build/bin 0,1 4-11)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -67,3 +67,14 @@ echo "### password logins, 16 connections"
 # One address per connection: the server keeps a fair share of the hashing workers per address.
 start_server --hash-workers 2; loadgen --connections 16 --seconds 10 --mode login --sources 16; stop_server
 cat "$work/result"
+
+echo "### matches at the human pace: 1000 tables of 4 bots (4000 connections)"
+if grep -q -- '--mode match' <<< "$("$bin/ludo-loadgen" --help 2>&1 || true)"; then
+  start_server; loadgen --mode match --matches 1000 --pace human --seconds 20 --warmup 10; stop_server
+  cat "$work/result"
+  echo "### matches flat out: 200 tables of 4 bots"
+  start_server; loadgen --mode match --matches 200 --pace flat --seconds 10 --threads 8; stop_server
+  cat "$work/result"
+else
+  echo "(this ludo-loadgen has no match mode)"
+fi
