@@ -1,7 +1,9 @@
 // ludo-loadgen --mode match against the real server: tables of four bots play matches through the referee, every
-// roll of the window answered, no refusal, loss or disagreement between a bot's board and the server's.
+// roll of the window answered, no refusal, loss or disagreement between a bot's board and the server's, and the
+// money of the matches it ended adds up.
 #include <gtest/gtest.h>
 
+#include "server/store/ledger_check.h"
 #include "tests/integration/loadgen/loadgen_run.h"
 #include "tests/integration/server/support/server_process.h"
 
@@ -18,6 +20,9 @@ TEST(LoadGenMatchTest, TablesOfBotsPlayCleanly) {
   EXPECT_EQ(run.Figure("rolls_answered"), run.Figure("rolls_in_window"));
   EXPECT_EQ(run.Figure("resyncs"), 0) << run.output;
   EXPECT_GT(run.Figure("messages_per_roll"), 4) << "a roll is at least its answer to each of the four";
+  const auto check = server::store::CheckLedger(server.dir() + "/ludo.db");
+  EXPECT_TRUE(check.ok()) << (check.problems.empty() ? "" : check.problems.front());
+  EXPECT_GT(check.figures.commission, 0) << "matches were settled";
 }
 
 // A server that refuses the bots' tables (an entry fee it does not offer) makes the run invalid.
