@@ -1,4 +1,5 @@
-// The account sign-in: names::kSignUp and names::kVerifyOtp or names::kLogin, then names::kGetUserDetail and names::kGetRewards.
+// The account sign-in: names::kSignUp and names::kVerifyOtp or names::kLogin, then names::kGetUserDetail and
+// names::kGetRewards.
 #include "tools/ludo-bot/account_sign_in.h"
 
 #include <fstream>

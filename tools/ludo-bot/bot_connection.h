@@ -2,8 +2,8 @@
 // the match protocol of its MatchBot; many of them can share one thread.
 #pragma once
 
-#include <asio.hpp>
 #include <array>
+#include <asio.hpp>
 #include <chrono>
 #include <cstdint>
 #include <functional>

@@ -1,11 +1,11 @@
 // ludo-bot: one to four bot members that sit at a table of a running ludo-server and play its matches by the
 // strong rule, so that one person can play an online money match alone.
 #include <csignal>
-#include <functional>
-#include <random>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
     else sign_in = std::make_unique<AccountSignIn>(accounts[static_cast<std::size_t>(i)], s.outbox, s.fee);
     tellers.push_back(std::make_unique<Teller>(s.bench_amount > 0 ? "bench bot " + std::to_string(i + 1)
                                                                   : accounts[static_cast<std::size_t>(i)].username));
-    bots.push_back(std::make_unique<BotConnection>(io, *endpoints.begin(), std::move(sign_in), o, *tellers.back(),
-                                                   random));
+    bots.push_back(
+        std::make_unique<BotConnection>(io, *endpoints.begin(), std::move(sign_in), o, *tellers.back(), random));
     bots.back()->Start();
   }
   // Run until every bot is done, one is gone, or a signal.

@@ -107,7 +107,8 @@ void MatchBot::OnResponse(const pr::ExtensionResponse& r) {
   if (c == m::kTurnMiss) return OnTurnMiss(r.params);
   if (c == m::kWinner) return OnWinner(r.params);
   if (c == m::kGameFail || c == m::kWinnerFail || c == m::kBootPlayer)
-    return LeaveTable(c + (r.params.GetUtfString(m::key::kMessage).empty() ? "" : ": " + r.params.GetUtfString(m::key::kMessage)));
+    return LeaveTable(
+        c + (r.params.GetUtfString(m::key::kMessage).empty() ? "" : ": " + r.params.GetUtfString(m::key::kMessage)));
 }
 
 void MatchBot::OnJoinTable(const pr::ParamObject& answer) {
@@ -162,9 +163,9 @@ void MatchBot::OnDiceNumber(const pr::ParamObject& roll) {
   }
   const MirrorSeat* mine = mirror_.SeatOf(name_);
   const rules::TokenSet options = Both(playable, copy);
-  const int token = mine ? rules::ChooseStrongToken(mirror_.board(), mine->color, number, options, random_,
-                                                        rules::kOnlineCaptureRule)
-                         : options.Nth(0);
+  const int token =
+      mine ? rules::ChooseStrongToken(mirror_.board(), mine->color, number, options, random_, rules::kOnlineCaptureRule)
+           : options.Nth(0);
   turn_ = Turn::kToMove;
   Paced([this, token] { Move(token); });
 }
@@ -232,14 +233,16 @@ void MatchBot::OnTurnMiss(const pr::ParamObject& miss) {
   mirror_.Missed(who);
   if (who != name_) return;
   turn_ = Turn::kWaiting;
-  if (miss.GetBool(m::key::kKickUser)) LeaveTable("kicked after " + std::to_string(miss.GetInt(m::key::kMissCount)) + " missed turns");
+  if (miss.GetBool(m::key::kKickUser))
+    LeaveTable("kicked after " + std::to_string(miss.GetInt(m::key::kMissCount)) + " missed turns");
 }
 
 void MatchBot::OnWinner(const pr::ParamObject& result) {
   const auto& names = result.GetUtfStringArray(m::key::kWinnerName);
   const auto& places = result.GetIntArray(m::key::kWinnerCount);
   bool won = false;
-  for (std::size_t i = 0; i < names.size() && i < places.size(); ++i) won = won || (names[i] == name_ && places[i] == 1);
+  for (std::size_t i = 0; i < names.size() && i < places.size(); ++i)
+    won = won || (names[i] == name_ && places[i] == 1);
   ++matches_played_;
   observer_.MatchEnded(won);
   LeaveTable("");

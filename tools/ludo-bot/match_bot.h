@@ -20,12 +20,12 @@ enum class Pace {
 };
 
 struct BotOptions {
-  int players = 4;         // "totalPlayer" of the tables asked for: 2 or 4
-  int fee = 500;           // "entryFee"
+  int players = 4;  // "totalPlayer" of the tables asked for: 2 or 4
+  int fee = 500;    // "entryFee"
   Pace pace = Pace::kHuman;
-  int color = 1;           // the "color" variable, 1 (red) to 4 (yellow)
-  std::string nickname;    // the "nickname" variable; the member's name when empty
-  int matches = 0;         // tables to play before the bot is done; 0: no end
+  int color = 1;         // the "color" variable, 1 (red) to 4 (yellow)
+  std::string nickname;  // the "nickname" variable; the member's name when empty
+  int matches = 0;       // tables to play before the bot is done; 0: no end
 };
 
 // What a bot needs from its connection.
@@ -65,10 +65,10 @@ class MatchBot {
 
  private:
   enum class Turn : std::uint8_t {
-    kWaiting,   // not this bot's move
-    kToRoll,    // its roll is about to be sent
-    kRolling,   // its "DiceNumber" is on the way
-    kToMove,    // its token choice is about to be announced
+    kWaiting,  // not this bot's move
+    kToRoll,   // its roll is about to be sent
+    kRolling,  // its "DiceNumber" is on the way
+    kToMove,   // its token choice is about to be announced
   };
 
   void AskForTable();

@@ -16,7 +16,8 @@ void BenchSignIn::Begin(BotLink& link) {
 
 std::optional<SignInResult> BenchSignIn::OnResponse(BotLink&, const pr::ExtensionResponse& r) {
   if (r.command != names::kBenchMember) return std::nullopt;
-  if (!r.params.GetBool(names::key::kStatus)) return SignInResult{true, "", "BenchMember refused (is --bench-commands on?)"};
+  if (!r.params.GetBool(names::key::kStatus))
+    return SignInResult{true, "", "BenchMember refused (is --bench-commands on?)"};
   return SignInResult{false, r.params.GetUtfString(names::key::kName), ""};
 }
 

@@ -62,9 +62,8 @@ TEST(AccountBotMatchTest, NewAccountsConfirmFromTheOutboxCollectTheRewardAndPlay
 TEST(AccountBotMatchTest, ABotThatCannotPayTheFeeStopsTheOthersAndSaysWhy) {
   ServerProcess server({"--max-messages-per-second", "0", "--daily-reward", "100"});
   ASSERT_NE(server.port(), 0);
-  const LoadGenRun run = PlayOneMatch(server, 2,
-                                      "--fee 500 --accounts " + server.dir() + "/bots.txt --outbox " +
-                                          server.outbox_path());
+  const LoadGenRun run =
+      PlayOneMatch(server, 2, "--fee 500 --accounts " + server.dir() + "/bots.txt --outbox " + server.outbox_path());
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_TRUE(run.Says("less than the fee of 500")) << run.output;
 }
