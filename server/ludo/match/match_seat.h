@@ -31,6 +31,8 @@ using BoardSeats = std::array<MatchSeat, kBoardSeats>;
 
 // The board seat of the match's seat index: all four for 4 players, 0 and 2 for 2.
 constexpr int BoardSeatOf(int match_seat, int players) { return players == kBoardSeats ? match_seat : match_seat * 2; }
+// The match's seat index of a board seat in use.
+constexpr int MatchSeatOf(int board_seat, int players) { return players == kBoardSeats ? board_seat : board_seat / 2; }
 // The colour on a board seat.
 constexpr rules::Color ColorOfBoardSeat(int board_seat) { return rules::ColorAt(board_seat); }
 

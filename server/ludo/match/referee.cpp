@@ -271,10 +271,12 @@ bool Referee::AcceptUserVariables(GameServer&, Room&, User& user, const Variable
   const bool choice = HasAny(variables, {var::kToken, var::kUser});
   const bool report = HasAny(variables, {var::kCount, var::kUserToken, var::kTokenValue});
   const bool end = HasAny(variables, {var::kTurnOver, var::kTurnOverPlayer});
-  if (stage_ != Stage::kPlaying) {
-    if (choice) SendInfo(user);
-    return !choice;  // reports and ends of turn that arrive after the last move do no harm
-  }
+  // Only a member still in this match is judged. Before the match and after it, and from a member who
+  // finished (free to sit at another table meanwhile) once its last turn is over, nothing written is read
+  // by this match.
+  const int b = SeatOfUser(user);
+  if (stage_ != Stage::kPlaying || b < 0) return true;
+  if (match_->rank(MatchSeatOf(b, players_)) != 0 && b != turn_seat_) return true;
   if (choice && !Choose(user, variables)) {
     SendInfo(user);
     return false;
@@ -298,6 +300,7 @@ bool Referee::Choose(User& user, const Variables& variables) {
   recent_boards_.push_front(match_->board());
   if (recent_boards_.size() > kRecentBoards) recent_boards_.pop_back();
   step_ = TurnStep::kEnd;
+  if (outcome->move.seat_finished) desk_.Release(room_name_, seats_[turn_seat_].member);  // may play elsewhere
   if (outcome->next == rules::NextTurn::kMatchOver) Later([](Referee& self) { self.Finish(); });
   return true;
 }
@@ -358,9 +361,9 @@ void Referee::OnUserLeft(GameServer&, Room&, User& user) {
       return SendInfoToAll();
     case Stage::kPlaying: {
       seats_[b].user.reset();
-      const int match_seat = players_ == kBoardSeats ? b : b / 2;
       // Leaving the room forfeits; a lost connection or a logout keeps the seat, which misses its turns.
-      if (!user.properties.GetBool(ludo_ext::kLoggingOutProperty) && match_->rank(match_seat) == 0) PutOut(b);
+      if (!user.properties.GetBool(ludo_ext::kLoggingOutProperty) && match_->rank(MatchSeatOf(b, players_)) == 0)
+        PutOut(b);
       return;
     }
     case Stage::kOver: return;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -65,7 +66,10 @@ void MatchBot::Step() {
 void MatchBot::OnResponse(const std::string& command, const protocol::ParamObject& p) {
   const bool mine = p.GetUtfString(key::kUserName) == name_;
   if (command == names::kInfo) return OnInfo(p);
-  if (command == names::kTurnStatus) turns_began_ = true;
+  if (command == names::kTurnStatus) {
+    turns_began_ = true;
+    longest_turn = std::max(longest_turn, p.GetDouble(key::kCounter));
+  }
   if (command == names::kTurnStatus && mine && p.GetBool(key::kDiceActive) && plays && plan_ == Plan::kIdle) {
     plan_ = Plan::kRolled;
     return Send(names::kDiceNumber);

@@ -42,7 +42,8 @@ class MatchBot {
   std::optional<protocol::ParamObject> last_info;
   std::vector<std::string> refusals;  // messages of "Info" with status false
   int infos = 0;
-  int unasked_infos = 0;  // boards sent once the turns began though the bot asked for none: a resync
+  int unasked_infos = 0;
+  double longest_turn = 0;  // the highest "counter" of any "TurnStatus": how long a turn waited at most  // boards sent once the turns began though the bot asked for none: a resync
   int rolls = 0;
   int misses = 0;
   std::vector<std::string> turn_misses;  // the member named by every "TurnMiss"

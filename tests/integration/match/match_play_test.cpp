@@ -35,7 +35,7 @@ TEST_P(WholeMatchTest, PlaysToTheWinnerWhoIsPaidThePoolLessCommission) {
     bots.push_back(owned.back().get());
   }
   const std::int64_t held_before = MoneyHeld();
-  SeatAll(bots, table.players, kFee);
+  const std::string room = SeatAll(bots, table.players, kFee);
   ASSERT_TRUE(PlayUntil(bots, [&] {
     return std::all_of(bots.begin(), bots.end(), [](MatchBot* b) { return b->winner.has_value(); });
   })) << "no winner within the time";
@@ -58,6 +58,8 @@ TEST_P(WholeMatchTest, PlaysToTheWinnerWhoIsPaidThePoolLessCommission) {
     EXPECT_GT(bot->rolls, 0) << bot->name();
     EXPECT_TRUE(bot->refusals.empty()) << bot->name() << ": " << bot->refusals.front();
     EXPECT_EQ(bot->unasked_infos, 0) << bot->name() << ": every roll, move, report and capture was taken";
+    // Bots answer at once: a turn clock near its end means the match waited for something that never came.
+    EXPECT_LT(bot->longest_turn, 10) << bot->name();
     EXPECT_EQ(*bot->winner, result) << "every member sees the same result";
     const bool won = bot->name() == winner;
     EXPECT_EQ(Balance(bot->name()), kStart - kFee + (won ? pool - commission : 0)) << bot->name();
@@ -69,6 +71,10 @@ TEST_P(WholeMatchTest, PlaysToTheWinnerWhoIsPaidThePoolLessCommission) {
   EXPECT_EQ(ledger.figures.open_escrows, 0);
   EXPECT_EQ(ledger.figures.commission, commission);
   EXPECT_EQ(MoneyHeld() + ledger.figures.commission, held_before);
+
+  const auto again = bots[0]->JoinTable(table.players, kFee);
+  EXPECT_TRUE(again.GetBool(key::kStatus)) << "after the match a member may sit at a new table";
+  EXPECT_NE(again.GetUtfString(key::kGameName), room);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, WholeMatchTest,
