@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives a sanitizer build of ludo-server on four io threads with the Release load generator: rooms
-# joined across threads, a closed and an open loop, password logins. Fails when the server reports an
+# joined across threads, a closed and an open loop, password logins, and tables of bots playing money
+# matches flat out through the referee. Fails when the server reports an
 # error (a sanitizer ends it with a non-zero status) or the load generator finds the run invalid.
 # Usage: scripts/load-under-sanitizer.sh SANITIZER_BUILD_DIR [RELEASE_BUILD_DIR]
 set -euo pipefail
@@ -23,12 +24,13 @@ port="$(sed -n 's/^listening on .*://p' "$work/out")"
 
 run() {
   echo "-- ludo-loadgen $*"
-  "$loadgen_bin" --port "$port" --server-pid "$pid" --warmup 1 "$@" | grep -E 'round_trips_per_second|logins_per_second|invalid' || true
+  "$loadgen_bin" --port "$port" --server-pid "$pid" --warmup 1 "$@" | grep -E 'round_trips_per_second|logins_per_second|rolls_per_second|invalid' || true
   "$loadgen_bin" --port "$port" --server-pid "$pid" --warmup 0 --seconds 1 --connections 4 > /dev/null
 }
 run --connections 200 --seconds 3
 run --connections 200 --seconds 3 --rate 50
 run --connections 8 --seconds 3 --mode login --sources 8
+run --mode match --matches 25 --pace flat --seconds 3
 
 kill -TERM "$pid"
 status=0
