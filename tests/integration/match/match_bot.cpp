@@ -42,10 +42,15 @@ protocol::ParamObject MatchBot::JoinTable(int players, double fee) {
 
 bool MatchBot::JoinRoom(const std::string& room) {
   (*client_)->JoinRoom(room);
-  auto joined = client_->WaitFor(EventKind::kRoomJoin);
-  if (!joined) return false;
-  room_id_ = joined->room->id;
-  return true;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (client_->WaitFor(EventKind::kRoomJoinError, {}, std::chrono::milliseconds(0))) return false;
+    if (auto joined = client_->WaitFor(EventKind::kRoomJoin, {}, std::chrono::milliseconds(1))) {
+      room_id_ = joined->room->id;
+      return true;
+    }
+  }
+  return false;
 }
 
 void MatchBot::Send(const std::string& command, const protocol::ParamObject& params) {

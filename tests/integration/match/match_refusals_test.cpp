@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "protocol/match_names.h"
 #include "tests/integration/match/match_fixture.h"
@@ -63,6 +64,26 @@ TEST_F(RefusedJoinTest, AskingAgainKeepsOneSeatAndAVanishedAskerGetsItBack) {
   EXPECT_EQ(back.JoinTable(2, kFee).GetUtfString(key::kGameName), room);
   auto bob = Member("bob", 5000);
   EXPECT_EQ(bob->JoinTable(2, kFee).GetUtfString(key::kGameName), room) << "the asking did not fill the table";
+}
+
+class SeatHoldTest : public MatchTest {
+ protected:
+  SeatHoldTest() : MatchTest({"--seat-hold-seconds", "1"}) {}
+};
+
+TEST_F(SeatHoldTest, ASeatNeverTakenIsGivenUpAndItsTableWithIt) {
+  auto alice = Member("alice", 5000);
+  const std::string room = alice->JoinTable(2, kFee).GetUtfString(key::kGameName);
+  ASSERT_FALSE(room.empty());
+  // Asking again does not hold the seat longer: once the hold is over the next answer is a new table.
+  std::string next = room;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (next == room && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    next = alice->JoinTable(2, kFee).GetUtfString(key::kGameName);
+  }
+  EXPECT_NE(next, room);
+  EXPECT_FALSE(alice->JoinRoom(room)) << "the empty table's room is gone";
 }
 
 TEST_F(RefusedJoinTest, TheRoomRefusesWhoeverWasNotGivenASeatThere) {
