@@ -9,10 +9,11 @@ namespace ludo::loadgen {
 const char* Usage() {
   return "Usage: ludo-loadgen --port P --connections N --seconds S --server-pid PID\n"
          "                    [--mode echo|idle|login|slow-frame] [--rate R] [--warmup S] [--grace S]\n"
+         "                    [--idle-hold S] [--threads T] [--busy-poll] [--sources N] [--frame-bytes B]\n"
          "       ludo-loadgen --mode match --matches N --seconds S --port P --server-pid PID [--pace human|flat]\n"
          "                    [--fee F] [--bench-amount A] [--warmup S] [--grace S] [--threads T]\n"
-         "                    [--idle-hold S] [--threads T] [--busy-poll] [--sources N] [--frame-bytes B]\n"
-         "Drives a ludo-server started with --bench-commands on 127.0.0.1 and prints 'name: value' lines.\n"
+         "Drives a ludo-server started with --bench-commands on 127.0.0.1 and prints 'name: value' lines\n"
+         "(match mode: also with --max-messages-per-second 0 and --max-connections-per-address 0).\n"
          "  echo   rooms of 4; each connection sends an echo request and waits for it (closed loop),\n"
          "         or with --rate sends R a second on a fixed schedule (open loop); every answer's seq and\n"
          "         fields are checked\n"
@@ -59,9 +60,11 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string* error) {
     else if (arg == "--matches") out.matches = std::atoi(value);
     else if (arg == "--fee") out.fee = std::atoi(value);
     else if (arg == "--bench-amount") out.bench_amount = std::atoi(value);
-    else if (arg == "--pace" && std::string_view(value) == "human") out.human_pace = true;
-    else if (arg == "--pace" && std::string_view(value) == "flat") out.human_pace = false;
-    else if (arg == "--frame-bytes") out.frame_bytes = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+    else if (arg == "--pace") {
+      const std::string_view pace = value;
+      if (pace != "human" && pace != "flat") return *error = "unknown pace " + std::string(pace), false;
+      out.human_pace = pace == "human";
+    } else if (arg == "--frame-bytes") out.frame_bytes = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
     else if (arg == "--mode") {
       const std::string_view m = value;
       if (m == "echo") out.mode = Mode::kEcho;
