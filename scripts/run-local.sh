@@ -94,7 +94,7 @@ echo "play: one-time passwords for new accounts appear in this terminal; the dai
 if [ "$bots" -gt 0 ]; then
   touch "$outbox"
   # The person's codes, as the terminal notifier would print them (the bots' own are theirs).
-  tail -n 0 -F "$outbox" 2>/dev/null |
+  tail -n 0 -F --pid="$server_pid" "$outbox" 2>/dev/null |
     sed -nu '/"username":"bot\.[123]"/d; s/.*"otp":"\([0-9]*\)".*"username":"\([^"]*\)".*/one-time password for \2: \1/p' &
   helper_pids+=($!)
   "$bin/ludo-bot" --host "$host" --port "$port" --bots "$bots" --fee "$bot_fee" --prefix bot. \
