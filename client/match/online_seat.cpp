@@ -94,6 +94,8 @@ void PlayerProfile_Multiplayer::OnDiceClick() {
   for (Node* mark : turnindicator)
     if (mark->activeSelf()) mark->SetActive(false);
   if (diceButton) diceButton->interactable(false);
+  player->isMyturn(false);  // one roll a turn: the next is offered by the server's next turn report
+  if (SFSEventHandler* handler = SFSEventHandler::instance()) handler->rollRequested = true;
   GetDiceNumber();
 }
 

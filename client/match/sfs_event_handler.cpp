@@ -164,7 +164,10 @@ void SFSEventHandler::StopTurnDisplays() {
 
 void SFSEventHandler::OnTurn() {
   const LoadPlayerTurn& turn = SFSGame::loadPlayerTurn;
-  if (turn.playerName != currentPlayerTurn) StopTurnDisplays();
+  if (turn.playerName != currentPlayerTurn) {
+    StopTurnDisplays();
+    rollRequested = false;
+  }
   currentPlayerTurn = turn.playerName;
   // A turn means the table is full, also for a member who came back after the fees were collected.
   if (playerWaitScreen && playerWaitScreen->activeSelf()) playerWaitScreen->SetActive(false);
@@ -174,8 +177,9 @@ void SFSEventHandler::OnTurn() {
   if (profile.turnImage) profile.turnImage->node()->SetActive(true);
   profile.ShowTurnClock(static_cast<float>(turn.turnCounter), static_cast<float>(turn.turnTimer));
   if (turn.turnCounter > kTurnSoundAfterSeconds) AudioPlayer::PlaySFX("safe");
-  if (profile.diceButton) profile.diceButton->interactable(turn.diceActive);
-  if (!turn.diceActive) return;
+  const bool diceActive = turn.diceActive && !(rollRequested && turn.playerName == UserData::username);
+  if (profile.diceButton) profile.diceButton->interactable(diceActive);
+  if (!diceActive) return;
   if (turn.playerName == UserData::username) seat->isMyturn(true);
   for (Node* mark : profile.turnindicator) mark->SetActive(true);
   profile.OnDiceShow();
@@ -183,6 +187,7 @@ void SFSEventHandler::OnTurn() {
 
 void SFSEventHandler::OnDice() {
   const LoadDiceNumber& roll = SFSGame::loadDiceNumber;
+  if (roll.username == UserData::username) rollRequested = false;
   if (Player* seat = SeatOf(roll.username); seat && seat->profile)
     seat->profile->OnGetDiceNumber(roll.diceNumber, OnlineDiceAnswer{roll.playableToken, roll.canPlay});
 }

@@ -36,6 +36,9 @@ class SFSEventHandler : public Component {
   Text* privateTableCodeText = nullptr;
   bool isSet = false;
   std::string currentPlayerTurn;
+  // The local member tapped the dice and the server's roll has not come back yet: a turn report that
+  // crossed the request on the way does not offer the dice again.
+  bool rollRequested = false;
 
   static SFSEventHandler* instance() { return instance_.get(); }
   static Node* getMoveParent();

@@ -61,6 +61,20 @@ TEST_F(SeatSyncTest, TheTurnShowsTheRingAndOnlyAnActiveDiceCanBeTapped) {
   EXPECT_FALSE(ActiveSelf(seat(0).profile->dice_));
 }
 
+TEST_F(SeatSyncTest, ATurnReportThatCrossedTheRollOnTheWayDoesNotOfferTheDiceAgain) {
+  OpenMatch();
+  Info({"me", "ann"});
+  Turn("me", 2, true);
+  Click("RedDice");
+  Turn("me", 3, true);  // sent by the server before it had the roll
+  EXPECT_FALSE(Find("RedDice")->GetComponent<Button>()->interactable());
+  seat(0).profile->OnDiceClick();
+  EXPECT_EQ(Commands(), std::vector<std::string>{match::kDiceNumber});  // one roll asked for, not two
+  Dice("me", 6, {}, false);
+  Turn("me", 0, true);  // the same member's next roll
+  EXPECT_TRUE(Find("RedDice")->GetComponent<Button>()->interactable());
+}
+
 TEST_F(SeatSyncTest, TheClockSoundsOnlyPastFourteenSeconds) {
   OpenMatch();
   Info({"me", "ann"});
