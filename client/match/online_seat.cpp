@@ -24,6 +24,14 @@ bool Holds(const std::vector<std::string>& names, const char* name) {
 
 bool Tokens_Multiplayer::Walk(int steps) {
   if (player == nullptr || steps <= 0 || steps > squaresAhead()) return false;
+  // The server may move on faster than the board animates (a six and the next move of the same member):
+  // the walk still running ends on its square at once and is checked, so that no capture is missed.
+  if (player->isWalking() && player->playableToken && player->playbleTokenPlace) {
+    Tokens* walking = player->playableToken;
+    player->StopCoroutine();
+    SetTokenOn(walking->node(), player->playbleTokenPlace->node());
+    player->CheckPlayerPoint(walking->home);
+  }
   player->MoveToken(this, steps);
   isOpen = true;
   player->open(true);

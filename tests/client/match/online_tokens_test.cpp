@@ -176,5 +176,22 @@ TEST_F(OnlineTokensTest, AnOwnTokenCapturedByAnotherIsReportedAtPlaceZeroWithout
   EXPECT_EQ(red(2).currentIndex, 0);
 }
 
+TEST_F(OnlineTokensTest, AMoveReplayedWhileTheLastStillWalksEndsThatOneFirstAndMissesNoCapture) {
+  const int b = BlueIndexOfRedLanding();
+  OpenMatch();
+  Info({"me", "ann"}, {Places({{2, kRedLanding}}), Places({{0, b - 2}, {1, 5}})});
+  Writes();
+  // A six onto the red token, then at once the same member's next move, before the board has walked the first.
+  Vars(kAnnId, {Int("0", 2), Int(var::kToken, 0), Str(var::kUser, "ann")});
+  Vars(kAnnId, {Int("1", 3), Int(var::kToken, 1), Str(var::kUser, "ann")});
+  WalkToTheEnd();
+  EXPECT_EQ(red(2).currentIndex, 0);
+  EXPECT_EQ(red(2).node()->parent(), seat(0).tokensParent);
+  EXPECT_EQ(blue(0).currentIndex, b);
+  EXPECT_EQ(blue(1).currentIndex, 8);
+  const auto writes = Writes();
+  EXPECT_NE(std::find(writes.begin(), writes.end(), "count=0"), writes.end());
+}
+
 }  // namespace
 }  // namespace ludo::testing
