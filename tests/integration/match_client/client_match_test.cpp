@@ -62,18 +62,28 @@ class ClientMatchTest : public LobbyEndToEnd {
   }
 };
 
-TEST_F(ClientMatchTest, TheMemberPlaysATwoSeatMoneyMatchToTheResultAndThePrizeIsPaid) {
-  auto bob = Bot("bob");
+class WholeClientMatchTest : public ClientMatchTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WholeClientMatchTest, TheMemberPlaysAMoneyMatchToTheResultAndThePrizeIsPaid) {
+  const int players = GetParam();
+  std::vector<std::unique_ptr<MatchBot>> bots;
+  for (const char* name : {"bob", "cora", "dan"})
+    if (static_cast<int>(bots.size()) < players - 1) bots.push_back(Bot(name));
   const auto heldBefore = server::store::CheckLedger(server_->dir() + "/ludo.db").figures;
   Click("OnlineButton");
-  Click("Players_2");
+  Click("Players_" + std::to_string(players));
   Click("JoinTableButton");
   ASSERT_TRUE(RunUntil([&] { return engine().activeScene() == "Tournament" && SFS::currentRoom(); }))
       << server_->ReadLog();
   EXPECT_EQ(TextOf("RoomId"), ZoneManager::gameRoom);
-  const auto answer = bob->JoinTable(2, kFee);
-  ASSERT_EQ(answer.GetUtfString("gamename"), ZoneManager::gameRoom) << answer.GetUtfString("message");
-  ASSERT_TRUE(bob->JoinRoom(ZoneManager::gameRoom));
+  for (auto& bot : bots) {
+    const auto answer = bot->JoinTable(players, kFee);
+    ASSERT_EQ(answer.GetUtfString("gamename"), ZoneManager::gameRoom) << answer.GetUtfString("message");
+    ASSERT_TRUE(bot->JoinRoom(ZoneManager::gameRoom));
+  }
+  const auto allBotsSawTheWinner = [&] {
+    return std::all_of(bots.begin(), bots.end(), [](const auto& bot) { return bot->winner.has_value(); });
+  };
 
   int infosWhilePlaying = 0;
   bool started = false;
@@ -81,9 +91,9 @@ TEST_F(ClientMatchTest, TheMemberPlaysATwoSeatMoneyMatchToTheResultAndThePrizeIs
   const auto infos = SFSGame::OnInfoLoaded.Subscribe([&] { infosWhilePlaying += started ? 1 : 0; });
   const bool ended = RunUntil(
       [&] {
-        bob->Step();
+        for (auto& bot : bots) bot->Step();
         PlayAsAPerson();
-        return Shown("WinPopup") && bob->winner.has_value();
+        return Shown("WinPopup") && allBotsSawTheWinner();
       },
       std::chrono::seconds(240));
   SFSGame::OnTurnLoaded.Unsubscribe(turns);
@@ -93,17 +103,18 @@ TEST_F(ClientMatchTest, TheMemberPlaysATwoSeatMoneyMatchToTheResultAndThePrizeIs
   // Both sides saw the same match: the result, and no write of the member's client was refused (a refused
   // write is answered with the match information).
   EXPECT_EQ(infosWhilePlaying, 0);
-  EXPECT_TRUE(bob->refusals.empty());
   const auto& names = SFSGame::loadWinData.username;
   const auto& places = SFSGame::loadWinData.winnerCount;
-  ASSERT_EQ(names.size(), 2u);
-  ASSERT_EQ(places.size(), 2u);
-  EXPECT_EQ(bob->winner->GetUtfStringArray("winnerName"), names);
+  ASSERT_EQ(names.size(), static_cast<std::size_t>(players));
+  ASSERT_EQ(places.size(), names.size());
   const std::string winner = names[std::find(places.begin(), places.end(), 1) - places.begin()];
-
-  const std::int32_t pool = 2 * kFee, commission = pool / 10;
+  const std::int32_t pool = players * kFee, commission = pool / 10;
   EXPECT_EQ(Balance("tara"), kMemberBalance - kFee + (winner == "tara" ? pool - commission : 0));
-  EXPECT_EQ(Balance("bob"), kBotBalance - kFee + (winner == "bob" ? pool - commission : 0));
+  for (auto& bot : bots) {
+    EXPECT_TRUE(bot->refusals.empty()) << bot->name();
+    EXPECT_EQ(bot->winner->GetUtfStringArray("winnerName"), names) << bot->name();
+    EXPECT_EQ(Balance(bot->name()), kBotBalance - kFee + (winner == bot->name() ? pool - commission : 0));
+  }
   const auto ledger = server::store::CheckLedger(server_->dir() + "/ludo.db");
   EXPECT_TRUE(ledger.ok()) << ledger.problems.front();
   EXPECT_EQ(ledger.figures.open_escrows, 0);
@@ -112,6 +123,9 @@ TEST_F(ClientMatchTest, TheMemberPlaysATwoSeatMoneyMatchToTheResultAndThePrizeIs
   Click("MenuButton");
   ASSERT_TRUE(RunUntil([&] { return engine().activeScene() == "Lobby"; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, WholeClientMatchTest, ::testing::Values(2, 4),
+                         [](const auto& param_info) { return std::to_string(param_info.param) + "Seats"; });
 
 }  // namespace
 }  // namespace ludo::testing
