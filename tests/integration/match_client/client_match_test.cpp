@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "client/board/player_profile.h"
+#include "client/board/rules_bridge.h"
 #include "client/core/user_data.h"
 #include "client/match/sfs_event_handler.h"
+#include "client/match/match_records.h"
 #include "client/match/sfs_game.h"
 #include "lobby_end_to_end_fixture.h"
 #include "server/store/ledger_check.h"
@@ -60,72 +62,117 @@ class ClientMatchTest : public LobbyEndToEnd {
     for (Tokens* token : me->tokens)
       if (token->canPlay && token->tokenButton->interactable()) return token->OnTokenClick();
   }
+
+  // The member joins a table of `players` from the lobby's table screen, the bots then ask for the same table.
+  void SitAtTable(int players) {
+    for (const char* name : {"bob", "cora", "dan"})
+      if (static_cast<int>(bots_.size()) < players - 1) bots_.push_back(Bot(name));
+    heldBefore_ = server::store::CheckLedger(server_->dir() + "/ludo.db").figures;
+    Click("OnlineButton");
+    Click("Players_" + std::to_string(players));
+    Click("JoinTableButton");
+    ASSERT_TRUE(RunUntil([&] { return engine().activeScene() == "Tournament" && SFS::currentRoom(); }))
+        << server_->ReadLog();
+    EXPECT_EQ(TextOf("RoomId"), ZoneManager::gameRoom);
+    for (auto& bot : bots_) {
+      const auto answer = bot->JoinTable(players, kFee);
+      ASSERT_EQ(answer.GetUtfString("gamename"), ZoneManager::gameRoom) << answer.GetUtfString("message");
+      ASSERT_TRUE(bot->JoinRoom(ZoneManager::gameRoom));
+    }
+  }
+  // Everybody plays until `done` holds.
+  bool Play(const std::function<bool()>& done) {
+    return RunUntil(
+        [&] {
+          for (auto& bot : bots_) bot->Step();
+          PlayAsAPerson();
+          return done();
+        },
+        std::chrono::seconds(240));
+  }
+  bool Over() {
+    return Shown("WinPopup") &&
+           std::all_of(bots_.begin(), bots_.end(), [](const auto& bot) { return bot->winner.has_value(); });
+  }
+  // Both sides saw the same result; the winner has the pool less the commission, the others paid the fee.
+  void CheckResult(int players) {
+    const auto& names = SFSGame::loadWinData.username;
+    const auto& places = SFSGame::loadWinData.winnerCount;
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(players));
+    ASSERT_EQ(places.size(), names.size());
+    const std::string winner = names[std::find(places.begin(), places.end(), 1) - places.begin()];
+    const std::int32_t pool = players * kFee, commission = pool / 10;
+    EXPECT_EQ(Balance("tara"), kMemberBalance - kFee + (winner == "tara" ? pool - commission : 0));
+    for (auto& bot : bots_) {
+      EXPECT_TRUE(bot->refusals.empty()) << bot->name();
+      EXPECT_EQ(bot->winner->GetUtfStringArray("winnerName"), names) << bot->name();
+      EXPECT_EQ(Balance(bot->name()), kBotBalance - kFee + (winner == bot->name() ? pool - commission : 0));
+    }
+    const auto ledger = server::store::CheckLedger(server_->dir() + "/ludo.db");
+    EXPECT_TRUE(ledger.ok()) << ledger.problems.front();
+    EXPECT_EQ(ledger.figures.open_escrows, 0);
+    EXPECT_EQ(ledger.figures.balances + ledger.figures.commission, heldBefore_.balances + heldBefore_.commission);
+  }
+
+  std::vector<std::unique_ptr<MatchBot>> bots_;
+  server::store::LedgerFigures heldBefore_;
 };
 
 class WholeClientMatchTest : public ClientMatchTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WholeClientMatchTest, TheMemberPlaysAMoneyMatchToTheResultAndThePrizeIsPaid) {
   const int players = GetParam();
-  std::vector<std::unique_ptr<MatchBot>> bots;
-  for (const char* name : {"bob", "cora", "dan"})
-    if (static_cast<int>(bots.size()) < players - 1) bots.push_back(Bot(name));
-  const auto heldBefore = server::store::CheckLedger(server_->dir() + "/ludo.db").figures;
-  Click("OnlineButton");
-  Click("Players_" + std::to_string(players));
-  Click("JoinTableButton");
-  ASSERT_TRUE(RunUntil([&] { return engine().activeScene() == "Tournament" && SFS::currentRoom(); }))
-      << server_->ReadLog();
-  EXPECT_EQ(TextOf("RoomId"), ZoneManager::gameRoom);
-  for (auto& bot : bots) {
-    const auto answer = bot->JoinTable(players, kFee);
-    ASSERT_EQ(answer.GetUtfString("gamename"), ZoneManager::gameRoom) << answer.GetUtfString("message");
-    ASSERT_TRUE(bot->JoinRoom(ZoneManager::gameRoom));
-  }
-  const auto allBotsSawTheWinner = [&] {
-    return std::all_of(bots.begin(), bots.end(), [](const auto& bot) { return bot->winner.has_value(); });
-  };
-
+  SitAtTable(players);
+  if (HasFatalFailure()) return;
   int infosWhilePlaying = 0;
   bool started = false;
   const auto turns = SFSGame::OnTurnLoaded.Subscribe([&] { started = true; });
   const auto infos = SFSGame::OnInfoLoaded.Subscribe([&] { infosWhilePlaying += started ? 1 : 0; });
-  const bool ended = RunUntil(
-      [&] {
-        for (auto& bot : bots) bot->Step();
-        PlayAsAPerson();
-        return Shown("WinPopup") && allBotsSawTheWinner();
-      },
-      std::chrono::seconds(240));
+  const bool ended = Play([&] { return Over(); });
   SFSGame::OnTurnLoaded.Unsubscribe(turns);
   SFSGame::OnInfoLoaded.Unsubscribe(infos);
   ASSERT_TRUE(ended) << server_->ReadLog();
-
-  // Both sides saw the same match: the result, and no write of the member's client was refused (a refused
-  // write is answered with the match information).
+  // No write of the member's client was refused: a refused write is answered with the match information.
   EXPECT_EQ(infosWhilePlaying, 0);
-  const auto& names = SFSGame::loadWinData.username;
-  const auto& places = SFSGame::loadWinData.winnerCount;
-  ASSERT_EQ(names.size(), static_cast<std::size_t>(players));
-  ASSERT_EQ(places.size(), names.size());
-  const std::string winner = names[std::find(places.begin(), places.end(), 1) - places.begin()];
-  const std::int32_t pool = players * kFee, commission = pool / 10;
-  EXPECT_EQ(Balance("tara"), kMemberBalance - kFee + (winner == "tara" ? pool - commission : 0));
-  for (auto& bot : bots) {
-    EXPECT_TRUE(bot->refusals.empty()) << bot->name();
-    EXPECT_EQ(bot->winner->GetUtfStringArray("winnerName"), names) << bot->name();
-    EXPECT_EQ(Balance(bot->name()), kBotBalance - kFee + (winner == bot->name() ? pool - commission : 0));
-  }
-  const auto ledger = server::store::CheckLedger(server_->dir() + "/ludo.db");
-  EXPECT_TRUE(ledger.ok()) << ledger.problems.front();
-  EXPECT_EQ(ledger.figures.open_escrows, 0);
-  EXPECT_EQ(ledger.figures.balances + ledger.figures.commission, heldBefore.balances + heldBefore.commission);
-
+  CheckResult(players);
   Click("MenuButton");
   ASSERT_TRUE(RunUntil([&] { return engine().activeScene() == "Lobby"; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, WholeClientMatchTest, ::testing::Values(2, 4),
                          [](const auto& param_info) { return std::to_string(param_info.param) + "Seats"; });
+
+TEST_F(ClientMatchTest, AMemberWhoLosesTheConnectionRetriesRejoinsIsBroughtInStepAndPlaysOn) {
+  SitAtTable(2);
+  if (HasFatalFailure()) return;
+  int ownRolls = 0;
+  const auto rolls = SFSGame::OnGetDice.Subscribe([&] { ownRolls += SFSGame::loadDiceNumber.username == "tara"; });
+  ASSERT_TRUE(Play([&] { return ownRolls >= 6 || Over(); })) << server_->ReadLog();
+  SFSGame::OnGetDice.Unsubscribe(rolls);
+  if (Over()) GTEST_SKIP() << "the match ended before the connection could be lost";
+
+  SFS::Disconnect();
+  ASSERT_TRUE(RunUntil([&] { return Shown("RetryPopUp"); }));
+  // Back in the room, the server's information places every token where the server has it.
+  bool inStep = false, placed = false;
+  const auto infos = SFSGame::OnInfoLoaded.Subscribe([&] {
+    const auto& names = SFSGame::loadInfo.username;
+    const auto me = std::find(names.begin(), names.end(), "tara") - names.begin();
+    if (me >= static_cast<long>(SFSGame::loadInfo.tokenData.size()) || MySeat() == nullptr) return;
+    placed = true;
+    inStep = true;
+    for (const LoadTokenData& item : ParseTokenData(SFSGame::loadInfo.tokenData[me]).Items)
+      inStep = inStep && PathIndexOf(*MySeat()->tokens[item.tokenId]) == item.tokenPlace;
+  });
+  Click("RetryButton");
+  ASSERT_TRUE(Play([&] { return placed; })) << server_->ReadLog();
+  SFSGame::OnInfoLoaded.Unsubscribe(infos);
+  EXPECT_TRUE(inStep);
+  EXPECT_FALSE(Shown("RetryPopUp"));
+  EXPECT_FALSE(Shown("MessagePopUp"));
+  ASSERT_TRUE(Play([&] { return Over(); })) << server_->ReadLog();
+  CheckResult(2);
+}
 
 }  // namespace
 }  // namespace ludo::testing
