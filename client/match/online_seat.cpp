@@ -25,16 +25,19 @@ bool Holds(const std::vector<std::string>& names, const char* name) {
 bool Tokens_Multiplayer::Walk(int steps) {
   if (player == nullptr || steps <= 0 || steps > squaresAhead()) return false;
   // The server may move on faster than the board animates (a six and the next move of the same member):
-  // the walk still running ends on its square at once and is checked, so that no capture is missed.
+  // the walk still running ends on its square at once.
   if (player->isWalking() && player->playableToken && player->playbleTokenPlace) {
     Tokens* walking = player->playableToken;
     player->StopCoroutine();
     SetTokenOn(walking->node(), player->playbleTokenPlace->node());
-    player->CheckPlayerPoint(walking->home);
   }
   player->MoveToken(this, steps);
   isOpen = true;
   player->open(true);
+  // Captures are decided on the board as this move leaves it, in the order the server applied the moves;
+  // checked when the walk ends, a later move of another seat (already on the board, still walking) would
+  // count too.
+  SFSEventHandler::OnOtherAtSamePoint(player, currentWaypointNum, home);
   return true;
 }
 
@@ -93,9 +96,8 @@ void Player_Multiplayer::UpdateTokenValue(int tokenValue, int count, const std::
 
 void Player_Multiplayer::SetMoveParent(Tokens* token_) { LiftToken(token_->node(), SFSEventHandler::getMoveParent()); }
 
-void Player_Multiplayer::CheckPlayerPoint(bool) {
-  SFSEventHandler::OnOtherAtSamePoint(this, playableToken ? playableToken->currentWaypointNum : 0, false);
-}
+// The capture check ran when the move was made (Tokens_Multiplayer::Walk); the end of the walk adds nothing.
+void Player_Multiplayer::CheckPlayerPoint(bool) {}
 
 void PlayerProfile_Multiplayer::OnDiceClick() {
   if (player == nullptr || !player->isMyturn()) return;

@@ -215,6 +215,8 @@ void SFSEventHandler::OnOtherAtSamePoint(Player* turnPlayer, int, bool) {
 }
 
 void SFSEventHandler::Capture(Player* turnPlayer, Player* owner, Tokens* token) {
+  // A token captured while it still walks onto the square stops walking: it goes back from there.
+  if (owner->isWalking() && owner->playableToken == token) owner->StopCoroutine();
   std::vector<Node*> points = token->ResetPosition();
   // Every client sends the token home; only its owner's client reports the new place.
   token->currentIndex = 0;
@@ -225,14 +227,16 @@ void SFSEventHandler::Capture(Player* turnPlayer, Player* owner, Tokens* token) 
     cut.PutUtfString(key::kOtherPlayerName, owner->username());
     SFS::SendExtensionRequest(match::kCut, cut, SFS::currentRoom());
   }
-  AudioPlayer::PlaySFX("cut");
-  StartRoutine(WalkBack(std::move(points), token));
+  StartRoutine(WalkBack(std::move(points), token, turnPlayer));
 }
 
-Routine SFSEventHandler::WalkBack(std::vector<Node*> points, Tokens* token) {
+Routine SFSEventHandler::WalkBack(std::vector<Node*> points, Tokens* token, Player* capturer) {
   if (SFSGame::loadInfo.isTournament && !points.empty()) points.erase(points.begin());
-  if (moveParent) LiftToken(token->node(), moveParent);
   co_await NextFrame{};
+  // The captured token goes back once the capturer has arrived on its square.
+  while (capturer->isWalking()) co_await NextFrame{};
+  AudioPlayer::PlaySFX("cut");
+  if (moveParent) LiftToken(token->node(), moveParent);
   for (auto point = points.rbegin(); point != points.rend(); ++point) {
     posAnim.emplace(token->node(), token->node()->position(), (*point)->position(), kWalkBackStepSeconds, false);
     co_await WaitForSeconds{kWalkBackStepSeconds};

@@ -42,7 +42,7 @@ class SFSEventHandler : public Component {
 
   static SFSEventHandler* instance() { return instance_.get(); }
   static Node* getMoveParent();
-  // The capture check after a token of `turnPlayer` ended its move on place `currentWayPointIndex`.
+  // The capture check of the move a token of `turnPlayer` just made (to place `currentWayPointIndex`).
   static void OnOtherAtSamePoint(Player* turnPlayer, int currentWayPointIndex, bool isIn);
   // Ends the local member's turn ("turnOver"); another member's name changes nothing.
   void ShifTurn(const std::string& username);
@@ -70,7 +70,7 @@ class SFSEventHandler : public Component {
   Player* SeatOf(const std::string& name) const;
   void StopTurnDisplays();
   void Capture(Player* turnPlayer, Player* owner, Tokens* token);
-  Routine WalkBack(std::vector<Node*> points, Tokens* token);
+  Routine WalkBack(std::vector<Node*> points, Tokens* token, Player* capturer);
 
   static inline Weak<SFSEventHandler> instance_;
   std::vector<SubscriptionId> bindings_;

@@ -193,5 +193,27 @@ TEST_F(OnlineTokensTest, AMoveReplayedWhileTheLastStillWalksEndsThatOneFirstAndM
   EXPECT_NE(std::find(writes.begin(), writes.end(), "count=0"), writes.end());
 }
 
+TEST_F(OnlineTokensTest, CapturesFollowTheOrderOfTheMovesNotTheEndsOfTheirWalks) {
+  // A square that blue reaches at path index `x` and green at `y`.
+  int x = 0, y = 0;
+  for (int g = 8; g < 40 && x == 0; ++g)
+    for (int bl = 2; bl < 40; ++bl)
+      if (rules::Place(rules::Color::kBlue, bl) == rules::Place(rules::Color::kGreen, g) &&
+          !rules::IsSafeIndex(rules::Color::kBlue, bl) && !rules::IsSafeIndex(rules::Color::kGreen, g - 1)) {
+        x = bl, y = g;
+        break;
+      }
+  ASSERT_GT(x, 0);
+  OpenMatch();
+  Info({"me", "ann", "bob"}, {"[]", Places({{0, x - 1}}), Places({{0, y - 1}})});
+  // Ann moves onto the square; bob, a move later, lands there while ann's token still walks: bob captures.
+  Vars(kAnnId, {Int("0", 1), Int(var::kToken, 0), Str(var::kUser, "ann")});
+  Vars(kBobId, {Int("0", 1), Int(var::kToken, 0), Str(var::kUser, "bob")});
+  WalkToTheEnd();
+  EXPECT_EQ(blue(0).currentIndex, 0);
+  EXPECT_EQ(blue(0).node()->parent(), seat(1).tokensParent);
+  EXPECT_EQ(seat(2).tokens[0]->currentIndex, y);
+}
+
 }  // namespace
 }  // namespace ludo::testing
