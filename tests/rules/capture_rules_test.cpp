@@ -7,21 +7,18 @@
 #include "rules/computer_player.h"
 #include "rules/match.h"
 #include "rules/moves.h"
+#include "token_positions.h"
 #include "scripted_random.h"
 
 namespace ludo::rules {
 namespace {
 
-constexpr Color R = Color::kRed;
-constexpr Color B = Color::kBlue;
-constexpr Color G = Color::kGreen;
-constexpr Color Y = Color::kYellow;
-
-struct TokenAt {
-  Color color;
-  int token;
-  int index;
-};
+using positions::B;
+using positions::BoardOf;
+using positions::G;
+using positions::R;
+using positions::TokenAt;
+using positions::Y;
 using Captured = std::vector<std::pair<Color, int>>;
 
 // Red's token 0 plays the roll; what goes back under the local rule and under the online rule.
@@ -57,12 +54,6 @@ const std::vector<Landing> kLandings = {
 // clang-format on
 
 void PrintTo(const Landing& landing, std::ostream* out) { *out << landing.name; }
-
-BoardState BoardOf(const std::vector<TokenAt>& tokens) {
-  BoardState board;
-  for (const TokenAt& at : tokens) board.Set(at.color, at.token, at.index);
-  return board;
-}
 
 class CaptureRuleTest : public ::testing::TestWithParam<Landing> {};
 

@@ -5,20 +5,17 @@
 #include <vector>
 
 #include "rules/moves.h"
+#include "token_positions.h"
 
 namespace ludo::rules {
 namespace {
 
-constexpr Color R = Color::kRed;
-constexpr Color B = Color::kBlue;
-constexpr Color G = Color::kGreen;
-constexpr Color Y = Color::kYellow;
-
-struct TokenAt {
-  Color color;
-  int token;
-  int index;
-};
+using positions::B;
+using positions::BoardOf;
+using positions::G;
+using positions::R;
+using positions::TokenAt;
+using positions::Y;
 
 struct Situation {
   const char* name;
@@ -74,12 +71,6 @@ const std::vector<Situation> kSituations = {
 // clang-format on
 
 void PrintTo(const Situation& situation, std::ostream* out) { *out << situation.name; }
-
-BoardState BoardOf(const std::vector<TokenAt>& tokens) {
-  BoardState board;
-  for (const TokenAt& at : tokens) board.Set(at.color, at.token, at.index);
-  return board;
-}
 
 class MoveRulesTest : public ::testing::TestWithParam<Situation> {};
 
