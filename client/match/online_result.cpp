@@ -10,8 +10,9 @@ WinData OnlineResult::Data() const {
   const LoadWinData& win = SFSGame::loadWinData;
   WinData data{win.username, win.winnerCount, {}};
   for (std::size_t i = 0; i < win.username.size(); ++i) {
-    const int index = i < win.colorIndex.size() ? win.colorIndex[i] : -1;
-    TokenColor color = index >= 0 && index < 4 ? TokenColorAt(index) : TokenColor::RED;
+    // The wire numbers colours from 1 (RED 1 ... YELLOW 4, as CommonData maps them).
+    const int wire = i < win.colorIndex.size() ? win.colorIndex[i] : 0;
+    TokenColor color = TokenColorAt(wire - 1);
     for (const Player* seat : seats)
       if (!seat->username().empty() && seat->username() == win.username[i]) color = seat->color_;
     data.color.push_back(color);

@@ -47,6 +47,15 @@ TEST_F(MatchRenderTest, WaitingPlayingAndResult) {
   // Each line takes the colour of the seat its member sat on.
   const WinData data = Find("OnlineResult")->GetComponent<OnlineResult>()->Data();
   EXPECT_EQ(data.color, (std::vector<TokenColor>{TokenColor::GREEN, TokenColor::BLUE, TokenColor::YELLOW, TokenColor::RED}));
+
+  // Names on no seat (members gone from the board) take the server's colour, numbered from 1 on the wire.
+  win.PutUtfStringArray(key::kWinnerName, {"zed", "yan"});
+  win.PutIntArray(key::kWinnerCount, {1, 2});
+  win.PutIntArray(key::kColorIndex, {4, 2});
+  Say(match::kWinner, win);
+  PeerBarrier();
+  EXPECT_EQ(Find("OnlineResult")->GetComponent<OnlineResult>()->Data().color,
+            (std::vector<TokenColor>{TokenColor::YELLOW, TokenColor::BLUE}));
 }
 
 }  // namespace
