@@ -64,8 +64,9 @@ class LobbyEndToEnd : public EngineFixture {
   }
 
   // The lobby's flags; `more` come last and win.
-  static std::vector<std::string> ServerFlags(std::vector<std::string> more) {
+  std::vector<std::string> ServerFlags(std::vector<std::string> more) const {
     std::vector<std::string> flags = {"--demo", "--http-port", "0", "--daily-reward", std::to_string(kReward)};
+    flags.insert(flags.end(), extra_server_flags_.begin(), extra_server_flags_.end());
     flags.insert(flags.end(), more.begin(), more.end());
     return flags;
   }
@@ -136,6 +137,7 @@ class LobbyEndToEnd : public EngineFixture {
   }
 
   std::unique_ptr<ServerProcess> server_;
+  std::vector<std::string> extra_server_flags_;  // a fixture's own server flags, set before SetUp
 
  private:
   TempFolder folder_;

@@ -21,6 +21,10 @@ constexpr std::int32_t kFee = 500;  // the table screen's first fee
 
 class ClientMatchTest : public LobbyEndToEnd {
  protected:
+  // The bots play flat out and the member's client reports every seat's move, so a loaded machine
+  // that runs the client's frames in bursts sends far more than a person's messages in one second.
+  ClientMatchTest() { extra_server_flags_ = {"--max-messages-per-second", "0"}; }
+
   void SetUp() override {
     LobbyEndToEnd::SetUp();
     if (HasFatalFailure()) return;
