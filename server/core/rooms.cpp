@@ -17,11 +17,21 @@ namespace {
 // Variables one user may hold, so that a client cannot grow the server's memory through them.
 constexpr std::size_t kMaxUserVariables = 128;
 
-// One frame encoded once for many receivers, per io thread.
-pr::Bytes& Fanout() {
+// The message encoded once for many receivers, in a buffer of the calling io thread.
+template <typename M>
+const pr::Bytes& EncodeOnce(const M& message) {
   thread_local pr::Bytes bytes;
   bytes.clear();
+  pr::AppendFrame(bytes, message);
   return bytes;
+}
+
+// Appends the message to the output of every member of the room but `except`.
+template <typename M>
+void SendToMembers(const Room& room, const M& message, const User* except = nullptr) {
+  const pr::Bytes& frame = EncodeOnce(message);
+  for (const auto& m : room.members)
+    if (m.user.get() != except && m.user->session) m.user->session->SendEncoded(frame);
 }
 
 // Drops a room from the directory (called with the directory lock held).
@@ -122,11 +132,10 @@ pr::ErrorCode GameServer::JoinHere(User& user, Room& room, bool spectator, std::
   room.members.push_back(Room::Member{user.shared_from_this(), spectator});
   user.rooms.push_back(&room);
   if (user.session) user.session->Send(pr::JoinRoomOk{DescribeRoom(room)});
-  auto& fanout = Fanout();
-  pr::AppendFrame(fanout, pr::UserEnteredRoom{
-                              room.id, pr::RoomMember{pr::UserInfo{user.id, user.name, user.variables}, spectator}});
-  for (const auto& m : room.members)
-    if (m.user.get() != &user && m.user->session) m.user->session->SendEncoded(fanout);
+  SendToMembers(room,
+                pr::UserEnteredRoom{room.id,
+                                    pr::RoomMember{pr::UserInfo{user.id, user.name, user.variables}, spectator}},
+                &user);
   if (room.options.extension) room.options.extension->OnUserJoined(*this, room, user);
   return pr::ErrorCode::kNone;
 }
@@ -137,10 +146,7 @@ void GameServer::LeaveRoom(User& user, Room& room) {
 
 void GameServer::RemoveFromRoom(User& user, Room& room) {
   auto keep_room = room.shared_from_this();
-  auto& fanout = Fanout();
-  pr::AppendFrame(fanout, pr::UserLeftRoom{room.id, user.id});
-  for (const auto& m : room.members)
-    if (m.user->session) m.user->session->SendEncoded(fanout);
+  SendToMembers(room, pr::UserLeftRoom{room.id, user.id});
   // The member entry may hold the last reference to the user; keep it alive until the hooks ran.
   auto keep_user = room.FindMember(user) ? room.FindMember(user)->user : nullptr;
   std::erase_if(room.members, [&user](const Room::Member& m) { return m.user.get() == &user; });
@@ -156,10 +162,7 @@ void GameServer::PlayerToSpectator(User& user, Room& room) {
   Room::Member* member = room.FindMember(user);
   if (!member || member->spectator) return;
   member->spectator = true;
-  auto& fanout = Fanout();
-  pr::AppendFrame(fanout, pr::PlayerToSpectator{room.id, user.id});
-  for (const auto& m : room.members)
-    if (m.user->session) m.user->session->SendEncoded(fanout);
+  SendToMembers(room, pr::PlayerToSpectator{room.id, user.id});
 }
 
 void GameServer::OnJoinRoom(Session& session, const pr::JoinRoom& m) {
@@ -215,10 +218,7 @@ void GameServer::OnSpectatorToPlayer(Session& session, const pr::SpectatorToPlay
     return session.Send(
         pr::SpectatorToPlayerError{pr::ErrorCode::kRoomFull, "no free player place in " + room->name()});
   member->spectator = false;
-  auto& fanout = Fanout();
-  pr::AppendFrame(fanout, pr::SpectatorToPlayerOk{room->id, user.id});
-  for (const auto& mem : room->members)
-    if (mem.user->session) mem.user->session->SendEncoded(fanout);
+  SendToMembers(*room, pr::SpectatorToPlayerOk{room->id, user.id});
 }
 
 void GameServer::RefuseCommand(Session& session, const pr::ExtensionRequest& m, pr::ErrorCode code,
@@ -261,18 +261,12 @@ void GameServer::SendResponse(User& user, const std::string& command, const pr::
 }
 
 void GameServer::SendToRoom(Room& room, const std::string& command, const pr::ParamObject& params, const User* except) {
-  auto& fanout = Fanout();
-  pr::AppendFrame(fanout, pr::ExtensionResponse{command, room.id, params});
-  for (const auto& m : room.members)
-    if (m.user.get() != except && m.user->session) m.user->session->SendEncoded(fanout);
+  SendToMembers(room, pr::ExtensionResponse{command, room.id, params}, except);
 }
 
 void GameServer::SendPublicMessage(Room& room, const User& sender, const std::string& text,
                                    const pr::ParamObject& params, const User* except) {
-  auto& fanout = Fanout();
-  pr::AppendFrame(fanout, pr::PublicMessageNotice{room.id, sender.id, text, params});
-  for (const auto& m : room.members)
-    if (m.user.get() != except && m.user->session) m.user->session->SendEncoded(fanout);
+  SendToMembers(room, pr::PublicMessageNotice{room.id, sender.id, text, params}, except);
 }
 
 void GameServer::OnPublicMessage(Session& session, pr::PublicMessage& m) {
@@ -318,8 +312,7 @@ void GameServer::SetUserVariables(User& user, std::vector<pr::UserVariable> vari
     if (it == user.variables.end()) user.variables.push_back(v);
     else it->value = v.value;
   }
-  auto& fanout = Fanout();
-  pr::AppendFrame(fanout, pr::UserVariablesUpdate{user.id, std::move(variables)});
+  const pr::Bytes& frame = EncodeOnce(pr::UserVariablesUpdate{user.id, std::move(variables)});
   // The user and every member of its rooms, each once.
   std::vector<Session*> receivers;
   if (user.session) receivers.push_back(user.session);
@@ -327,7 +320,7 @@ void GameServer::SetUserVariables(User& user, std::vector<pr::UserVariable> vari
     for (const auto& m : room->members)
       if (m.user->session && std::find(receivers.begin(), receivers.end(), m.user->session) == receivers.end())
         receivers.push_back(m.user->session);
-  for (Session* s : receivers) s->SendEncoded(fanout);
+  for (Session* s : receivers) s->SendEncoded(frame);
 }
 
 }  // namespace ludo::server

@@ -223,7 +223,7 @@ void Session::Arrive() {
 void Session::RunServed(std::function<void()> fn) {
   Shard* serving = shard_.load();
   if (Shard::Current() == serving && !in_transit_.load()) return fn();
-  asio::post(serving->io(), [self = shared_from_this(), fn = std::move(fn)]() mutable { self->RunServed(std::move(fn)); });
+  Post(std::move(fn));
 }
 
 void Session::Post(std::function<void()> fn) {
