@@ -13,6 +13,7 @@ inline constexpr const char* kComputerZone = "BasicExamples";
 inline constexpr const char* kJoinTable = "JoinTable";
 inline constexpr const char* kJoinPrivateTable = "JoinPrivateTable";
 inline constexpr const char* kJoinTournament = "JoinTournament";
+inline constexpr const char* kGetTournament = "GetTournament";  // answer: data, one tournament JSON per element
 inline constexpr const char* kDiceNumber = "DiceNumber";  // also the server's answer to every member
 inline constexpr const char* kCut = "Cut";
 inline constexpr const char* kGetInfo = "getInfo";
@@ -75,6 +76,9 @@ inline constexpr const char* kAmount = "amount";
 inline constexpr const char* kCount = "Count";
 // "TournamentTimer".
 inline constexpr const char* kTime = "time";
+// "GetTournament" answer and "JoinTournament" request.
+inline constexpr const char* kTournaments = "data";  // utf string array: one tournament JSON object each
+inline constexpr const char* kTournamentKey = "n";   // the tournament's key; its answer's "s" and "m" in lobby_names.h
 // "Cut".
 inline constexpr const char* kOtherTokenIndex = "otherTokenIndex";
 inline constexpr const char* kOtherPlayerName = "otherPlayerName";
