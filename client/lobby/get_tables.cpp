@@ -18,7 +18,6 @@ namespace {
 const bool g_registered = StaticState::Register([] { GetTables::ResetClassState(); });
 
 constexpr const char* kInsufficientFund = "Insufficient fund";
-constexpr const char* kJoinNotSent = "The table could not be joined. Check your connection and try again.";
 
 void SetShown(const Weak<Node>& node, bool shown) {
   if (Node* n = node.get()) n->SetActive(shown);
@@ -62,7 +61,7 @@ int GetTables::GetColorIndex(TokenColor tokenColor) {
 void GetTables::OnEnable() {
   (void)g_registered;
   instance_ = Weak<GetTables>(this);
-  currentEntryAmount = kMinimumFee;
+  currentEntryAmount = entry_fee::kMinimum;
   ShowFee();
   JoinEnded();  // an answer that came while the screen was hidden was not its to see
   rowChoices_ = GameTableItemList::OnGameSelected.Subscribe([this](GameTableItemList& row) { OnGameSelected(row); });
@@ -82,14 +81,12 @@ void GetTables::OnDisable() {
 }
 
 void GetTables::OnPlusClick() {
-  if (currentEntryAmount > kMaximumFee - kFeeStep) return;
-  currentEntryAmount += kFeeStep;
+  currentEntryAmount = entry_fee::Up(currentEntryAmount);
   ShowFee();
 }
 
 void GetTables::OnMinusClick() {
-  if (currentEntryAmount < kMinimumFee + kFeeStep) return;
-  currentEntryAmount -= kFeeStep;
+  currentEntryAmount = entry_fee::Down(currentEntryAmount);
   ShowFee();
 }
 
@@ -172,7 +169,7 @@ void GetTables::OnGameSelected(GameTableItemList& row) {
   PublishMatchVariables(UserData::userdetail ? UserData::userdetail->name : "");
   // The row's fee becomes the one the join sends, when the stepper can show it.
   const int fee = FeeOf(row.entry());
-  if (fee >= kMinimumFee && fee <= kMaximumFee && fee % kFeeStep == 0) {
+  if (entry_fee::OnStepper(fee)) {
     currentEntryAmount = fee;
     ShowFee();
   }

@@ -6,6 +6,7 @@
 
 #include "client/core/enums.h"
 #include "client/core/player_local_preference.h"
+#include "client/lobby/entry_fee.h"
 #include "client/lobby/game_table_item_list.h"
 #include "client/lobby/row_template.h"
 #include "client/net/sfs.h"
@@ -30,9 +31,7 @@ struct TableLists {
 
 class GetTables : public Component {
  public:
-  static constexpr int kMinimumFee = 500, kMaximumFee = 10000, kFeeStep = 500;
-
-  int currentEntryAmount = kMinimumFee;  // the chosen fee in whole units; back to 500 whenever shown
+  int currentEntryAmount = entry_fee::kMinimum;  // the chosen fee in whole units; back to 500 whenever shown
   Weak<Text> entryFeeAmount;
   Weak<Button> plusButton, minusButton, nextButton;
   Weak<Node> tablesPopUp, mainPopUp;

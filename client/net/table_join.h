@@ -10,6 +10,8 @@ namespace ludo {
 
 // The scene of every online match; it joins ZoneManager::gameRoom.
 inline constexpr const char* kMatchScene = "Tournament";
+// What a join screen says when its request got no answer (no zone login, or the request's time-out).
+inline constexpr const char* kJoinNotSent = "The table could not be joined. Check your connection and try again.";
 
 // Sets the user variables a match reads of the member, as one request in this order: "color" (the wire index
 // of UserData::tokenColor in the scene's CommonData, -1 without one), "nickname" and "profile"

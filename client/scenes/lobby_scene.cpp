@@ -6,7 +6,6 @@
 #include "client/core/common_data.h"
 #include "client/lobby/color_tween.h"
 #include "client/lobby/lobby_manager.h"
-#include "client/lobby/message_manager.h"
 #include "client/lobby/rewards.h"
 #include "client/lobby/sharing.h"
 #include "client/lobby/support.h"
@@ -18,17 +17,16 @@
 #include "client/scenes/lobby_widgets.h"
 #include "client/scenes/local_setup_overlay.h"
 #include "client/scenes/overlay.h"
+#include "client/scenes/private_table_panel.h"
 #include "client/scenes/support_panel.h"
 #include "client/scenes/tables_panel.h"
+#include "client/scenes/tournament_list_panel.h"
 #include "client/scenes/ui_kit.h"
 
 namespace ludo {
 namespace {
 
 namespace colors = ui::colors;
-
-constexpr const char* kPrivateSoon = "Private tables are coming soon.";
-constexpr const char* kTournamentsSoon = "Tournaments are coming soon.";
 
 std::vector<Sprite> TokenPictures() {
   std::vector<Sprite> out;
@@ -117,33 +115,38 @@ void BuildRewards(Node* screen) {
   card->SetActive(true);
 }
 
+// The layers over the lobby that its mode cards open.
+struct ModeLayers {
+  Node* setup;
+  Node* tables;
+  Node* privateTable;
+  Node* tournaments;
+};
+
 // The modes and the account area; returns the leaderboard's open button.
-Button* BuildModes(Node* screen, Lobby* lobby, Node* setupOverlay, Node* tablesOverlay) {
-  // Private tables and tournaments are not built yet: each mode says so in a notice.
-  auto soon = [lobby](const char* text) {
-    return [lobby, text] {
+Button* BuildModes(Node* screen, Lobby* lobby, const ModeLayers& layers) {
+  // The online modes set the mode flags first, as OnGameClick(false) does.
+  auto online = [lobby](void (*show)(Node*), Node* layer) {
+    return [lobby, show, layer] {
       lobby->OnGameClick(false);
-      MessageManager::Show(text);
+      show(layer);
     };
   };
   lobby_ui::ModeCard(screen, "OnlineButton", 28, 532, 324, 190, colors::kBlue, lobby_icons::Globe(), "Play Online",
                      "2 or 4 players")
-      ->AddListener([lobby, tablesOverlay] {
-        lobby->OnGameClick(false);
-        ShowTablesOverlay(tablesOverlay);
-      });
+      ->AddListener(online(ShowTablesOverlay, layers.tables));
   lobby_ui::ModeCard(screen, "LocalButton", 368, 532, 324, 190, Color::Rgb(0x2E9E50), lobby_icons::Tokens(),
                      "Local Match", "Pass and play")
-      ->AddListener([lobby, setupOverlay] {
+      ->AddListener([lobby, setup = layers.setup] {
         lobby->OnGameClick(true);
-        setupOverlay->SetActive(true);
+        setup->SetActive(true);
       });
   lobby_ui::ModeCard(screen, "PrivateButton", 28, 736, 324, 190, Color::Rgb(0x7E57C2), lobby_icons::Lock(),
                      "Private Table", "Play with friends")
-      ->AddListener(soon(kPrivateSoon));
+      ->AddListener(online(ShowPrivateTableOverlay, layers.privateTable));
   lobby_ui::ModeCard(screen, "TournamentButton", 368, 736, 324, 190, Color::Rgb(0xE8590C), lobby_icons::Trophy(),
                      "Tournaments", "Timed events")
-      ->AddListener(soon(kTournamentsSoon));
+      ->AddListener(online(ShowTournamentOverlay, layers.tournaments));
   Button* leaderboard = lobby_ui::ModeStrip(screen, "LeaderboardButton", 28, 940, 324, 90, Color::Rgb(0x00897B),
                                             lobby_icons::Podium(), "Leaderboard");
   lobby_ui::ModeStrip(screen, "AccountButton", 368, 940, 324, 90, colors::kPanelEdge, lobby_icons::Person(), "Account")
@@ -246,8 +249,9 @@ void RegisterLobbyScene() {
     Node* setupOverlay = BuildLocalSetupOverlay(root, [lobby] {
       if (!SFS::connectedToServer()) lobby->OnConnectionDown();
     });
-    Node* tablesOverlay = BuildTablesOverlay(root);
-    Button* leaderboard = BuildModes(screen, lobby, setupOverlay, tablesOverlay);
+    const ModeLayers layers{setupOverlay, BuildTablesOverlay(root), BuildPrivateTableOverlay(root),
+                            BuildTournamentOverlay(root)};
+    Button* leaderboard = BuildModes(screen, lobby, layers);
     BuildBottomBar(screen, lobby, BuildSupportOverlay(root));
     BuildLeaderboardPanel(root, screen, {leaderboard});
     BuildRetryPopUp(root, lobby, setupOverlay);

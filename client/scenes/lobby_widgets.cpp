@@ -27,6 +27,27 @@ Node* Modal(Node& root, std::string name, float x, float y, float w, float h, st
   return layer;
 }
 
+Node* MessageModal(Node& root, const std::string& name, const std::string& title, Weak<Text>& text) {
+  Node* modal = Modal(root, name, 70, 440, 580, 400, title);
+  Node* panel = modal->FindChild("Panel");
+  text = ui::Label(panel, name + "Text", 40, 110, 500, 150, "", 30, colors::kText, HAlign::Center);
+  text->overflow(TextOverflow::Wrap);
+  ui::RoundButton(panel, name + "Ok", 140, 286, 300, 84, "OK", colors::kGold, colors::kDarkText, 34)
+      ->AddListener([modal] { modal->SetActive(false); });
+  return modal;
+}
+
+FeeStepper BuildFeeStepper(Node* panel, const std::string& prefix, float y) {
+  FeeStepper stepper;
+  stepper.minus =
+      ui::RoundButton(panel, prefix + "MinusButton", 40, y, 120, 96, "\xE2\x88\x92", colors::kPanelEdge, colors::kText, 48);
+  Node* field = ui::Panel(panel, prefix + "EntryFeeField", 176, y, 288, 96, colors::kField);
+  stepper.amount =
+      ui::Label(field, prefix + "EntryFeeAmount", 0, 0, 288, 96, "500", 44, colors::kGold, HAlign::Center, true);
+  stepper.plus = ui::RoundButton(panel, prefix + "PlusButton", 480, y, 120, 96, "+", colors::kPanelEdge, colors::kText, 48);
+  return stepper;
+}
+
 Button* CloseButton(Node* modal, std::string name) {
   Node* panel = modal->FindChild("Panel");
   const float w = panel->size().x;

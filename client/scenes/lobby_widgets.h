@@ -6,6 +6,8 @@
 #include "client/platform/button.h"
 #include "client/platform/image.h"
 #include "client/platform/node.h"
+#include "client/platform/object.h"
+#include "client/platform/text.h"
 
 namespace ludo::lobby_ui {
 
@@ -16,6 +18,18 @@ Node* DimLayer(Node& root, std::string name);
 Node* Modal(Node& root, std::string name, float x, float y, float w, float h, std::string title);
 // The round close control at the top right of a modal's panel; it hides the modal.
 Button* CloseButton(Node* modal, std::string name);
+// A Modal with one wrapped message "<name>Text" (written into `text`) and an OK button "<name>Ok" that closes it.
+Node* MessageModal(Node& root, const std::string& name, const std::string& title, Weak<Text>& text);
+
+// The entry fee's stepper across a 640-wide panel at `y` (96 high): "<prefix>MinusButton", the field
+// "<prefix>EntryFeeField" with its label "<prefix>EntryFeeAmount" (showing 500), and "<prefix>PlusButton".
+struct FeeStepper {
+  Button* minus = nullptr;
+  Text* amount = nullptr;
+  Button* plus = nullptr;
+};
+FeeStepper BuildFeeStepper(Node* panel, const std::string& prefix, float y);
+
 // A picture that takes no presses.
 Image* Icon(Node* parent, std::string name, float x, float y, float w, float h, Sprite sprite,
             Color color = Color{1, 1, 1, 1});

@@ -66,13 +66,10 @@ Node* BuildMainPopUp(Node* overlay) {
 // The fee stepper and the join button at `y` of the list panel.
 void BuildFeeAndJoin(Node* panel, GetTables* screen, float y) {
   ui::Label(panel, "EntryTitle", 40, y, 560, 40, "Entry fee", 30, colors::kMuted);
-  screen->minusButton =
-      ui::RoundButton(panel, "MinusButton", 40, y + 52, 120, 96, "\xE2\x88\x92", colors::kPanelEdge, colors::kText, 48);
-  Node* field = ui::Panel(panel, "EntryFeeField", 176, y + 52, 288, 96, colors::kField);
-  screen->entryFeeAmount =
-      ui::Label(field, "EntryFeeAmount", 0, 0, 288, 96, "500", 44, colors::kGold, HAlign::Center, true);
-  screen->plusButton =
-      ui::RoundButton(panel, "PlusButton", 480, y + 52, 120, 96, "+", colors::kPanelEdge, colors::kText, 48);
+  const lobby_ui::FeeStepper stepper = lobby_ui::BuildFeeStepper(panel, "", y + 52);
+  screen->minusButton = stepper.minus;
+  screen->entryFeeAmount = stepper.amount;
+  screen->plusButton = stepper.plus;
   Button* join = ui::RoundButton(panel, "JoinTableButton", 40, y + 180, 560, 96, "JOIN TABLE", colors::kGold,
                                  colors::kDarkText, 40);
   join->targetGraphic(join->node()->GetComponent<Image>());
@@ -109,17 +106,6 @@ Node* BuildTablesPopUp(Node* overlay, GetTables* screen, Node* mainPopUp) {
   screen->rowTemplate = BuildTableRow;
   BuildFeeAndJoin(panel, screen, 700);
   return panel;
-}
-
-// A pop-up over the table screen with one message and an OK button that closes it.
-Node* BuildPopUp(Node* overlay, const std::string& name, const std::string& title, Weak<Text>& text) {
-  Node* modal = lobby_ui::Modal(*overlay, name, 70, 440, 580, 400, title);
-  Node* panel = modal->FindChild("Panel");
-  text = ui::Label(panel, name + "Text", 40, 110, 500, 150, "", 30, colors::kText, HAlign::Center);
-  text->overflow(TextOverflow::Wrap);
-  ui::RoundButton(panel, name + "Ok", 140, 286, 300, 84, "OK", colors::kGold, colors::kDarkText, 34)
-      ->AddListener([modal] { modal->SetActive(false); });
-  return modal;
 }
 
 }  // namespace
@@ -159,8 +145,8 @@ Node* BuildTablesOverlay(Node& root) {
   screen->mainPopUp = mainPopUp;
   screen->tablesPopUp = tablesPopUp;
   screen->tables = TableLists{ConfiguredTables(2), ConfiguredTables(4)};
-  screen->messagePopUp = BuildPopUp(overlay, "TablesMessagePopUp", "Tables", screen->messagePopUpText);
-  screen->warningPopUp = BuildPopUp(overlay, "TablesWarningPopUp", "Warning", screen->warningPopUpText);
+  screen->messagePopUp = lobby_ui::MessageModal(*overlay, "TablesMessagePopUp", "Tables", screen->messagePopUpText);
+  screen->warningPopUp = lobby_ui::MessageModal(*overlay, "TablesWarningPopUp", "Warning", screen->warningPopUpText);
   return overlay;
 }
 

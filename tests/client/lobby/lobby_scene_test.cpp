@@ -115,25 +115,22 @@ TEST_F(LobbySceneTest, SoundSwitchesFlipTheStoredSwitchesAndTheirIcons) {
 TEST_F(LobbySceneTest, ModeButtonsSetTheModeFlags) {
   struct Case {
     const char* button;
-    bool isLocal;
-    const char* notice;
+    const char* layer;  // the screen the button opens over the lobby
+    const char* close;
   };
-  const Case cases[] = {{"OnlineButton", false, nullptr},
-                        {"PrivateButton", false, "Private tables are coming soon."},
-                        {"TournamentButton", false, "Tournaments are coming soon."}};
+  const Case cases[] = {{"OnlineButton", "TablesOverlay", "CloseTablesButton"},
+                        {"PrivateButton", "PrivateTableOverlay", "ClosePrivateTableButton"},
+                        {"TournamentButton", "TournamentOverlay", "CloseTournamentButton"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     UserData::isLocal = true;
     UserData::isCom = true;
     Click(c.button);
-    EXPECT_EQ(UserData::isLocal, c.isLocal);
+    EXPECT_FALSE(UserData::isLocal);
     EXPECT_FALSE(UserData::isCom);
-    if (c.notice) {
-      EXPECT_EQ(Notice(), c.notice);
-    } else {
-      ASSERT_TRUE(Shown("TablesOverlay")) << "the table screen opens";
-      Click("CloseTablesButton");
-    }
+    ASSERT_TRUE(Shown(c.layer));
+    Click(c.close);
+    EXPECT_FALSE(Shown(c.layer));
   }
   lobby()->ComClick();
   EXPECT_FALSE(UserData::isLocal);
