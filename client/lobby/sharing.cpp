@@ -3,7 +3,9 @@
 
 #include "client/lobby/message_manager.h"
 #include "client/lobby/store_links.h"
+#include "client/platform/clipboard.h"
 #include "client/platform/device.h"
+#include "client/platform/log.h"
 
 namespace ludo {
 
@@ -22,7 +24,15 @@ void Sharing::Share(const std::string& subject, const std::string& text) {
 
 void Sharing::OnSharing() { Share("Ludo", InvitationText()); }
 
-void Sharing::PrivateTableSharing() { Share("Sorva", PrivateTableText(privateTableCode ? privateTableCode() : "")); }
+void Sharing::PrivateTableSharing() {
+  const std::string text = PrivateTableText(privateTableCode ? privateTableCode() : "");
+  std::string reason;
+  if (Device::Default().Share("Sorva", text, reason)) return;
+  // The desktop's way to hand a text to another program.
+  const std::string failure = CopyToClipboard(text);
+  if (!failure.empty()) Log("private-table invitation not copied: " + failure);
+  MessageManager::Show(failure.empty() ? kInvitationCopiedNotice : kInvitationNotCopiedNotice);
+}
 
 void Sharing::OnRating() {
   Device& device = Device::Default();

@@ -4,9 +4,12 @@
 #include "client/board/board_art.h"
 #include "client/board/board_colors.h"
 #include "client/board/player_profile.h"
+#include "client/lobby/sharing.h"
 #include "client/match/player_wait_item_list.h"
 #include "client/match/waiting_screen.h"
 #include "client/platform/engine.h"
+#include "client/scenes/lobby_icons.h"
+#include "client/scenes/lobby_widgets.h"
 #include "client/scenes/ui_kit.h"
 
 namespace ludo {
@@ -80,6 +83,25 @@ void BuildSeatBubbles(Node* parent, const std::array<Player*, 4>& seats, SFSEven
   for (int e = 0; e < kEmojiCount; ++e) handler->emoji.push_back(EmojiFace(e, kEmojiPixels));
 }
 
+void BuildSeatPoints(Node* parent, const std::array<Player*, 4>& seats) {
+  constexpr float kWidth = 112, kHeight = 32;
+  for (Player* seat : seats) {
+    const Rect at = seat->profile->node()->worldRect();
+    // Beside the name, on the panel's edge away from the board, clear of the countdown between the top panels.
+    const bool left = at.x < kCanvasWidth / 2;
+    const bool top = at.y < kCanvasHeight / 2;
+    const float x = left ? at.x + 112 : at.x + at.w - 112 - kWidth;
+    const float y = top ? at.y - kHeight / 2 : at.y + at.h - kHeight / 2;
+    Node* badge = AddNode(parent, seat->key + "Points", x, y, kWidth, kHeight);
+    badge->AddComponent<Image>(kGold, paint::Shape::RoundedRect, 16);
+    lobby_ui::Icon(badge, seat->key + "PointsStar", 14, 5, 22, 22, lobby_icons::Star(), kDarkText);
+    seat->tournamentPointText = ui::Label(badge, seat->key + "PointsText", 40, 0, kWidth - 52, kHeight, "0", 22,
+                                          kDarkText, HAlign::Center, true);
+    badge->SetActive(false);
+    seat->tournamentPointsObject = badge;
+  }
+}
+
 void BuildQuickChat(Node* parent, SFSGame* game) {
   Node* chat = AddNode(parent, "QuickChat", 60, 430, 600, 420);
   chat->AddComponent<Image>(Color{0.05f, 0.06f, 0.16f, 0.96f}, paint::Shape::RoundedRect, 30);
@@ -113,9 +135,16 @@ void BuildMatchPopups(Node* parent, SFSGame* game, SFSEventHandler* handler) {
   game->tournamentTimerText = ui::Label(timer, "TournamentTimerText", 0, 0, 220, 44, "", 28, kGold, HAlign::Center, true);
   timer->SetActive(false);
   game->tournamentTimerObject = timer;
-  Node* code = AddNode(parent, "PrivateTable", 250, 112, 220, 44);
-  code->AddComponent<Image>(kPanelEdge, paint::Shape::RoundedRect, 22);
-  handler->privateTableCodeText = ui::Label(code, "PrivateTableCode", 0, 0, 220, 44, "", 26, kText, HAlign::Center);
+  // Over the title between LEAVE and CHAT: the code to give to friends, and the invitation to send them.
+  Node* code = AddNode(parent, "PrivateTable", 186, 36, 348, 72);
+  code->AddComponent<Image>(kPanel, paint::Shape::RoundedRect, 24);
+  handler->privateTableCodeText =
+      ui::Label(code, "PrivateTableCode", 16, 0, 200, 72, "", 28, kGold, HAlign::Left, true);
+  handler->privateTableCodeText->minFontSize(20);
+  auto* sharing = code->AddComponent<Sharing>();
+  sharing->privateTableShareButton =
+      ui::RoundButton(code, "PrivateTableShareButton", 224, 10, 114, 52, "SHARE", kGold, kDarkText, 24);
+  sharing->privateTableCode = [] { return SFSGame::loadInfo.privateTableCode; };
   code->SetActive(false);
   handler->privateTableObject = code;
 

@@ -20,9 +20,12 @@ inline constexpr std::array<const char*, 6> kQuickMessages{"Hello!", "Good luck!
 void BuildWaitingRoom(Node* parent, SFSEventHandler* handler);
 // A message bubble and an emoji beside each seat's panel.
 void BuildSeatBubbles(Node* parent, const std::array<Player*, 4>& seats, SFSEventHandler* handler);
+// A tournament-points badge on the edge of each seat's panel, shown in tournament matches.
+void BuildSeatPoints(Node* parent, const std::array<Player*, 4>& seats);
 // The quick chat button and its panel of texts and emoji.
 void BuildQuickChat(Node* parent, SFSGame* game);
-// The failure, retry, message, error, room-full and exit popups, and the tournament and private-table labels.
+// The failure, retry, message, error, room-full and exit popups, the tournament's countdown, and the private
+// table's code with the button that shares the invitation.
 void BuildMatchPopups(Node* parent, SFSGame* game, SFSEventHandler* handler);
 
 }  // namespace ludo

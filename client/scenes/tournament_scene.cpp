@@ -63,6 +63,7 @@ void RegisterTournamentScene() {
     handler->moveParent = board.moveParent;
     for (int seat = 0; seat < 4; ++seat) handler->fourPlayers.push_back({seat, false, board.seats[seat]});
     BuildSeatBubbles(match, board.seats, handler);
+    BuildSeatPoints(match, board.seats);
     BuildWaitingRoom(match, handler);
     BuildQuickChat(match, game);
     BuildChatBox(match);

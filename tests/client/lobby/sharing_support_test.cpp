@@ -1,8 +1,11 @@
-// Sharing on the desktop (a notice, no share sheet), the rating link, and the support query.
+// Sharing on the desktop (a notice, no share sheet; the private-table invitation on the clipboard), the rating
+// link, and the support query.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "client/lobby/sharing.h"
 #include "client/lobby/store_links.h"
+#include "client/platform/clipboard.h"
 #include "client/scenes/overlay.h"
 #include "client/scenes/support_panel.h"
 #include "client/scenes/ui_kit.h"
@@ -40,12 +43,24 @@ TEST_F(SharingSupportTest, ShareTextsFollowTheirWording) {
   EXPECT_EQ(Sharing::PrivateTableText("X7K2"), "I challenge you in Ludo game. This is the private table codeX7K2");
 }
 
-TEST_F(SharingSupportTest, WithoutAShareSheetBothShareButtonsSaySo) {
-  for (const char* button : {"Share", "ShareTable"}) {
-    SCOPED_TRACE(button);
-    Click(button);
-    EXPECT_EQ(Notice(), Sharing::kNoShareSheetNotice);
-  }
+TEST_F(SharingSupportTest, WithoutAShareSheetTheAppInvitationSaysSo) {
+  Click("Share");
+  EXPECT_EQ(Notice(), Sharing::kNoShareSheetNotice);
+  EXPECT_TRUE(opened.empty());
+}
+
+// The clipboard belongs to the display: SDL's dummy video driver stands in for the window's.
+TEST_F(SharingSupportTest, WithoutAShareSheetThePrivateTableInvitationIsCopiedToTheClipboard) {
+  Click("ShareTable");
+  EXPECT_EQ(Notice(), Sharing::kInvitationNotCopiedNotice) << "no display is open";
+
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  Click("ShareTable");
+  EXPECT_EQ(ClipboardText(), "I challenge you in Ludo game. This is the private table codeX7K2");
+  EXPECT_EQ(Notice(), Sharing::kInvitationCopiedNotice);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   EXPECT_TRUE(opened.empty());
 }
 
