@@ -2,8 +2,8 @@
 // of a "JoinTournament" sent from a row.
 #include "client/lobby/tournament.h"
 
-#include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include "client/core/user_data.h"
 #include "client/lobby/loader.h"
@@ -20,18 +20,11 @@ namespace match = protocol::match;
 
 namespace {
 
-bool SameKey(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
-}
-
-// The row of the container already showing `key`, or null. The first child is not a row.
-TournamentItem* RowOf(Node& container, const std::string& key) {
-  for (std::size_t i = 1; i < container.childCount(); ++i)
-    if (auto* item = container.child(i)->GetComponentInChildren<TournamentItem>(); item && SameKey(item->name, key))
-      return item;
-  return nullptr;
+// The key as rows are matched: letters in lower case.
+std::string RowKey(const std::string& key) {
+  std::string folded = key;
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
 }
 
 }  // namespace
@@ -82,20 +75,22 @@ void Tournament::OnExtensionResponse(const std::string& command, const protocol:
 void Tournament::ShowRows(const std::vector<std::string>& elements) {
   if (Node* container = tournamentParent.get()) {
     ClearRows(*container);
+    std::unordered_map<std::string, TournamentItem*> rows;  // by RowKey, so a long answer is read in one pass
     for (const std::string& text : elements) {
       TournamentDetail detail;
       if (!FromJsonText(text, detail, "tournament")) continue;
+      TournamentItem*& row = rows[RowKey(detail.key)];
       // The same key twice in one answer: the later element's registrations count.
-      if (TournamentItem* row = RowOf(*container, detail.key)) row->joinedPlayers = detail.joinedPlayers;
-      else AddRow(*container, detail);
+      if (row) row->joinedPlayers = detail.joinedPlayers;
+      else row = AddRow(*container, detail);
     }
   }
   Loader::Hide();
 }
 
-void Tournament::AddRow(Node& container, const TournamentDetail& detail) {
+TournamentItem* Tournament::AddRow(Node& container, const TournamentDetail& detail) {
   auto* row = CloneRow<TournamentItem>(rowTemplate, container, "tournaments");
-  if (row == nullptr) return;
+  if (row == nullptr) return nullptr;
   row->name = detail.key;
   if (Text* label = row->nameText.get()) label->text(detail.key);
   row->startTimeRemaining = detail.startTimeRemaining;
@@ -105,6 +100,7 @@ void Tournament::AddRow(Node& container, const TournamentDetail& detail) {
   row->winAmount(detail.winAmount);
   row->joinedPlayers = detail.joinedPlayers;
   row->node()->SetActive(true);
+  return row;
 }
 
 }  // namespace ludo

@@ -14,6 +14,8 @@
 
 namespace ludo {
 
+class TournamentItem;
+
 class Tournament : public Component {
  public:
   static constexpr const char* kJoinNotSent =
@@ -35,7 +37,7 @@ class Tournament : public Component {
  private:
   void OnExtensionResponse(const std::string& command, const protocol::ParamObject& data);
   void ShowRows(const std::vector<std::string>& elements);
-  void AddRow(Node& container, const TournamentDetail& detail);
+  TournamentItem* AddRow(Node& container, const TournamentDetail& detail);
 
   ButtonBindings bindings_;
   SubscriptionId responses_ = 0;

@@ -92,6 +92,14 @@ TEST_F(TournamentTest, TheSameKeyTwiceIgnoringCaseGivesOneRowWithTheLaterRegistr
   EXPECT_EQ(rows[0]->joinedPlayers, (std::vector<std::string>{"cora", "dan"}));
 }
 
+TEST_F(TournamentTest, AnElementThatIsNoTournamentIsSkipped) {
+  // (Text cut inside a character never arrives: the protocol refuses a string that is not UTF-8.)
+  AnswerList({"[1,2]", R"({"key":"Cut Cup","entryFee":5)", Tournament("Evening Cup", 300, 500)});
+  const auto rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]->name, "Evening Cup");
+}
+
 TEST_F(TournamentTest, TheCountdownStopsAtOneSecondAndKeepsItsLastText) {
   AnswerList({Tournament("Quick Cup", 2, 500)});
   Frames(90);  // three seconds
