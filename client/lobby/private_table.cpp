@@ -2,6 +2,7 @@
 #include "client/lobby/private_table.h"
 
 #include "client/core/user_data.h"
+#include "client/lobby/sharing.h"
 #include "client/net/sfs.h"
 #include "client/net/table_join.h"
 #include "client/platform/log.h"
@@ -60,12 +61,17 @@ void PrivateTable::create() {
   Send(match::kJoinTable, parameters, &PrivateTable::CreateNotSent);
 }
 
+std::string PrivateTable::CodeOf(const std::string& typed) {
+  const std::string invitation = Sharing::PrivateTableText("");
+  return typed.starts_with(invitation) ? typed.substr(invitation.size()) : typed;
+}
+
 void PrivateTable::join() {
   const InputField* field = joinField.get();
   if (field == nullptr || field->text().empty()) return;
   joining_ = true;
   protocol::ParamObject parameters;
-  parameters.PutUtfString(match::key::kPrivateCode, field->text());
+  parameters.PutUtfString(match::key::kPrivateCode, CodeOf(field->text()));
   Send(match::kJoinPrivateTable, parameters, &PrivateTable::JoinNotSent);
 }
 

@@ -31,6 +31,8 @@ class PrivateTable : public Component {
   void create();
   // Sends "JoinPrivateTable" with the typed code; an empty code does nothing.
   void join();
+  // The code in what was typed: a whole invitation pasted from a friend's message gives the code it ends with.
+  static std::string CodeOf(const std::string& typed);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -129,6 +129,20 @@ TEST_F(PrivateTableTest, AnEmptyCodeSendsNothingAndARefusalSaysTableNotFound) {
   EXPECT_EQ(engine().activeScene(), "Tournament");
 }
 
+// A friend's invitation pasted whole gives the code it ends with; any other text travels as typed.
+TEST_F(PrivateTableTest, APastedInvitationJoinsByItsCode) {
+  EXPECT_EQ(PrivateTable::CodeOf("I challenge you in Ludo game. This is the private table codeK7PX3M"), "K7PX3M");
+  EXPECT_EQ(PrivateTable::CodeOf(" K7PX3M"), " K7PX3M");
+  EXPECT_EQ(PrivateTable::CodeOf("This is the private table codeK7PX3M"), "This is the private table codeK7PX3M");
+  Fill("JoinCodeField", "I challenge you in Ludo game. This is the private table codeK7PX3M");
+  Click("JoinPrivateTableButton");
+  EXPECT_EQ(AwaitRequest("JoinPrivateTable").params.GetUtfString("code"), "K7PX3M");
+  Answer("JoinPrivateTable", JoinAnswer(true, "private-4-500-3"));
+  EXPECT_EQ(ZoneManager::gameRoom, "private-4-500-3");
+  Frame();
+  EXPECT_EQ(engine().activeScene(), "Tournament");
+}
+
 TEST_F(PrivateTableTest, RequestsThatCannotGoOutFreeTheButtonAndSaySo) {
   SFS::Logout();
   ASSERT_TRUE(PumpUntil([] { return !SFS::userLoggedIn(); }));
