@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "server/account/account_endpoints.h"
 #include "server/app/check_ledger_command.h"
 #include "server/app/data_folder.h"
 #include "server/app/health_listener.h"
@@ -79,11 +80,16 @@ int Run(const ludo::server::app::Settings& settings) {
   });
   const std::uint16_t port = server.Start();
   app::WarnIfExposed(settings.core.host, "the game listener (plain TCP)");
+  // Before the listener, which serves its routes until it is gone.
+  account::AccountRoutes account_routes(settings.account_service, settings.db);
+  account::AddAccountEndpoints(account_routes);
   std::unique_ptr<app::HealthListener> http;
   if (settings.http_port) {
-    http = std::make_unique<app::HealthListener>(settings.core.host, *settings.http_port, settings.http);
+    http = std::make_unique<app::HealthListener>(settings.core.host, *settings.http_port, settings.http,
+                                                 [&](httplib::Server& s) { account_routes.Install(s); });
     LogLine("HTTP listener on " + settings.core.host + ":" + std::to_string(http->port()));
     app::WarnIfExposed(settings.core.host, "the HTTP listener (plain http)");
+    if (settings.account_service.api_key.empty()) LogLine("account web service off: no api_key is set");
   }
   LogLine("ludo-server started; database " + settings.db + (settings.bench_commands ? "; bench commands on" : ""));
   std::printf("listening on %s:%u\n", settings.core.host.c_str(), static_cast<unsigned>(port));

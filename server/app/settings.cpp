@@ -77,6 +77,12 @@ const std::vector<Spec>& Specs() {
                   http.max_connections_per_address, 0, 1023),
       LUDO_NUMBER("http_request_timeout_seconds", "an HTTP request must arrive whole, and its answer leave, within this time",
                   http.request_timeout_seconds, 1, 3600),
+      LUDO_NUMBER("http_keep_alive_requests", "requests one keep-alive HTTP connection may send before it is closed",
+                  account_service.keep_alive_requests, 1, 10000000),
+      // A secret: the help shows whether it is set, never its value.
+      Spec{"api_key", "the account web service's key (28 digits or capital letters) every request sends as SecretKey; unset: the service answers 503", false,
+           [](Settings& s, const std::string& v) { return s.account_service.api_key = v, true; },
+           [](const Settings& s) { return std::string(s.account_service.api_key.empty() ? "unset" : "set"); }},
       LUDO_TEXT("db", "SQLite database file (created when missing)", db),
       LUDO_NUMBER("max_frame_bytes", "largest frame accepted, in bytes", core.max_frame_bytes, 64, 64 * 1024 * 1024),
       LUDO_NUMBER("max_frame_bytes_before_login", "largest frame accepted before a member logs in on the connection (guests included)",
@@ -125,6 +131,15 @@ const std::vector<Spec>& Specs() {
   };
   // clang-format on
   return specs;
+}
+
+// Empty (the service off) or 28 of 0-9 and A-Z.
+bool ValidApiKey(const std::string& key) {
+  if (key.empty()) return true;
+  if (key.size() != 28) return false;
+  for (const char c : key)
+    if (!std::isdigit(static_cast<unsigned char>(c)) && !(c >= 'A' && c <= 'Z')) return false;
+  return true;
 }
 
 std::string FlagName(const char* name) {
@@ -227,6 +242,8 @@ ParseResult LoadSettings(int argc, char** argv, char** environment, Settings& ou
     return ParseResult{
         false, false,
         "http_max_connections_per_address must be below http_threads, or one address could hold every thread"};
+  if (!ValidApiKey(out.account_service.api_key))
+    return ParseResult{false, false, "api_key must be 28 digits or capital letters"};
   if (out.match.entry_fee_min > out.match.entry_fee_max)
     return ParseResult{false, false, "entry_fee_min must not be above entry_fee_max"};
   if (out.otp_notifier != "outbox" && out.otp_notifier != "terminal")

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/account/account_routes.h"
 #include "server/app/http_limits.h"
 #include "server/core/core_settings.h"
 #include "server/ludo/account_service.h"
@@ -24,6 +25,7 @@ struct Settings {
   unsigned hash_workers = 2;
   std::optional<std::uint16_t> http_port;  // none: no HTTP listener
   HttpLimits http;
+  account::AccountServiceSettings account_service;  // served on the HTTP listener
   bool bench_commands = false;
   bool demo = false;  // seed the demo members at start
   bool parent_watchdog = false;

@@ -11,15 +11,21 @@
 
 namespace ludo::server::store {
 
+// Any failure of the database itself other than a lock (a full disk, an I/O error, a bad statement).
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // A lock held by another writer throws std::system_error with errc::resource_unavailable_try_again, so
 // the server runs the request again later; every other failure (a full disk, an I/O error) throws
-// std::runtime_error and fails that request only.
+// StoreError and fails that request only.
 [[noreturn]] inline void ThrowSqliteError(sqlite3* db, int rc, const char* what) {
   const std::string text = std::string(what) + ": " + sqlite3_errmsg(db);
   const int primary = rc & 0xFF;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), text);
-  throw std::runtime_error(text);
+  throw StoreError(text);
 }
 
 class Statement {
@@ -28,7 +34,17 @@ class Statement {
     if (const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); rc != SQLITE_OK)
       ThrowSqliteError(db, rc, "sqlite prepare");
   }
-  ~Statement() { sqlite3_finalize(stmt_); }
+  // A statement prepared earlier and kept by its connection (SqliteConnection): reset and unbound at the
+  // end instead of finalized, so the next use skips preparing.
+  Statement(sqlite3* db, sqlite3_stmt* kept) : db_(db), stmt_(kept), kept_(true) {}
+  ~Statement() {
+    if (!kept_) {
+      sqlite3_finalize(stmt_);
+      return;
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -60,6 +76,7 @@ class Statement {
   }
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  bool kept_ = false;
 };
 
 }  // namespace ludo::server::store

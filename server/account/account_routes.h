@@ -1,0 +1,69 @@
+// AccountRoutes: the route table of the account web service; each endpoint file adds its routes with one call.
+#pragma once
+
+#include <httplib.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "server/account/account_answer.h"
+#include "server/account/account_request.h"
+#include "server/store/sqlite_connection.h"
+
+namespace ludo::server::account {
+
+// Who may ask: every request carries the API key; most carry a member's bearer session token too, and
+// most of those name the member in a field that must be the token's member.
+struct Access {
+  bool token = true;
+  const char* member_field = nullptr;  // e.g. "userid"; none: the token's member is the one asked about
+
+  static Access KeyOnly() { return {false, nullptr}; }
+  static Access TokenMember() { return {true, nullptr}; }
+  static Access MemberNamedBy(const char* field) { return {true, field}; }
+};
+
+struct AccountServiceSettings {
+  // The "SecretKey" every request must carry (28 digits or capital letters); empty: every request is
+  // refused with 503, the service being off.
+  std::string api_key;
+  // Requests one keep-alive connection may send before the server closes it.
+  std::uint32_t keep_alive_requests = 10000;
+};
+
+using AccountHandler = std::function<AccountAnswer(AccountRequest&)>;
+
+class AccountRoutes {
+ public:
+  // db_path: the store's SQLite file, already made and migrated by SqliteStore.
+  AccountRoutes(AccountServiceSettings settings, std::string db_path);
+
+  void Get(std::string path, Access access, AccountHandler handler);
+  void Post(std::string path, Access access, AccountHandler handler);
+
+  // The store's file, for an endpoint file that opens its own writer.
+  const std::string& db_path() const { return db_path_; }
+  // Serves every route on the server: the key and token checks first, then the route, inside the error
+  // boundary (a refusal answers its status; a busy or failing store 503; anything else 500, logged once).
+  // The table must outlive the server's serving.
+  void Install(httplib::Server& server) const;
+
+ private:
+  struct Route {
+    std::string method, path;
+    Access access;
+    AccountHandler handler;
+  };
+  void Serve(const Route& route, const httplib::Request& http, httplib::Response& res) const;
+  void Authorize(const Route& route, AccountRequest& request) const;
+
+  AccountServiceSettings settings_;
+  std::string db_path_;
+  std::shared_ptr<store::ReaderPerThread> readers_;
+  std::vector<Route> routes_;
+};
+
+}  // namespace ludo::server::account

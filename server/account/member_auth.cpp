@@ -1,0 +1,30 @@
+// The API key compared in constant time; the session token looked up by its hash on the thread's reader.
+#include "server/account/member_auth.h"
+
+#include "server/ludo/secrets.h"
+
+namespace ludo::server::account {
+
+bool ApiKeyMatches(std::string_view sent, std::string_view configured) {
+  // Hashing both first makes the comparison as long whatever the sent length; only equal keys match.
+  return !configured.empty() && ludo_ext::SecretsEqual(ludo_ext::HashSecret(sent), ludo_ext::HashSecret(configured));
+}
+
+std::string_view BearerToken(std::string_view authorization) {
+  constexpr std::string_view kScheme = "Bearer ";
+  if (authorization.size() <= kScheme.size() || authorization.substr(0, kScheme.size()) != kScheme) return {};
+  return authorization.substr(kScheme.size());
+}
+
+std::optional<AuthenticatedMember> TokenMember(store::SqliteConnection& reader, std::string_view token,
+                                               std::int64_t now) {
+  if (token.empty()) return std::nullopt;
+  auto s = reader.Prepared(
+      "SELECT m.id, m.username FROM sessions s JOIN members m ON m.id = s.member_id "
+      "WHERE s.token_hash = ?1 AND s.expires_at > ?2 AND m.active_status = 1");
+  s.Bind(1, ludo_ext::HashSecret(token)).Bind(2, now);
+  if (!s.Step()) return std::nullopt;
+  return AuthenticatedMember{s.Int(0), s.Text(1)};
+}
+
+}  // namespace ludo::server::account
