@@ -28,6 +28,8 @@ struct Settings {
   account::AccountServiceSettings account_service;  // served on the HTTP listener
   bool bench_commands = false;
   bool demo = false;  // seed the demo members at start
+  std::string tournaments_file;   // the tournaments offered; empty: none
+  bool demo_tournaments = false;  // a rolling schedule of demo tournaments
   bool parent_watchdog = false;
   std::string settings_file;
 };

@@ -17,7 +17,8 @@ std::string TokenDataJson(const rules::BoardState& board, rules::Color color) {
   return tokens.dump();
 }
 
-protocol::ParamObject InfoAnswer(const BoardSeats& seats, std::int32_t players, const rules::BoardState& board) {
+protocol::ParamObject InfoAnswer(const BoardSeats& seats, std::int32_t players, const rules::BoardState& board,
+                                 const TableLabels& labels) {
   std::vector<std::string> names, nicknames, token_data, kicked;
   std::vector<bool> is_player;
   std::vector<std::int32_t> seat_index, misses, points;
@@ -29,7 +30,7 @@ protocol::ParamObject InfoAnswer(const BoardSeats& seats, std::int32_t players, 
     is_player.push_back(seat.Taken());
     seat_index.push_back(b);
     misses.push_back(seat.misses);
-    points.push_back(0);
+    points.push_back(labels.points[b]);
     if (seat.Forfeited()) kicked.push_back(seat.name);
   }
   protocol::ParamObject o;
@@ -41,10 +42,10 @@ protocol::ParamObject InfoAnswer(const BoardSeats& seats, std::int32_t players, 
   o.PutUtfStringArray(key::kTokenData, std::move(token_data));
   o.PutIntArray(key::kMissCount, std::move(misses));
   o.PutUtfStringArray(key::kNickName, std::move(nicknames));
-  o.PutUtfString(key::kPrivateCode, "");
-  o.PutBool(key::kIsPrivate, false);
+  o.PutUtfString(key::kPrivateCode, labels.private_code);
+  o.PutBool(key::kIsPrivate, !labels.private_code.empty());
   o.PutUtfStringArray(key::kKickedUser, std::move(kicked));
-  o.PutBool(key::kIsTournament, false);
+  o.PutBool(key::kIsTournament, labels.tournament);
   o.PutIntArray(key::kTournamentPoints, std::move(points));
   return o;
 }

@@ -15,9 +15,17 @@ namespace ludo::server::match {
 // The tokens of a colour as the client reads "tokenData": [{"tokenId":0,"tokenPlace":12},...].
 std::string TokenDataJson(const rules::BoardState& board, rules::Color color);
 
+// What "Info" says of the kind of table: a private table's code, a tournament's points per board seat.
+struct TableLabels {
+  std::string private_code;  // empty for a table that is not private
+  bool tournament = false;
+  std::array<std::int32_t, kBoardSeats> points{};
+};
+
 // The whole state of the room, one entry per board seat (an empty name for a free seat), with the
 // board's token places (all in the yard before the match).
-protocol::ParamObject InfoAnswer(const BoardSeats& seats, std::int32_t players, const rules::BoardState& board);
+protocol::ParamObject InfoAnswer(const BoardSeats& seats, std::int32_t players, const rules::BoardState& board,
+                                 const TableLabels& labels);
 // "Info" refusing what a member asked: the client shows the message.
 protocol::ParamObject InfoRefusal(const std::string& message);
 

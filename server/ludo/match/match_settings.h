@@ -1,4 +1,4 @@
-// The settings of money matches: the entry fees offered, the turn clock, the miss limit and the house commission.
+// The settings of money matches: fees offered, turn clock, miss limit, commission, waits and tournament length.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,15 @@ struct MatchSettings {
   std::int32_t commission_percent = 10;  // of the pool, kept by the house; the winner gets the rest
   // How long a seat given by "JoinTable" waits for its member to join the room.
   std::int32_t seat_hold_seconds = 30;
+  // A public table whose member has found no opponent within this time sends it to a match against the
+  // computer ("PlayCom") and closes.
+  std::int32_t wait_limit_seconds = 60;
+  // A private table whose creator is still alone after this time closes.
+  std::int32_t private_wait_limit_seconds = 1800;
+  // Wrong private-table codes one member may send in a minute; more are refused unread.
+  std::int32_t private_code_tries_per_minute = 10;
+  // How long a tournament's tables play before the points decide.
+  std::int32_t tournament_seconds = 900;
 
   bool OffersFee(std::int32_t fee) const {
     return entry_fee_step > 0 && fee >= entry_fee_min && fee <= entry_fee_max && (fee - entry_fee_min) % entry_fee_step == 0;

@@ -1,5 +1,6 @@
-// The referee: seats members as they join, collects the fees into escrow when the room is full, runs the
-// turns on the room's thread and pays the winner.
+// The referee: seats members as they join, collects the fees into escrow when the room is full (or, at a
+// tournament's table, begins when the tournament starts), runs the turns on the room's thread and pays the
+// winner (or tells the tournament the points).
 #include "server/ludo/match/referee.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "server/ludo/ludo_extension.h"
 #include "server/ludo/match/match_answers.h"
 #include "server/ludo/match/standings.h"
+#include "server/ludo/match/tournament_points.h"
 #include "server/ludo/user_detail.h"
 #include "server/ludo/wall_clock.h"
 
@@ -27,6 +29,7 @@ using Variables = std::vector<pr::UserVariable>;
 constexpr const char* kStarted = "This match has already started. Join another table.";
 constexpr const char* kOver = "Game is already over. Join Another table";
 constexpr const char* kCannotPay = "Your balance is below the entry fee of this table, so the match could not start.";
+constexpr const char* kPrivateUnjoined = "Nobody joined your private table in time, so it is closed.";
 // Boards kept for checking position reports: the board now and before the latest two moves.
 constexpr std::size_t kRecentBoards = 3;
 
@@ -51,8 +54,15 @@ std::string NowText() { return ludo_ext::UtcText(ludo_ext::WallClockNow()); }
 
 }  // namespace
 
-Referee::Referee(GameServer& server, TableDesk& desk, std::int32_t players, std::int32_t fee)
-    : server_(server), desk_(desk), settings_(desk.settings()), players_(players), fee_(fee) {
+Referee::Referee(GameServer& server, TableHost& host, const MatchSettings& settings, store::MemberStore& store,
+                 TableTerms terms)
+    : server_(server),
+      host_(host),
+      settings_(settings),
+      store_(store),
+      terms_(std::move(terms)),
+      players_(terms_.players),
+      fee_(terms_.fee) {
   commands.Add(names::kDiceNumber, Access::kMember, [this](Request& r) { Roll(r); });
   commands.Add(names::kCut, Access::kMember, [this](Request& r) { Cut(r); });
   commands.Add(names::kGetInfo, Access::kMember, [this](Request& r) { SendInfo(*r.user); });
@@ -78,12 +88,25 @@ void Referee::Later(std::function<void(Referee&)> fn) {
 void Referee::WaitTick() {
   auto room = room_.lock();
   if (!room || room->removed || stage_ != Stage::kFilling) return;
-  if (desk_.DropStaleHolds(room_name_, TableDesk::Clock::now()) && room->members.empty()) {
+  const auto now = TableHost::Clock::now();
+  const int held = host_.DropStaleHolds(room_name_, now);
+  if (held == 0 && room->members.empty()) {
     server_.RemoveRoom(*room);  // nobody holds a seat any more
     return;
   }
+  ++waited_seconds_;
+  // Alone: nobody else sits here or holds a seat on the way. The wait limit counts from the table's opening.
+  const bool alone = held == 1 && room->members.size() == 1;
+  if (alone && !terms_.tournament) {
+    if (!terms_.IsPrivate() && waited_seconds_ >= settings_.wait_limit_seconds) return SendToComputer();
+    if (terms_.IsPrivate() && waited_seconds_ >= settings_.private_wait_limit_seconds)
+      return CloseUnplayed(kPrivateUnjoined);
+  }
   pr::ParamObject count;
-  count.PutInt(names::key::kCount, ++waited_seconds_);
+  // At a tournament's table the count is the seconds left until its start.
+  const auto to_start = std::chrono::ceil<std::chrono::seconds>(terms_.starts - now).count();
+  count.PutInt(names::key::kCount,
+               terms_.tournament ? static_cast<std::int32_t>(std::max<std::int64_t>(1, to_start)) : waited_seconds_);
   ToAll(names::kWaitCounter, count);
   wait_timer_ = server_.After(std::chrono::seconds(1), [weak = weak_from_this()] {
     if (auto self = weak.lock()) self->WaitTick();
@@ -98,8 +121,9 @@ void Referee::OnUserJoined(GameServer&, Room& room, User& user) {
   };
   switch (stage_) {
     case Stage::kFilling:
-      if (user.member_id == 0 || !desk_.Admit(room_name_, user.member_id))
-        return turn_away("Choose this table with its player count and entry fee first.");
+      if (user.member_id == 0 || !host_.Admit(room_name_, user.member_id))
+        return turn_away(terms_.tournament ? "Join this tournament first."
+                                           : "Choose this table with its player count and entry fee first.");
       return SeatMember(user);
     case Stage::kPlaying: {
       const int b = SeatOfMember(user.member_id);
@@ -134,7 +158,8 @@ void Referee::SeatMember(User& user) {
   seat.color_index = color_index ? *color_index : rules::ColorIndex(ColorOfBoardSeat(b)) + 1;
   seat.user = user.weak_from_this();
   SendInfoToAll();
-  if (std::count_if(seats_.begin(), seats_.end(), [](const MatchSeat& s) { return s.Taken(); }) == players_)
+  if (!terms_.tournament &&
+      std::count_if(seats_.begin(), seats_.end(), [](const MatchSeat& s) { return s.Taken(); }) == players_)
     CollectFees();
 }
 
@@ -143,7 +168,7 @@ void Referee::CollectFees() {
   for (int s = 0; s < players_; ++s) fees.push_back({seats_[BoardSeatOf(s, players_)].member, fee_});
   store::EscrowOpening opening;
   try {
-    opening = desk_.store().OpenEscrow(room_name_, fees, NowText());
+    opening = store_.OpenEscrow(room_name_, fees, NowText());
   } catch (const std::exception& e) {
     LogLine("table " + room_name_ + ": the fees could not be collected: " + e.what());
   }
@@ -152,11 +177,7 @@ void Referee::CollectFees() {
     // The store failed: nobody paid, and the table cannot go on.
     stage_ = Stage::kOver;
     ToAll(names::kGameFail, {});
-    std::vector<std::int64_t> members;
-    for (const MatchSeat& seat : seats_)
-      if (seat.Taken()) members.push_back(seat.member);
-    desk_.StartPlaying(room_name_);
-    desk_.MatchOver(room_name_, members);
+    host_.MatchOver(room_name_, Results({}));
     return RemoveRoomLater();
   }
   // Nobody paid; whoever could not is shown out, and the table waits for others.
@@ -169,16 +190,77 @@ void Referee::CollectFees() {
       ToUser(*user, names::kBootPlayer, boot);
       LeaveLater(user);
     }
-    desk_.Release(room_name_, member);
+    host_.Release(room_name_, member);
     seats_[b] = MatchSeat{};
   }
   SendInfoToAll();
 }
 
-void Referee::StartMatch(std::int64_t escrow_id) {
+void Referee::SendToComputer() {
+  stage_ = Stage::kOver;
+  host_.MatchOver(room_name_, Results({}));
+  pr::ParamObject com;
+  com.PutBool(names::key::kStatus, true);
+  ToAll(names::kPlayCom, com);
+  LogLine("table " + room_name_ + ": no opponent came, its member goes to a match against the computer");
+  // The client leaves the room itself; a room it never leaves goes after the seat hold time.
+  if (auto room = room_.lock()) room->options.remove_when_empty = true;
+  server_.After(std::chrono::seconds(settings_.seat_hold_seconds), [weak = weak_from_this()] {
+    if (auto self = weak.lock())
+      if (auto room = self->room_.lock(); room && !room->removed) self->server_.RemoveRoom(*room);
+  });
+}
+
+void Referee::CloseUnplayed(const std::string& message) {
+  if (stage_ != Stage::kFilling) return;
+  stage_ = Stage::kOver;
+  if (wait_timer_) wait_timer_->cancel();
+  host_.MatchOver(room_name_, Results({}));
+  pr::ParamObject boot;
+  boot.PutUtfString(names::key::kMessage, message);
+  ToAll(names::kBootPlayer, boot);
+  for (const MatchSeat& seat : seats_)
+    if (seat.Taken()) LeaveLater(seat.user);
+  if (auto room = room_.lock()) room->options.remove_when_empty = true;
+  RemoveRoomLater();
+}
+
+void Referee::BeginTournamentMatch(const std::vector<Entrant>& entrants) {
+  if (stage_ != Stage::kFilling) return;
+  for (const Entrant& entrant : entrants) {
+    if (SeatOfMember(entrant.member) >= 0) continue;
+    for (int s = 0; s < players_; ++s) {
+      MatchSeat& seat = seats_[BoardSeatOf(s, players_)];
+      if (seat.Taken()) continue;
+      // Away at the start: the seat is kept and its turns run out until the member comes.
+      seat.member = entrant.member;
+      seat.name = seat.nickname = entrant.name;
+      seat.color_index = rules::ColorIndex(ColorOfBoardSeat(BoardSeatOf(s, players_))) + 1;
+      break;
+    }
+  }
+  StartMatch(std::nullopt);
+  tournament_timer_ = server_.After(std::chrono::seconds(0), [weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->TournamentTick();
+  });
+}
+
+void Referee::TournamentTick() {
+  if (stage_ != Stage::kPlaying) return;
+  const auto left = std::chrono::ceil<std::chrono::seconds>(terms_.ends - TableHost::Clock::now()).count();
+  pr::ParamObject time;
+  time.PutInt(names::key::kTime, static_cast<std::int32_t>(std::max<std::int64_t>(0, left)));
+  ToAll(names::kTournamentTimer, time);
+  if (left <= 0) return Finish();  // the time is up: the points as they stand decide
+  tournament_timer_ = server_.After(std::chrono::seconds(1), [weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->TournamentTick();
+  });
+}
+
+void Referee::StartMatch(std::optional<std::int64_t> escrow_id) {
   escrow_id_ = escrow_id;
   stage_ = Stage::kPlaying;
-  desk_.StartPlaying(room_name_);
+  host_.StartPlaying(room_name_);
   if (wait_timer_) wait_timer_->cancel();
   pr::ParamObject boot;
   boot.PutDouble(names::key::kAmount, fee_);
@@ -197,7 +279,7 @@ void Referee::StartMatch(std::int64_t escrow_id) {
     for (const char* name : var::kSteps) steps.push_back({name, pr::Value(0)});
     server_.SetUserVariables(*user, std::move(steps));
   }
-  LogLine("table " + room_name_ + ": match started, escrow " + std::to_string(escrow_id));
+  LogLine("table " + room_name_ + ": match started" + (escrow_id ? ", escrow " + std::to_string(*escrow_id) : ""));
   SendInfoToAll();
   StartTurn();
 }
@@ -300,7 +382,7 @@ bool Referee::Choose(User& user, const Variables& variables) {
   recent_boards_.push_front(match_->board());
   if (recent_boards_.size() > kRecentBoards) recent_boards_.pop_back();
   step_ = TurnStep::kEnd;
-  if (outcome->move.seat_finished) desk_.Release(room_name_, seats_[turn_seat_].member);  // may play elsewhere
+  if (outcome->move.seat_finished) host_.Release(room_name_, seats_[turn_seat_].member);  // may play elsewhere
   if (outcome->next == rules::NextTurn::kMatchOver) Later([](Referee& self) { self.Finish(); });
   return true;
 }
@@ -356,7 +438,7 @@ void Referee::OnUserLeft(GameServer&, Room&, User& user) {
   if (b < 0) return;
   switch (stage_) {
     case Stage::kFilling:
-      desk_.Release(room_name_, seats_[b].member);
+      host_.Release(room_name_, seats_[b].member);
       seats_[b] = MatchSeat{};
       return SendInfoToAll();
     case Stage::kPlaying: {
@@ -374,7 +456,7 @@ void Referee::PutOut(int b) {
   MatchSeat& seat = seats_[b];
   if (seat.Forfeited()) return;
   seat.forfeit_order = ++forfeits_;
-  desk_.Release(room_name_, seat.member);
+  host_.Release(room_name_, seat.member);
   LogLine("table " + room_name_ + ": " + seat.name + " is out of the match");
   LeaveLater(seat.user);
   seat.user.reset();
@@ -392,13 +474,12 @@ void Referee::Finish() {
   stage_ = Stage::kOver;
   ++turn_;
   if (turn_timer_) turn_timer_->cancel();
+  if (tournament_timer_) tournament_timer_->cancel();
   const auto places = Standings(*match_, ForfeitOrders());
+  SendInfoToAll();  // the final points
   ToAll(names::kWinner, WinnerAnswer(seats_, players_, places));
-  Settle();
-  std::vector<std::int64_t> members;
-  for (const MatchSeat& seat : seats_)
-    if (seat.Taken()) members.push_back(seat.member);
-  desk_.MatchOver(room_name_, members);
+  if (escrow_id_) Settle();
+  host_.MatchOver(room_name_, Results(places));
   if (auto room = room_.lock()) room->options.remove_when_empty = true;  // it goes with its last member
   RemoveRoomLater();
 }
@@ -425,7 +506,7 @@ void Referee::Settle() {
   const std::int32_t prize = pool - settings_.Commission(pool);
   bool paid = false;
   try {
-    paid = desk_.store().SettleEscrow(*escrow_id_, {{winner, prize}}, winner, NowText());
+    paid = store_.SettleEscrow(*escrow_id_, {{winner, prize}}, winner, NowText());
   } catch (const std::exception& e) {
     LogLine("table " + room_name_ + ": the prize could not be paid: " + e.what());
   }
@@ -436,7 +517,7 @@ void Referee::Settle() {
   }
   ToAll(names::kWinnerFail, {});
   try {
-    if (!desk_.store().RefundEscrow(*escrow_id_, NowText()))
+    if (!store_.RefundEscrow(*escrow_id_, NowText()))
       LogLine("table " + room_name_ + ": escrow " + std::to_string(*escrow_id_) + " was not open to refund");
   } catch (const std::exception& e) {
     // It stays open; the next start of the server refunds it.
@@ -470,13 +551,34 @@ std::array<int, rules::kMaxSeats> Referee::ForfeitOrders() const {
   return orders;
 }
 
-void Referee::SendInfo(User& user) {
-  ToUser(user, names::kInfo, InfoAnswer(seats_, players_, match_ ? match_->board() : rules::BoardState{}));
+std::vector<SeatResult> Referee::Results(const std::array<int, rules::kMaxSeats>& places) const {
+  const auto points = Points();
+  std::vector<SeatResult> results;
+  for (int s = 0; s < players_; ++s) {
+    const int b = BoardSeatOf(s, players_);
+    if (seats_[b].Taken()) results.push_back({seats_[b].member, places[s], points[b]});
+  }
+  return results;
 }
 
-void Referee::SendInfoToAll() {
-  ToAll(names::kInfo, InfoAnswer(seats_, players_, match_ ? match_->board() : rules::BoardState{}));
+std::array<std::int32_t, kBoardSeats> Referee::Points() const {
+  std::array<std::int32_t, kBoardSeats> points{};
+  if (!terms_.tournament || !match_) return points;
+  for (int s = 0; s < players_; ++s) {
+    const int b = BoardSeatOf(s, players_);
+    points[b] = TournamentPoints(match_->board(), ColorOfBoardSeat(b), match_->rank(s), players_);
+  }
+  return points;
 }
+
+pr::ParamObject Referee::InfoNow() const {
+  return InfoAnswer(seats_, players_, match_ ? match_->board() : rules::BoardState{},
+                    TableLabels{terms_.private_code, terms_.tournament, Points()});
+}
+
+void Referee::SendInfo(User& user) { ToUser(user, names::kInfo, InfoNow()); }
+
+void Referee::SendInfoToAll() { ToAll(names::kInfo, InfoNow()); }
 
 void Referee::ToAll(const std::string& command, const pr::ParamObject& params) {
   if (auto room = room_.lock()) server_.SendToRoom(*room, command, params);

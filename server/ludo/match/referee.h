@@ -1,4 +1,4 @@
-// The referee of one match room: the waiting room, the entry fees in escrow, turns, rolls, moves, misses and the prize.
+// The referee of one match room: the waiting room, the entry fees in escrow, turns, rolls, moves, misses and the prize or points.
 #pragma once
 
 #include <array>
@@ -14,7 +14,10 @@
 #include "server/core/game_server.h"
 #include "server/ludo/match/match_seat.h"
 #include "server/ludo/match/sodium_random.h"
-#include "server/ludo/match/table_desk.h"
+#include "server/ludo/match/match_settings.h"
+#include "server/ludo/match/table_host.h"
+#include "server/ludo/match/table_terms.h"
+#include "server/store/member_store.h"
 
 namespace ludo::server::match {
 
@@ -23,10 +26,22 @@ namespace ludo::server::match {
 // on. docs/match.md describes the match as the members see it.
 class Referee final : public RoomExtension, public std::enable_shared_from_this<Referee> {
  public:
-  Referee(GameServer& server, TableDesk& desk, std::int32_t players, std::int32_t fee);
+  // A member of a tournament's table, seated at the start whether or not it is in the room then.
+  struct Entrant {
+    std::int64_t member = 0;
+    std::string name;
+  };
+
+  Referee(GameServer& server, TableHost& host, const MatchSettings& settings, store::MemberStore& store,
+          TableTerms terms);
 
   // Binds the referee to its room and starts the waiting clock; runs on the room's thread.
   void Start(const std::shared_ptr<Room>& room);
+  // A tournament's table: its start. Every entrant is seated and the match begins; no fee is collected
+  // (it was paid at registration). On the room's thread.
+  void BeginTournamentMatch(const std::vector<Entrant>& entrants);
+  // Closes a table before its match began: every member gets "BootPlayer" with the message and is taken out.
+  void CloseUnplayed(const std::string& message);
 
   void OnUserJoined(GameServer& server, Room& room, User& user) override;
   void OnUserLeft(GameServer& server, Room& room, User& user) override;
@@ -43,7 +58,13 @@ class Referee final : public RoomExtension, public std::enable_shared_from_this<
   void WaitTick();
   void SeatMember(User& user);
   void CollectFees();
-  void StartMatch(std::int64_t escrow_id);
+  void StartMatch(std::optional<std::int64_t> escrow_id);
+  // A public table's member who found no opponent in time goes to a match against the computer.
+  void SendToComputer();
+  std::vector<SeatResult> Results(const std::array<int, rules::kMaxSeats>& places) const;
+  // ---- A tournament's clock ----
+  void TournamentTick();
+  std::array<std::int32_t, kBoardSeats> Points() const;
   // ---- Turns ----
   void StartTurn();
   void TurnTick(std::uint64_t turn);
@@ -70,14 +91,17 @@ class Referee final : public RoomExtension, public std::enable_shared_from_this<
   int TurnBoardSeat() const;
   bool IsTurnMember(const User& user) const;
   std::array<int, rules::kMaxSeats> ForfeitOrders() const;
+  protocol::ParamObject InfoNow() const;
   void SendInfo(User& user);
   void SendInfoToAll();
   void ToAll(const std::string& command, const protocol::ParamObject& params);
   void ToUser(User& user, const std::string& command, const protocol::ParamObject& params);
 
   GameServer& server_;
-  TableDesk& desk_;
+  TableHost& host_;
   const MatchSettings settings_;
+  store::MemberStore& store_;
+  const TableTerms terms_;
   const std::int32_t players_;
   const std::int32_t fee_;
   std::weak_ptr<Room> room_;
@@ -87,6 +111,7 @@ class Referee final : public RoomExtension, public std::enable_shared_from_this<
   std::int32_t forfeits_ = 0;
   std::int32_t waited_seconds_ = 0;
   std::shared_ptr<asio::steady_timer> wait_timer_;
+  std::shared_ptr<asio::steady_timer> tournament_timer_;
 
   std::optional<std::int64_t> escrow_id_;
   std::optional<rules::Match> match_;
