@@ -30,13 +30,17 @@ Positions PositionsOf(const protocol::ParamObject& info) {
   return positions;
 }
 
-protocol::ParamObject MatchBot::JoinTable(int players, double fee) {
+protocol::ParamObject MatchBot::JoinTable(int players, double fee, bool create_private) {
   protocol::ParamObject p;
   p.PutInt(key::kTotalPlayer, players);
   p.PutDouble(key::kEntryFee, fee);
-  p.PutBool(key::kIsPrivate, false);
+  p.PutBool(key::kIsPrivate, create_private);
   p.PutDouble(key::kVersion, 1.0);
-  auto answer = client_->Call(names::kJoinTable, p);
+  return Call(names::kJoinTable, p);
+}
+
+protocol::ParamObject MatchBot::Call(const std::string& command, const protocol::ParamObject& params) {
+  auto answer = client_->Call(command, params);
   return answer ? answer->params : protocol::ParamObject{};
 }
 
@@ -100,6 +104,8 @@ void MatchBot::OnResponse(const std::string& command, const protocol::ParamObjec
   if (command == names::kCollectBoot) collected = true;
   if (command == names::kWinnerFail) winner_fail = true;
   if (command == names::kBootPlayer) boot_message = p.GetUtfString(key::kMessage);
+  if (command == names::kPlayCom && p.GetBool(key::kStatus)) play_com = true;
+  if (command == names::kTournamentTimer) tournament_times.push_back(p.GetInt(key::kTime));
 }
 
 void MatchBot::OnInfo(const protocol::ParamObject& p) {

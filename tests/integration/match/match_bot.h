@@ -27,8 +27,10 @@ class MatchBot {
   const std::string& name() const { return name_; }
   std::int32_t room_id() const { return room_id_; }
 
-  // "JoinTable"; the answer's parameters.
-  protocol::ParamObject JoinTable(int players, double fee);
+  // "JoinTable" (of a private table when `create_private`); the answer's parameters.
+  protocol::ParamObject JoinTable(int players, double fee, bool create_private = false);
+  // A zone command and its answer's parameters (empty when none came).
+  protocol::ParamObject Call(const std::string& command, const protocol::ParamObject& params = {});
   // Joins the room by name as the match screen does; true when joined.
   bool JoinRoom(const std::string& room);
   // Handles everything that has arrived; takes its turns while `plays`.
@@ -52,6 +54,8 @@ class MatchBot {
   bool winner_fail = false;
   std::string boot_message;
   bool left_room = false;
+  bool play_com = false;                    // "PlayCom" with "status" true arrived
+  std::vector<std::int32_t> tournament_times;  // every "TournamentTimer" "time"
   // Names of other users whose variables changed, with the names changed.
   std::vector<std::pair<std::string, std::vector<std::string>>> variable_updates;
 
