@@ -476,7 +476,7 @@ void Referee::Finish() {
   if (turn_timer_) turn_timer_->cancel();
   if (tournament_timer_) tournament_timer_->cancel();
   const auto places = Standings(*match_, ForfeitOrders());
-  SendInfoToAll();  // the final points
+  if (terms_.tournament) SendInfoToAll();  // the final points
   ToAll(names::kWinner, WinnerAnswer(seats_, players_, places));
   if (escrow_id_) Settle();
   host_.MatchOver(room_name_, Results(places));
