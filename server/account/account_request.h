@@ -15,6 +15,7 @@ namespace ludo::server::account {
 struct AuthenticatedMember {
   std::int64_t id = 0;
   std::string username;
+  std::string token_hash;  // how the sessions table stores the token
 };
 
 class AccountRequest {

@@ -13,6 +13,8 @@ namespace ludo::server::account {
 
 namespace {
 
+constexpr std::size_t kMaxBodyBytes = 64 * 1024;
+
 void AnswerMessage(httplib::Response& res, int status, const std::string& message) {
   res.status = status;
   res.set_content(nlohmann::json{{"message", message}}.dump(), "application/json");
@@ -35,6 +37,8 @@ void AccountRoutes::Post(std::string path, Access access, AccountHandler handler
 
 void AccountRoutes::Install(httplib::Server& server) const {
   server.set_keep_alive_max_count(settings_.keep_alive_requests);
+  // The largest form any endpoint takes is a few kilobytes.
+  server.set_payload_max_length(kMaxBodyBytes);
   for (const Route& route : routes_) {
     auto serve = [this, route](const httplib::Request& http, httplib::Response& res) { Serve(route, http, res); };
     if (route.method == "GET")

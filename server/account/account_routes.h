@@ -32,6 +32,8 @@ struct AccountServiceSettings {
   std::string api_key;
   // Requests one keep-alive connection may send before the server closes it.
   std::uint32_t keep_alive_requests = 10000;
+  // Password hashes (Argon2id) computed at once, each on the HTTP thread that asks.
+  unsigned password_jobs = 2;
 };
 
 using AccountHandler = std::function<AccountAnswer(AccountRequest&)>;
@@ -46,6 +48,7 @@ class AccountRoutes {
 
   // The store's file, for an endpoint file that opens its own writer.
   const std::string& db_path() const { return db_path_; }
+  const AccountServiceSettings& settings() const { return settings_; }
   // Serves every route on the server: the key and token checks first, then the route, inside the error
   // boundary (a refusal answers its status; a busy or failing store 503; anything else 500, logged once).
   // The table must outlive the server's serving.

@@ -22,9 +22,10 @@ std::optional<AuthenticatedMember> TokenMember(store::SqliteConnection& reader, 
   auto s = reader.Prepared(
       "SELECT m.id, m.username FROM sessions s JOIN members m ON m.id = s.member_id "
       "WHERE s.token_hash = ?1 AND s.expires_at > ?2 AND m.active_status = 1");
-  s.Bind(1, ludo_ext::HashSecret(token)).Bind(2, now);
+  std::string hash = ludo_ext::HashSecret(token);
+  s.Bind(1, hash).Bind(2, now);
   if (!s.Step()) return std::nullopt;
-  return AuthenticatedMember{s.Int(0), s.Text(1)};
+  return AuthenticatedMember{s.Int(0), s.Text(1), std::move(hash)};
 }
 
 }  // namespace ludo::server::account

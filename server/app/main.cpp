@@ -81,7 +81,9 @@ int Run(const ludo::server::app::Settings& settings) {
   const std::uint16_t port = server.Start();
   app::WarnIfExposed(settings.core.host, "the game listener (plain TCP)");
   // Before the listener, which serves its routes until it is gone.
-  account::AccountRoutes account_routes(settings.account_service, settings.db);
+  account::AccountServiceSettings account_settings = settings.account_service;
+  account_settings.password_jobs = settings.hash_workers;
+  account::AccountRoutes account_routes(account_settings, settings.db);
   account::AddAccountEndpoints(account_routes);
   std::unique_ptr<app::HealthListener> http;
   if (settings.http_port) {

@@ -6,7 +6,7 @@
 namespace ludo::server::store {
 
 // Never edit a released migration: add a new one at the end.
-inline constexpr std::array<const char*, 5> kMigrations = {
+inline constexpr std::array<const char*, 6> kMigrations = {
     // 1: members, pending one-time passwords, session tokens, the money ledger.
     R"sql(
 CREATE TABLE members (
@@ -103,6 +103,32 @@ CREATE TABLE house_commission (
 );
 ALTER TABLE ledger ADD COLUMN escrow_id INTEGER REFERENCES escrows(id);
 CREATE INDEX ledger_escrow ON ledger(escrow_id) WHERE escrow_id IS NOT NULL;
+)sql",
+    // 6: a member's identity details and bank account for the member area; the ledger by member and
+    // reason, which the wallet figures add up.
+    R"sql(
+CREATE TABLE member_details (
+  member_id INTEGER PRIMARY KEY REFERENCES members(id) ON DELETE CASCADE,
+  aadharno TEXT NOT NULL DEFAULT '',
+  mobile TEXT NOT NULL DEFAULT '',
+  dob TEXT NOT NULL DEFAULT '',
+  panno TEXT NOT NULL DEFAULT '',
+  address TEXT NOT NULL DEFAULT '',
+  cityname TEXT NOT NULL DEFAULT '',
+  districtname TEXT NOT NULL DEFAULT '',
+  statename TEXT NOT NULL DEFAULT '',
+  pincode TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE bank_details (
+  member_id INTEGER PRIMARY KEY REFERENCES members(id) ON DELETE CASCADE,
+  account_number TEXT NOT NULL,
+  holder_name TEXT NOT NULL,
+  ifsc TEXT NOT NULL,
+  bank_name TEXT NOT NULL,
+  branch_name TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+);
+CREATE INDEX ledger_member_reason ON ledger(member_id, reason);
 )sql",
 };
 

@@ -9,14 +9,42 @@
 namespace ludo::testing {
 namespace {
 
-// The member-scoped reads, each with the query that names the member last.
-const char* const kMemberReads[] = {
-    "/api/BankTransferDetails/getwalletbalance?userid=",
+// A member-scoped endpoint: its path and query up to the member's name, and the form or query rest that
+// follows (the member "ada", whose password stays "ada-password").
+struct Endpoint {
+  bool post;
+  const char* path;
+  const char* query_rest;
+  httplib::Params form;
 };
+
+const Endpoint kMemberEndpoints[] = {
+    {false, "/api/Dashboard/Details?userid=", "", {}},
+    {false, "/api/BankTransferDetails/getwalletbalance?userid=", "", {}},
+    {false, "/api/User/UserDetails?userid=", "", {}},
+    {false, "/api/User/bank_details?userid=", "", {}},
+    {true, "/api/User/UpdateUserDetails?userid=", "", {{"email", "ada@example.com"}, {"name", "Ada"}}},
+    {true,
+     "/api/User/UpdateBankDetails?userid=",
+     "",
+     {{"AccountNumber", "123456789"},
+      {"HolderName", "Ada"},
+      {"IFSC", "SBIN0001234"},
+      {"BankName", "State Bank"},
+      {"BranchName", "Pune"}}},
+    {true, "/api/AccountAPI/Update_Password?userid=", "&oldpassword=ada-password&password=ada-password", {}},
+};
+
+httplib::Result Send(AccountHttp& http, const Endpoint& e, const std::string& member, const Credentials& c) {
+  const std::string target = e.path + member + e.query_rest;
+  return e.post ? http.PostForm(target, e.form, c) : http.Get(target, c);
+}
+
+const char* const kWalletPath = "/api/BankTransferDetails/getwalletbalance?userid=";
 
 class AccessTest : public AccountServiceTest {};
 
-TEST_F(AccessTest, EveryMemberReadChecksKeyThenTokenThenTheNamedMember) {
+TEST_F(AccessTest, EveryMemberEndpointChecksKeyThenTokenThenTheNamedMember) {
   const std::string ada = Member("ada");
   const std::string bob = Member("bob");
   struct Case {
@@ -37,9 +65,10 @@ TEST_F(AccessTest, EveryMemberReadChecksKeyThenTokenThenTheNamedMember) {
       {"a member that does not exist", {kTestApiKey, ada}, "nobody", 403},
       {"no member named", {kTestApiKey, ada}, "", 400},
   };
-  for (const char* path : kMemberReads) {
+  for (const Endpoint& e : kMemberEndpoints) {
+    const char* path = e.path;
     for (const Case& c : cases) {
-      const auto answer = http_.Get(path + c.member, c.credentials);
+      const auto answer = Send(http_, e, c.member, c.credentials);
       EXPECT_EQ(Status(answer), c.status) << path << ": " << c.what << ": " << Body(answer);
       if (!answer || answer->status == 200) continue;
       const auto body = nlohmann::json::parse(answer->body, nullptr, false);
@@ -50,7 +79,7 @@ TEST_F(AccessTest, EveryMemberReadChecksKeyThenTokenThenTheNamedMember) {
 
 TEST_F(AccessTest, AnEndedSessionIsRefusedAtOnce) {
   const std::string ada = Member("ada");
-  const std::string path = std::string(kMemberReads[0]) + "ada";
+  const std::string path = std::string(kWalletPath) + "ada";
   ASSERT_EQ(Status(http_.Get(path, {kTestApiKey, ada})), 200);
   ASSERT_TRUE(members_.back()->Call("EndSession"));
   EXPECT_EQ(Status(http_.Get(path, {kTestApiKey, ada})), 401);
@@ -63,7 +92,7 @@ class UnconfiguredServiceTest : public AccountServiceTest {
 
 TEST_F(UnconfiguredServiceTest, EveryRequestIsRefusedWith503AndHealthStillAnswers) {
   const std::string ada = Member("ada");
-  const auto answer = http_.Get(std::string(kMemberReads[0]) + "ada", {"", ada});
+  const auto answer = http_.Get(std::string(kWalletPath) + "ada", {"", ada});
   EXPECT_EQ(Status(answer), 503);
   EXPECT_EQ(nlohmann::json::parse(Body(answer), nullptr, false).value("message", ""), "account service not configured");
   EXPECT_EQ(Status(http_.Get("/health", {})), 200);
