@@ -59,6 +59,17 @@ umask 077  # the database holds password hashes, the outbox one-time passwords
 mkdir -p "$data"
 chmod 700 "$data"
 outbox=$data/otp-outbox.jsonl
+# The account web service's key: made once (28 digits and capital letters), kept 0600 in the data folder.
+key_file=$data/api-key
+if [ ! -s "$key_file" ]; then
+  # 4096 random bytes keep about 570 of those characters; no pipe to cut short under pipefail.
+  key=$(LC_ALL=C tr -dc 'A-Z0-9' < <(head -c 4096 /dev/urandom))
+  printf '%s' "${key:0:28}" >"$key_file"
+fi
+chmod 600 "$key_file"
+# ludo-server and ludo both read it from LUDO_API_KEY, which keeps it out of the process list.
+export LUDO_API_KEY
+LUDO_API_KEY=$(cat "$key_file")
 # The bots read their one-time passwords from the outbox file; this terminal then shows the person's.
 notifier=terminal
 [ "$bots" -gt 0 ] && notifier=outbox
