@@ -43,10 +43,12 @@ BEGIN {
         "board and net build on platform, common, core, gameclient, protocol/ and rules/, not on each other")
   allow("client/net/dev", base " client/net client/net/dev",
         "the connection tools build on net and what net builds on")
-  split("lobby match account", areas, " ")
-  for (i = 1; i <= 3; i++)
-    allow("client/" areas[i], screens " client/" areas[i],
-          "lobby, match and account build on the layers below them, not on each other, scenes or app")
+  allow("client/lobby", screens " client/lobby",
+        "lobby and match build on the layers below them, not on each other, account, scenes or app")
+  allow("client/match", screens " client/match",
+        "lobby and match build on the layers below them, not on each other, account, scenes or app")
+  allow("client/account", screens " client/lobby client/account",
+        "account builds on the lobby (its notices, row lists, avatar choice) and what it builds on, not on match, scenes or app")
   allow("client/scenes", screens " client/lobby client/match client/account client/scenes",
         "nothing depends on app; scenes build on every other client layer")
   allow("client/app", screens " client/net/dev client/lobby client/match client/account client/scenes client/app",

@@ -31,7 +31,6 @@ constexpr const char* kMusicOffKey = "musicOff";
 constexpr const char* kRetryRoutine = "retry";
 constexpr const char* kPingRoutine = "ping";
 constexpr const char* kRetryFailed = "Still no connection to the game server. Try again in a moment.";
-constexpr const char* kAccountAreaSoon = "The account area is coming soon.";
 
 // "ping" every 4 seconds while the game server is connected.
 Routine PingWhileConnected() {
@@ -158,7 +157,7 @@ void Lobby::ComClick() {
 }
 
 void Lobby::GoToMenu() {
-  if (!Engine::Current()->LoadScene("Menus")) MessageManager::Show(kAccountAreaSoon);
+  Engine::Current()->LoadScene("Menus");
 }
 
 void Lobby::LoadLogin() { Engine::Current()->LoadScene("Login"); }

@@ -31,7 +31,7 @@ class Lobby : public Component {
   void OnPlaySound(bool isPlay);
   void OnGameClick(bool isLocal);
   void ComClick();
-  // Loads "Menus"; while that scene does not exist yet, a notice says so.
+  // Loads the member area, "Menus".
   void GoToMenu();
   void LoadLogin();
   void Logout();

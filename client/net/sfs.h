@@ -63,6 +63,8 @@ class SFS : public Component {
   // "VerifyOtp" response (its "sessionToken"); emptied on leaving the account.
   static void sessionToken(std::string token) { sessionToken_ = std::move(token); }
   static bool hasSessionToken() { return !sessionToken_.empty(); }
+  // For the account web service's bearer header, the only other place the member proves who they are.
+  static const std::string& sessionToken() { return sessionToken_; }
   // The password of a zone login under `userName`: the session token for a member's name, "" for the
   // guest login (empty name). Every zone login that names the member passes this.
   static const std::string& ZonePassword(const std::string& userName);

@@ -8,6 +8,7 @@ void RegisterSplashScene();
 void RegisterLoginScene();
 void RegisterMainScene();
 void RegisterTournamentScene();
+void RegisterMenusScene();
 
 void RegisterAllScenes() {
   static bool done = false;
@@ -18,6 +19,7 @@ void RegisterAllScenes() {
   RegisterLoginScene();
   RegisterMainScene();
   RegisterTournamentScene();
+  RegisterMenusScene();
 }
 
 }  // namespace ludo

@@ -28,7 +28,10 @@ client/core/user_data.h|#include "client/common/palette.h"|common and core build
 client/gameclient/game_client.h|#include "client/platform/log.h"|gameclient builds on protocol/ alone
 client/gameclient/game_client.h|#include <SDL.h>|SDL stays inside client/platform
 client/board/tokens.cpp|#include "client/net/sfs.h"|not on each other
-client/lobby/lobby_manager.cpp|#include "client/scenes/lobby_scene.h"|not on each other, scenes or app
+client/lobby/lobby_manager.cpp|#include "client/scenes/lobby_scene.h"|not on each other, account, scenes or app
+client/lobby/lobby_manager.cpp|#include "client/account/no_record_found.h"|not on each other, account, scenes or app
+client/account/get_detail.cpp|#include "client/match/sfs_game.h"|account builds on the lobby
+client/account/get_detail.cpp|#include "client/scenes/ui_kit.h"|account builds on the lobby
 client/scenes/main_scene.cpp|#include "client/app/run_loop.h"|nothing depends on app
 client/widgets/x.cpp|#include "client/platform/node.h"|not a layer
 protocol/frame.cpp|#include "rules/board.h"|depend on nothing else
@@ -38,6 +41,7 @@ server/core/session.cpp|#include "bench/loadgen/options.h"|the server links noth
 client/board/tokens.cpp|#include "rules/moves.h"|ok
 client/board/tokens.cpp|#include "tokens.h"|ok
 client/lobby/loader.cpp|#include "client/net/sfs.h"|ok
+client/account/get_detail.cpp|#include "client/lobby/message_manager.h"|ok
 client/net/dev/dummy.cpp|#include "client/net/sfs.h"|ok
 client/scenes/lobby_scene.cpp|#include "client/lobby/loader.h"|ok
 client/app/main.cpp|#include <SDL.h>|ok

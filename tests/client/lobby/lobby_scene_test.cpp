@@ -153,12 +153,10 @@ TEST_F(LobbySceneTest, LocalMatchOpensTheSetupOverTheLobbyAndClosesAgain) {
   EXPECT_EQ(engine().activeScene(), "Main");
 }
 
-TEST_F(LobbySceneTest, AccountAreaSaysItIsComingWhileItsSceneIsMissing) {
-  if (Engine::HasScene("Menus")) GTEST_SKIP() << "the account area exists";
+TEST_F(LobbySceneTest, AccountButtonOpensTheMemberArea) {
   Click("AccountButton");
   Frame();
-  EXPECT_EQ(engine().activeScene(), "Lobby");
-  EXPECT_EQ(Notice(), "The account area is coming soon.");
+  EXPECT_EQ(engine().activeScene(), "Menus");
 }
 
 TEST_F(LobbySceneTest, LogoutForgetsTheMemberAndLeavesForLogin) {

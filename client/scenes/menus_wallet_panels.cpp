@@ -1,0 +1,60 @@
+// The wallet panel (balances and the withdrawal request) and the withdrawal history panel.
+#include "client/account/bank_transfer.h"
+#include "client/account/income_wallet_summary.h"
+#include "client/account/menu_manager.h"
+#include "client/platform/engine.h"
+#include "client/scenes/menu_kit.h"
+#include "client/scenes/ui_kit.h"
+
+namespace ludo {
+namespace {
+
+namespace colors = ui::colors;
+
+constexpr float kRowHeight = 84;
+
+Node* BuildHistoryRow(Node* list) {
+  Node* row = menu_ui::Row(list, "WithdrawalRow", kRowHeight);
+  auto* item = row->AddComponent<BankTransferItemList>();
+  item->indexText = menu_ui::Cell(row, "IndexText", 12, 50, kRowHeight, 24, HAlign::Center);
+  item->indexText->color(colors::kGold);
+  Node* who = AddNode(row, "Member", 70, 0, 200, kRowHeight);
+  item->nameText = ui::Label(who, "NameText", 0, 8, 200, 40, "", 25, colors::kText, HAlign::Left, true);
+  item->userIdText = ui::Label(who, "UserIdText", 0, 44, 200, 32, "", 20, colors::kMuted);
+  item->amountText = menu_ui::Cell(row, "AmountText", 280, 110, kRowHeight, 26, HAlign::Right);
+  item->reqDateText = menu_ui::Cell(row, "ReqDateText", 404, 130, kRowHeight, 21);
+  item->statusText = menu_ui::Cell(row, "StatusText", 540, 116, kRowHeight, 22, HAlign::Center);
+  return row;
+}
+
+}  // namespace
+
+void BuildWalletPanel(Node* panel) {
+  auto* screen = panel->AddComponent<IncomeWalletSummary>();
+  screen->menuManager = panel->parent()->GetComponent<MenuManager>();
+  constexpr float kThird = menu_ui::kContentWidth / 3;
+  Node* balances = menu_ui::Card(panel, "BalanceCard", 20, 190, "Balances");
+  screen->totalIncomeText = menu_ui::Figure(balances, "TotalIncomeText", 0, 74, kThird, "Total income");
+  screen->netIncomeText = menu_ui::Figure(balances, "NetIncomeText", kThird, 74, kThird, "Net income");
+  screen->totalWithdrawText = menu_ui::Figure(balances, "TotalWithdrawText", 2 * kThird, 74, kThird, "Withdrawn");
+
+  Node* withdraw = menu_ui::Card(panel, "WithdrawCard", 230, 380, "Request a withdrawal");
+  Text* hint = ui::Label(withdraw, "WithdrawHint", 28, 70, menu_ui::kContentWidth - 56, 70,
+                         "Whole amounts of your net income, paid to your bank account once approved.", 23,
+                         colors::kMuted);
+  hint->overflow(TextOverflow::Wrap);
+  screen->withdrawalAmountText =
+      menu_ui::FormField(withdraw, "WithdrawalAmountField", 24, 150, menu_ui::kContentWidth - 48, "Amount",
+                         "Enter the amount");
+  screen->withdrawButton = ui::RoundButton(withdraw, "WithdrawButton", 24, 280, menu_ui::kContentWidth - 48, 80,
+                                           "WITHDRAW", colors::kGreen, colors::kText, 32);
+}
+
+void BuildWithdrawalHistoryPanel(Node* panel) {
+  auto* screen = panel->AddComponent<BankTransfer>();
+  screen->parent = menu_ui::List(panel, "WithdrawalHistory", 20, 1120,
+                                 {{12, "#"}, {70, "Member"}, {300, "Amount"}, {404, "Requested"}, {560, "Status"}});
+  screen->rowTemplate = BuildHistoryRow;
+}
+
+}  // namespace ludo
