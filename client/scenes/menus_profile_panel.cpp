@@ -26,7 +26,7 @@ void BuildAvatar(Node* card, int number, float x) {
   ring->AddComponent<Image>(colors::kGold, paint::Shape::Circle)->raycastTarget(false);
   ring->SetActive(false);
   avatar->indiacator = ring;
-  Node* disc = AddNode(item, "AvatarButton", 6, 6, 80, 80);
+  Node* disc = AddNode(item, "Avatar" + std::to_string(number) + "Button", 6, 6, 80, 80);
   disc->AddComponent<Image>(kAvatarColors[number], paint::Shape::Circle);
   avatar->selectionButton = disc->AddComponent<Button>();
   lobby_ui::Icon(disc, "Figure", 12, 12, 56, 56, lobby_icons::Avatar());

@@ -1,0 +1,215 @@
+// The member area end to end: a member signed up on the entry screens opens every panel of "Menus" from the
+// lobby against a real ludo-server, sees the store's data, changes details and password; refusals show the notice.
+#include <gtest/gtest.h>
+
+#include "client/core/user_data.h"
+#include "client/platform/input_field.h"
+#include "tests/integration/lobby/lobby_end_to_end_fixture.h"
+#include "tests/integration/server/support/test_client.h"
+
+namespace ludo::testing {
+namespace {
+
+constexpr const char* kApiKey = "M3MB3RAREA7E5TKEY00000000028";
+
+class MemberAreaEndToEnd : public LobbyEndToEnd {
+ protected:
+  MemberAreaEndToEnd() { extra_server_flags_ = {"--api-key", kApiKey}; }
+
+  void SetUp() override {
+    LobbyEndToEnd::SetUp();
+    SFSConfig config = SFS::configuration();
+    config.databaseAddress = "http://127.0.0.1:" + std::to_string(server_->HttpPort());
+    SFS::Configure(config);
+    UserData::secretKey(kApiKey);
+  }
+
+  // Signs `name` up, collects the daily reward (the member's first money) and opens the member area.
+  void EnterMenus(const std::string& name) {
+    SignUpIntoLobby(name);
+    Click("CollectButton");
+    ASSERT_TRUE(RunUntil([&] { return TextOf("PlayerAmount") == std::to_string(kReward); }));
+    Click("AccountButton");
+    ASSERT_TRUE(RunUntil([&] { return engine().activeScene() == "Menus"; }));
+  }
+  void OpenPanel(const std::string& panel) {
+    if (!Shown("SidePanel")) Click("MenuButton");
+    Click("Menu" + panel);
+  }
+  // Opens `panel` afresh (another panel in between), so that it fetches again.
+  void Reopen(const std::string& panel) {
+    OpenPanel("DashboardPanel");
+    OpenPanel(panel);
+  }
+  void SetField(const std::string& name, const std::string& text) {
+    Node* n = Find(name);
+    ASSERT_NE(n, nullptr) << name;
+    n->GetComponent<InputField>()->text(text);
+  }
+  std::string FieldText(const std::string& name) {
+    Node* n = Find(name);
+    return n ? n->GetComponent<InputField>()->text() : "<missing " + name + ">";
+  }
+  // Waits for the "no record" notice and dismisses it (which leaves the side menu open).
+  bool NoRecordShownAndDismissed() {
+    if (!RunUntil([&] { return Shown("NoRecordPanel"); }, std::chrono::seconds(10))) return false;
+    Click("NoRecordOk");
+    return true;
+  }
+  bool Settled() {
+    return RunUntil([] { return HttpClient::Default().inFlight() == 0; });
+  }
+};
+
+TEST_F(MemberAreaEndToEnd, DashboardAndWalletShowTheStoresFigures) {
+  EnterMenus("menumara");
+  ASSERT_TRUE(RunUntil([&] { return TextOf("UserIdText") == "menumara"; })) << server_->ReadLog();
+  EXPECT_EQ(TextOf("EmailText"), "menumara@example.org");
+  EXPECT_EQ(TextOf("NetIncomeText"), std::to_string(kReward));
+  EXPECT_EQ(TextOf("TotalIncomeText"), std::to_string(kReward));
+  EXPECT_EQ(TextOf("WithdrawIncomeText"), "0");
+  EXPECT_FALSE(Shown("NoRecordPanel"));
+
+  OpenPanel("WalletPanel");
+  ASSERT_TRUE(RunUntil([&] { return TextOf("NetIncomeText") == std::to_string(kReward) && Settled(); }));
+  EXPECT_EQ(TextOf("TotalWithdrawText"), "0");
+  EXPECT_EQ(db().Number("SELECT amount FROM members WHERE id = " + std::to_string(MemberId("menumara"))), kReward);
+  EXPECT_FALSE(Shown("NoRecordPanel"));
+
+  Click("BackButton");
+  ASSERT_TRUE(RunUntil([&] { return engine().activeScene() == "Lobby"; }));
+}
+
+TEST_F(MemberAreaEndToEnd, ProfileChangesAreStoredAndBadValuesAreRefused) {
+  EnterMenus("menuprofile");
+  OpenPanel("ProfilePanel");
+  ASSERT_TRUE(RunUntil([&] { return FieldText("EmailField") == "menuprofile@example.org"; })) << server_->ReadLog();
+  EXPECT_EQ(FieldText("UserIdField"), "menuprofile");
+  EXPECT_EQ(FieldText("MobileField"), "") << "an empty value leaves its prompt as a placeholder, not as text";
+
+  Click("NameField");
+  Type(" Mara");  // typed at the end of the stored name
+  SetField("MobileField", "9876543210");
+  SetField("PannoField", "abcde1234f");
+  SetField("PinCodeField", "560001");
+  SetField("DobField", "24/12/1990");
+  Click("Avatar3Button");
+  Click("UpdateDetailsButton");
+  ASSERT_TRUE(Settled());
+  EXPECT_FALSE(Shown("NoRecordPanel")) << server_->ReadLog();
+
+  Reopen("ProfilePanel");
+  ASSERT_TRUE(RunUntil([&] { return FieldText("MobileField") == "9876543210" && Settled(); }));
+  EXPECT_EQ(FieldText("NameField"), "menuprofile Mara");
+  EXPECT_EQ(FieldText("PannoField"), "ABCDE1234F");
+  EXPECT_EQ(FieldText("PinCodeField"), "560001");
+  EXPECT_EQ(FieldText("DobField"), "1990-12-24");
+  EXPECT_TRUE(Shown("ChosenMark") && Find("Avatar3")->FindChild("ChosenMark")->activeSelf())
+      << "the stored avatar is marked";
+
+  SetField("MobileField", "12");
+  Click("UpdateDetailsButton");
+  ASSERT_TRUE(NoRecordShownAndDismissed()) << "a refused update shows the notice";
+  Reopen("ProfilePanel");
+  ASSERT_TRUE(RunUntil([&] { return FieldText("MobileField") == "9876543210" && Settled(); }))
+      << "nothing of the refused update was stored";
+}
+
+TEST_F(MemberAreaEndToEnd, BankDetailsAreShownWhenStoredAndBadOnesAreRefused) {
+  EnterMenus("menubank");
+  OpenPanel("BankPanel");
+  ASSERT_TRUE(Settled());
+  EXPECT_FALSE(Shown("NoRecordPanel"));
+  EXPECT_EQ(FieldText("AccountNumberField"), "");
+
+  SetField("AccountNumberField", "123456789012");
+  SetField("HolderNameField", "Mara Bank");
+  SetField("IFSCField", "sbin0001234");
+  SetField("BankNameField", "State Bank");
+  Click("BankUpdateButton");
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(FieldText("BranchNameField"), "") << "four of five fields: nothing is sent";
+  SetField("BranchNameField", "MG Road");
+  Click("BankUpdateButton");
+  ASSERT_TRUE(Settled());
+  EXPECT_FALSE(Shown("NoRecordPanel")) << server_->ReadLog();
+
+  Reopen("BankPanel");
+  ASSERT_TRUE(RunUntil([&] { return FieldText("IFSCField") == "SBIN0001234" && Settled(); }));
+  EXPECT_EQ(FieldText("AccountNumberField"), "123456789012");
+  EXPECT_EQ(FieldText("BranchNameField"), "MG Road");
+
+  SetField("IFSCField", "NOT-AN-IFSC");
+  Click("BankUpdateButton");
+  ASSERT_TRUE(NoRecordShownAndDismissed());
+  Reopen("BankPanel");
+  ASSERT_TRUE(RunUntil([&] { return FieldText("IFSCField") == "SBIN0001234" && Settled(); }));
+}
+
+TEST_F(MemberAreaEndToEnd, PasswordChangesOnlyWithTheRightOldPassword) {
+  EnterMenus("menupass");
+  OpenPanel("PasswordPanel");
+  EXPECT_EQ(FieldText("UsernameField"), "menupass");
+  const std::string newPassword = "N3w&pass=#1";
+  SetField("OldPasswordField", "wrong-old");
+  SetField("NewPasswordField", newPassword);
+  SetField("ConfirmPasswordField", newPassword);
+  Click("PasswordButton");
+  ASSERT_TRUE(RunUntil([&] { return Notice() != "<no notice>"; }));
+  const std::string refusal = Notice();
+  EXPECT_NE(refusal, "Password changed.");
+
+  SetField("OldPasswordField", kPassword);
+  Click("PasswordButton");
+  ASSERT_TRUE(RunUntil([&] { return Notice() == "Password changed."; })) << Notice() << server_->ReadLog();
+
+  // The bank screen's change, back to the first password: the old one must now be the new one.
+  OpenPanel("BankPanel");
+  SetField("BankOldPasswordField", newPassword);
+  SetField("BankNewPasswordField", kPassword);
+  SetField("BankConfirmPasswordField", kPassword + std::string("x"));
+  Click("BankPasswordButton");
+  ASSERT_TRUE(RunUntil([&] { return Notice() == "Password Should be same"; }));
+  SetField("BankConfirmPasswordField", kPassword);
+  Click("BankPasswordButton");
+  ASSERT_TRUE(Settled());
+  EXPECT_FALSE(Shown("NoRecordPanel")) << "the new password was the old one";
+  SetField("BankOldPasswordField", newPassword);
+  Click("BankPasswordButton");
+  ASSERT_TRUE(NoRecordShownAndDismissed()) << "the changed-back password no longer takes the new one as old";
+}
+
+TEST_F(MemberAreaEndToEnd, WrongKeyMissingOrForeignTokenShowTheNotice) {
+  EnterMenus("menuguard");
+  ASSERT_TRUE(RunUntil([&] { return TextOf("UserIdText") == "menuguard" && Settled(); }));
+  std::string otherToken;
+  auto other = ConnectedMember(*server_, "menuother", {}, &otherToken);
+  const std::string ownToken = SFS::sessionToken();
+
+  const struct {
+    const char* what;
+    std::string key, token;
+  } cases[] = {{"a wrong key", "WR0NGKEY00000000000000000028", ownToken},
+               {"no token", kApiKey, ""},
+               {"another member's token", kApiKey, otherToken}};
+  for (const auto& c : cases) {
+    UserData::secretKey(c.key);
+    SFS::sessionToken(c.token);
+    // Opened again, so that the dashboard takes its own copy of the key now.
+    engine().LoadScene("Menus");
+    EXPECT_TRUE(NoRecordShownAndDismissed()) << c.what;
+    OpenPanel("WalletPanel");
+    EXPECT_TRUE(NoRecordShownAndDismissed()) << c.what;
+    OpenPanel("ProfilePanel");
+    EXPECT_TRUE(NoRecordShownAndDismissed()) << c.what;
+    EXPECT_NE(FieldText("EmailField"), "menuother@example.org") << c.what;
+  }
+  UserData::secretKey(kApiKey);
+  SFS::sessionToken(ownToken);
+  OpenPanel("WalletPanel");
+  ASSERT_TRUE(Settled());
+  EXPECT_FALSE(Shown("NoRecordPanel"));
+}
+
+}  // namespace
+}  // namespace ludo::testing
