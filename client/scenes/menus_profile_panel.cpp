@@ -74,6 +74,7 @@ void BuildProfilePanel(Node* panel) {
     InputField* input = menu_ui::FormField(panel, f.name, x, y, f.wide ? menu_ui::kContentWidth : kHalf, f.caption,
                                            f.prompt);
     input->interactable(f.editable);
+    if (!f.editable) input->textComponent()->color(colors::kMuted);  // shown, not for editing
     screen->*f.field = input;
     if (f.wide || right) y += 110;
     right = !f.wide && !right;

@@ -12,13 +12,13 @@
 #include "client/core/user_data.h"
 #include "client/net/sfs.h"
 #include "client/platform/http.h"
-#include "client/platform/input_field.h"
 #include "client/scenes/all_scenes.h"
 #include "support/engine_fixture.h"
+#include "support/menus_steps.h"
 
 namespace ludo::testing {
 
-class AccountFixture : public EngineFixture {
+class AccountFixture : public MenusSteps<EngineFixture> {
  protected:
   // A member name that needs percent-encoding: spaces, an ampersand, an equals sign and a non-ASCII letter.
   static constexpr const char* kMember = "ann & bob=1 \xC3\xA9";
@@ -65,21 +65,6 @@ class AccountFixture : public EngineFixture {
     engine().LoadSceneNow("Menus");
     Frame();
   }
-  // Opens a panel through the side menu (opened first unless it is open).
-  void OpenPanel(const std::string& panel) {
-    if (!Shown("SidePanel")) Click("MenuButton");
-    Click("Menu" + panel);
-  }
-  void SetField(const std::string& name, const std::string& text) {
-    Node* n = Find(name);
-    ASSERT_NE(n, nullptr) << name;
-    n->GetComponent<InputField>()->text(text);
-  }
-  std::string FieldText(const std::string& name) {
-    Node* n = Find(name);
-    return n ? n->GetComponent<InputField>()->text() : "<missing " + name + ">";
-  }
-  bool NoRecordShown() { return Shown("NoRecordPanel"); }
   // The texts of the newest notice on screen, or "<no notice>".
   std::string Notice() {
     Node* layer = Find("NoticeLayer");

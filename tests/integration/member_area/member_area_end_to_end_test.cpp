@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "client/core/user_data.h"
-#include "client/platform/input_field.h"
 #include "tests/integration/lobby/lobby_end_to_end_fixture.h"
+#include "support/menus_steps.h"
 #include "tests/integration/server/support/test_client.h"
 
 namespace ludo::testing {
@@ -12,12 +12,12 @@ namespace {
 
 constexpr const char* kApiKey = "M3MB3RAREA7E5TKEY00000000028";
 
-class MemberAreaEndToEnd : public LobbyEndToEnd {
+class MemberAreaEndToEnd : public MenusSteps<LobbyEndToEnd> {
  protected:
   MemberAreaEndToEnd() { extra_server_flags_ = {"--api-key", kApiKey}; }
 
   void SetUp() override {
-    LobbyEndToEnd::SetUp();
+    MenusSteps::SetUp();
     SFSConfig config = SFS::configuration();
     config.databaseAddress = "http://127.0.0.1:" + std::to_string(server_->HttpPort());
     SFS::Configure(config);
@@ -32,27 +32,14 @@ class MemberAreaEndToEnd : public LobbyEndToEnd {
     Click("AccountButton");
     ASSERT_TRUE(RunUntil([&] { return engine().activeScene() == "Menus"; }));
   }
-  void OpenPanel(const std::string& panel) {
-    if (!Shown("SidePanel")) Click("MenuButton");
-    Click("Menu" + panel);
-  }
   // Opens `panel` afresh (another panel in between), so that it fetches again.
   void Reopen(const std::string& panel) {
     OpenPanel("DashboardPanel");
     OpenPanel(panel);
   }
-  void SetField(const std::string& name, const std::string& text) {
-    Node* n = Find(name);
-    ASSERT_NE(n, nullptr) << name;
-    n->GetComponent<InputField>()->text(text);
-  }
-  std::string FieldText(const std::string& name) {
-    Node* n = Find(name);
-    return n ? n->GetComponent<InputField>()->text() : "<missing " + name + ">";
-  }
   // Waits for the "no record" notice and dismisses it (which leaves the side menu open).
   bool NoRecordShownAndDismissed() {
-    if (!RunUntil([&] { return Shown("NoRecordPanel"); }, std::chrono::seconds(10))) return false;
+    if (!RunUntil([&] { return NoRecordShown(); }, std::chrono::seconds(10))) return false;
     Click("NoRecordOk");
     return true;
   }
@@ -68,13 +55,13 @@ TEST_F(MemberAreaEndToEnd, DashboardAndWalletShowTheStoresFigures) {
   EXPECT_EQ(TextOf("NetIncomeText"), std::to_string(kReward));
   EXPECT_EQ(TextOf("TotalIncomeText"), std::to_string(kReward));
   EXPECT_EQ(TextOf("WithdrawIncomeText"), "0");
-  EXPECT_FALSE(Shown("NoRecordPanel"));
+  EXPECT_FALSE(NoRecordShown());
 
   OpenPanel("WalletPanel");
   ASSERT_TRUE(RunUntil([&] { return TextOf("NetIncomeText") == std::to_string(kReward) && Settled(); }));
   EXPECT_EQ(TextOf("TotalWithdrawText"), "0");
   EXPECT_EQ(db().Number("SELECT amount FROM members WHERE id = " + std::to_string(MemberId("menumara"))), kReward);
-  EXPECT_FALSE(Shown("NoRecordPanel"));
+  EXPECT_FALSE(NoRecordShown());
 
   Click("BackButton");
   ASSERT_TRUE(RunUntil([&] { return engine().activeScene() == "Lobby"; }));
@@ -96,7 +83,7 @@ TEST_F(MemberAreaEndToEnd, ProfileChangesAreStoredAndBadValuesAreRefused) {
   Click("Avatar3Button");
   Click("UpdateDetailsButton");
   ASSERT_TRUE(Settled());
-  EXPECT_FALSE(Shown("NoRecordPanel")) << server_->ReadLog();
+  EXPECT_FALSE(NoRecordShown()) << server_->ReadLog();
 
   Reopen("ProfilePanel");
   ASSERT_TRUE(RunUntil([&] { return FieldText("MobileField") == "9876543210" && Settled(); }));
@@ -119,7 +106,7 @@ TEST_F(MemberAreaEndToEnd, BankDetailsAreShownWhenStoredAndBadOnesAreRefused) {
   EnterMenus("menubank");
   OpenPanel("BankPanel");
   ASSERT_TRUE(Settled());
-  EXPECT_FALSE(Shown("NoRecordPanel"));
+  EXPECT_FALSE(NoRecordShown());
   EXPECT_EQ(FieldText("AccountNumberField"), "");
 
   SetField("AccountNumberField", "123456789012");
@@ -132,7 +119,7 @@ TEST_F(MemberAreaEndToEnd, BankDetailsAreShownWhenStoredAndBadOnesAreRefused) {
   SetField("BranchNameField", "MG Road");
   Click("BankUpdateButton");
   ASSERT_TRUE(Settled());
-  EXPECT_FALSE(Shown("NoRecordPanel")) << server_->ReadLog();
+  EXPECT_FALSE(NoRecordShown()) << server_->ReadLog();
 
   Reopen("BankPanel");
   ASSERT_TRUE(RunUntil([&] { return FieldText("IFSCField") == "SBIN0001234" && Settled(); }));
@@ -173,7 +160,7 @@ TEST_F(MemberAreaEndToEnd, PasswordChangesOnlyWithTheRightOldPassword) {
   SetField("BankConfirmPasswordField", kPassword);
   Click("BankPasswordButton");
   ASSERT_TRUE(Settled());
-  EXPECT_FALSE(Shown("NoRecordPanel")) << "the new password was the old one";
+  EXPECT_FALSE(NoRecordShown()) << "the new password was the old one";
   SetField("BankOldPasswordField", newPassword);
   Click("BankPasswordButton");
   ASSERT_TRUE(NoRecordShownAndDismissed()) << "the changed-back password no longer takes the new one as old";
@@ -208,7 +195,7 @@ TEST_F(MemberAreaEndToEnd, WrongKeyMissingOrForeignTokenShowTheNotice) {
   SFS::sessionToken(ownToken);
   OpenPanel("WalletPanel");
   ASSERT_TRUE(Settled());
-  EXPECT_FALSE(Shown("NoRecordPanel"));
+  EXPECT_FALSE(NoRecordShown());
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// Test mix-in: the steps of a member on the "Menus" scene (open a panel, fill a field, read one, the notice).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/platform/input_field.h"
+#include "client/platform/node.h"
+
+namespace ludo::testing {
+
+template <class Fixture>
+class MenusSteps : public Fixture {
+ protected:
+  // Opens a panel through the side menu (opened first unless it is open).
+  void OpenPanel(const std::string& panel) {
+    if (!this->Shown("SidePanel")) this->Click("MenuButton");
+    this->Click("Menu" + panel);
+  }
+  void SetField(const std::string& name, const std::string& text) {
+    Node* n = this->Find(name);
+    ASSERT_NE(n, nullptr) << name;
+    n->template GetComponent<InputField>()->text(text);
+  }
+  std::string FieldText(const std::string& name) {
+    Node* n = this->Find(name);
+    return n ? n->template GetComponent<InputField>()->text() : "<missing " + name + ">";
+  }
+  bool NoRecordShown() { return this->Shown("NoRecordPanel"); }
+};
+
+}  // namespace ludo::testing
