@@ -14,8 +14,6 @@
 
 namespace ludo {
 
-class MenuManager;
-
 class IncomeWalletSummary : public Component {
  public:
   // The wallet answer's figures. The answer's one-time-password fields ("otp", "hdnotp") have no field here,
@@ -34,7 +32,6 @@ class IncomeWalletSummary : public Component {
   Weak<Text> totalIncomeText, netIncomeText, totalWithdrawText;
   Weak<InputField> withdrawalAmountText;
   Weak<Button> withdrawButton;
-  Weak<MenuManager> menuManager;
   TextProperty totalIncome{totalIncomeText}, netIncome{netIncomeText}, totalWithdraw{totalWithdrawText};
   LoadWalletData data;
 

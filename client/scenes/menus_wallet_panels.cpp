@@ -1,7 +1,6 @@
 // The wallet panel (balances and the withdrawal request) and the withdrawal history panel.
 #include "client/account/bank_transfer.h"
 #include "client/account/income_wallet_summary.h"
-#include "client/account/menu_manager.h"
 #include "client/platform/engine.h"
 #include "client/scenes/menu_kit.h"
 #include "client/scenes/ui_kit.h"
@@ -31,7 +30,6 @@ Node* BuildHistoryRow(Node* list) {
 
 void BuildWalletPanel(Node* panel) {
   auto* screen = panel->AddComponent<IncomeWalletSummary>();
-  screen->menuManager = panel->parent()->GetComponent<MenuManager>();
   constexpr float kThird = menu_ui::kContentWidth / 3;
   Node* balances = menu_ui::Card(panel, "BalanceCard", 20, 190, "Balances");
   screen->totalIncomeText = menu_ui::Figure(balances, "TotalIncomeText", 0, 74, kThird, "Total income");

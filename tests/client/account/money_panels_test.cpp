@@ -225,5 +225,29 @@ TEST_F(MoneyPanelsTest, HistoryFailuresShowTheNoticeAndKeepTheRows) {
   }
 }
 
+TEST_F(MoneyPanelsTest, LeavingWhileAWithdrawalIsPendingReadsNoAnswer) {
+  OpenWallet();
+  stub.On(kWithdraw, {{200, "Sorry, late", /*held=*/true}});
+  SetField("WithdrawalAmountField", "100");
+  Click("WithdrawButton");
+  ASSERT_TRUE(RunUntil([&] { return stub.SeenAt(kWithdraw).size() == 1; }));
+  Click("BackButton");
+  Frame();
+  ASSERT_EQ(engine().activeScene(), "Lobby");
+  stub.Release();
+  ASSERT_TRUE(Settle());
+  Frames(3);
+  EXPECT_EQ(Notice(), "<no notice>") << "the answer belongs to a screen that is gone";
+}
+
+TEST_F(MoneyPanelsTest, AnAnswerCutInsideAUtf8CharacterIsUnreadable) {
+  stub.On(kHistory, "{\"w\":[{\"fname\":\"Ann \xC3\"}]}");
+  OpenMenus();
+  OpenPanel("WithdrawalHistoryPanel");
+  ASSERT_TRUE(AwaitRequests(kHistory));
+  EXPECT_TRUE(NoRecordShown());
+  EXPECT_TRUE(HistoryRows().empty());
+}
+
 }  // namespace
 }  // namespace ludo::testing
