@@ -30,6 +30,7 @@ Routine BankTransfer::GetGameDetails() {
 }
 
 void BankTransfer::PopulateData() {
+  if (Node* hint = emptyHint.get()) hint->SetActive(data.w.empty());
   account::FillList<BankTransferItemList>(
       rowTemplate, parent.get(), data.w, "withdrawal history",
       [](BankTransferItemList& row, const LoadData& element, int position) {

@@ -34,6 +34,7 @@ class BankTransfer : public Component {
 
   RowTemplate rowTemplate;  // a row carrying a BankTransferItemList on its top node
   Weak<Node> parent;        // the list container; its first child is not a row and stays
+  Weak<Node> emptyHint;     // shown while the last answer listed no request
   Data data;
 
   // Fetches the history and fills the list.

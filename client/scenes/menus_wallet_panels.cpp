@@ -53,6 +53,10 @@ void BuildWithdrawalHistoryPanel(Node* panel) {
   screen->parent = menu_ui::List(panel, "WithdrawalHistory", 20, 1120,
                                  {{12, "#"}, {70, "Member"}, {300, "Amount"}, {404, "Requested"}, {560, "Status"}});
   screen->rowTemplate = BuildHistoryRow;
+  Text* hint = ui::Label(panel, "NoWithdrawalsText", menu_ui::kMargin, 200, menu_ui::kContentWidth, 60,
+                         "No withdrawal requests yet.", 28, colors::kMuted, HAlign::Center);
+  hint->node()->SetActive(false);
+  screen->emptyHint = hint->node();
 }
 
 }  // namespace ludo

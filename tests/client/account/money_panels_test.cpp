@@ -180,6 +180,7 @@ TEST_F(MoneyPanelsTest, HistoryRowsAreNumberedAndARefillReplacesThem) {
   OpenPanel("WithdrawalHistoryPanel");
   ASSERT_TRUE(AwaitRequests(kHistory));
   EXPECT_EQ(HistoryRows(), (std::vector<std::string>{"1 100", "2 250", "3 40"}));
+  EXPECT_FALSE(Shown("NoWithdrawalsText"));
   OpenPanel("WalletPanel");
   OpenPanel("WithdrawalHistoryPanel");
   ASSERT_TRUE(AwaitRequests(kHistory, 2));
@@ -189,6 +190,7 @@ TEST_F(MoneyPanelsTest, HistoryRowsAreNumberedAndARefillReplacesThem) {
   ASSERT_TRUE(AwaitRequests(kHistory, 3));
   EXPECT_TRUE(HistoryRows().empty());
   EXPECT_FALSE(NoRecordShown()) << "an empty history is no failure";
+  EXPECT_TRUE(Shown("NoWithdrawalsText"));
 }
 
 TEST_F(MoneyPanelsTest, ShowingTheHistoryAgainReadsOnlyTheSecondAnswer) {
