@@ -39,12 +39,20 @@ class MemberAreaEndToEnd : public MenusSteps<LobbyEndToEnd> {
   }
   // Waits for the "no record" notice and dismisses it (which leaves the side menu open).
   bool NoRecordShownAndDismissed() {
-    if (!RunUntil([&] { return NoRecordShown(); }, std::chrono::seconds(10))) return false;
+    if (!Settled() || !NoRecordShown()) return false;
     Click("NoRecordOk");
     return true;
   }
+  // Runs frames until no request is in flight. Password checks hash with Argon2id, which a loaded machine
+  // makes slow: the limit only stops a broken run from hanging.
   bool Settled() {
-    return RunUntil([] { return HttpClient::Default().inFlight() == 0; });
+    return RunUntil([] { return HttpClient::Default().inFlight() == 0; }, std::chrono::seconds(120));
+  }
+  // The text of the last notice placed, shown or already slid away.
+  std::string LastNotice() {
+    Node* layer = Find("NoticeLayer");
+    if (layer == nullptr || layer->childCount() == 0) return "<no notice>";
+    return layer->child(layer->childCount() - 1)->GetComponentInChildren<Text>()->text();
   }
 };
 
@@ -142,13 +150,15 @@ TEST_F(MemberAreaEndToEnd, PasswordChangesOnlyWithTheRightOldPassword) {
   SetField("NewPasswordField", newPassword);
   SetField("ConfirmPasswordField", newPassword);
   Click("PasswordButton");
-  ASSERT_TRUE(RunUntil([&] { return Notice() != "<no notice>"; }));
-  const std::string refusal = Notice();
+  ASSERT_TRUE(Settled());
+  const std::string refusal = LastNotice();
+  EXPECT_NE(refusal, "<no notice>");
   EXPECT_NE(refusal, "Password changed.");
 
   SetField("OldPasswordField", kPassword);
   Click("PasswordButton");
-  ASSERT_TRUE(RunUntil([&] { return Notice() == "Password changed."; })) << Notice() << server_->ReadLog();
+  ASSERT_TRUE(Settled());
+  ASSERT_EQ(LastNotice(), "Password changed.") << server_->ReadLog();
 
   // The bank screen's change, back to the first password: the old one must now be the new one.
   OpenPanel("BankPanel");
@@ -156,7 +166,7 @@ TEST_F(MemberAreaEndToEnd, PasswordChangesOnlyWithTheRightOldPassword) {
   SetField("BankNewPasswordField", kPassword);
   SetField("BankConfirmPasswordField", kPassword + std::string("x"));
   Click("BankPasswordButton");
-  ASSERT_TRUE(RunUntil([&] { return Notice() == "Password Should be same"; }));
+  EXPECT_EQ(LastNotice(), "Password Should be same");
   SetField("BankConfirmPasswordField", kPassword);
   Click("BankPasswordButton");
   ASSERT_TRUE(Settled());
