@@ -7,6 +7,7 @@
 #include "server/account/member_auth.h"
 #include "server/core/log.h"
 #include "server/ludo/name_rules.h"
+#include "server/ludo/secrets.h"
 #include "server/ludo/wall_clock.h"
 
 namespace ludo::server::account {
@@ -24,6 +25,7 @@ void AnswerMessage(httplib::Response& res, int status, const std::string& messag
 
 AccountRoutes::AccountRoutes(AccountServiceSettings settings, std::string db_path)
     : settings_(std::move(settings)),
+      api_key_hash_(settings_.api_key.empty() ? "" : ludo_ext::HashSecret(settings_.api_key)),
       db_path_(std::move(db_path)),
       readers_(std::make_shared<store::ReaderPerThread>(db_path_)) {}
 
@@ -49,8 +51,8 @@ void AccountRoutes::Install(httplib::Server& server) const {
 }
 
 void AccountRoutes::Authorize(const Route& route, AccountRequest& request) const {
-  if (settings_.api_key.empty()) throw AccountError(503, "account service not configured");
-  if (!ApiKeyMatches(request.http().get_header_value("SecretKey"), settings_.api_key))
+  if (api_key_hash_.empty()) throw AccountError(503, "account service not configured");
+  if (!ApiKeyMatches(request.http().get_header_value("SecretKey"), api_key_hash_))
     throw AccountError(401, "wrong or missing SecretKey");
   if (!route.access.token) return;
   const auto member = TokenMember(request.reader(), BearerToken(request.http().get_header_value("Authorization")),

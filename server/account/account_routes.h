@@ -64,6 +64,7 @@ class AccountRoutes {
   void Authorize(const Route& route, AccountRequest& request) const;
 
   AccountServiceSettings settings_;
+  std::string api_key_hash_;  // of settings_.api_key; empty when there is none
   std::string db_path_;
   std::shared_ptr<store::ReaderPerThread> readers_;
   std::vector<Route> routes_;

@@ -5,9 +5,8 @@
 
 namespace ludo::server::account {
 
-bool ApiKeyMatches(std::string_view sent, std::string_view configured) {
-  // Hashing both first makes the comparison as long whatever the sent length; only equal keys match.
-  return !configured.empty() && ludo_ext::SecretsEqual(ludo_ext::HashSecret(sent), ludo_ext::HashSecret(configured));
+bool ApiKeyMatches(std::string_view sent, std::string_view configured_hash) {
+  return ludo_ext::SecretsEqual(ludo_ext::HashSecret(sent), configured_hash);
 }
 
 std::string_view BearerToken(std::string_view authorization) {

@@ -10,8 +10,9 @@
 
 namespace ludo::server::account {
 
-// The "SecretKey" header against the configured key, in time that does not depend on where they differ.
-bool ApiKeyMatches(std::string_view sent, std::string_view configured);
+// The "SecretKey" header against the configured key's hash (HashSecret), in time that does not depend on
+// where they differ: both are compared as hashes, so not even the sent key's length shows.
+bool ApiKeyMatches(std::string_view sent, std::string_view configured_hash);
 // The session token of an "Authorization: Bearer ..." header; empty when the header is missing or malformed.
 std::string_view BearerToken(std::string_view authorization);
 // The active member whose session token (stored as its hash, like the game server's zone login) is live

@@ -3,6 +3,8 @@
 #include "server/app/guarded_http_server.h"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -63,9 +65,13 @@ bool WaitFor(socket_t sock, short events, std::chrono::milliseconds timeout, Clo
 // byte) and every read or write fails once the deadline has passed.
 class DeadlineStream : public httplib::Stream {
  public:
-  DeadlineStream(socket_t sock, Clock::time_point deadline, std::chrono::milliseconds read_timeout,
-                 std::chrono::milliseconds write_timeout, const std::atomic<socket_t>& listener)
+  // peer_ip, peer_port: the connection's peer, found once for all its requests.
+  DeadlineStream(socket_t sock, const std::string& peer_ip, int peer_port, Clock::time_point deadline,
+                 std::chrono::milliseconds read_timeout, std::chrono::milliseconds write_timeout,
+                 const std::atomic<socket_t>& listener)
       : sock_(sock),
+        peer_ip_(peer_ip),
+        peer_port_(peer_port),
         deadline_(deadline),
         read_timeout_(read_timeout),
         write_timeout_(write_timeout),
@@ -75,10 +81,12 @@ class DeadlineStream : public httplib::Stream {
     return begin_ < end_ || WaitFor(sock_, POLLIN, read_timeout_, deadline_, listener_);
   }
   bool is_writable() const override { return WaitFor(sock_, POLLOUT, write_timeout_, deadline_, listener_); }
+  // Reads and writes try the socket first and wait only when it is not ready: a keep-alive request
+  // usually arrives whole, and its answer fits the send buffer.
   ssize_t read(char* ptr, size_t size) override {
     if (begin_ == end_) {
-      if (!is_readable()) return -1;
-      const ssize_t n = ::recv(sock_, buffer_.data(), buffer_.size(), 0);
+      const ssize_t n = Transfer([&] { return ::recv(sock_, buffer_.data(), buffer_.size(), MSG_DONTWAIT); }, POLLIN,
+                                 read_timeout_);
       if (n <= 0) return n;
       begin_ = 0;
       end_ = static_cast<std::size_t>(n);
@@ -89,15 +97,31 @@ class DeadlineStream : public httplib::Stream {
     return static_cast<ssize_t>(n);
   }
   ssize_t write(const char* ptr, size_t size) override {
-    if (!is_writable()) return -1;
-    return ::send(sock_, ptr, size, MSG_NOSIGNAL);
+    return Transfer([&] { return ::send(sock_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT); }, POLLOUT, write_timeout_);
   }
-  void get_remote_ip_and_port(std::string& ip, int& port) const override { Endpoint(sock_, true, ip, port); }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    ip = peer_ip_;
+    port = peer_port_;
+  }
   void get_local_ip_and_port(std::string& ip, int& port) const override { Endpoint(sock_, false, ip, port); }
   socket_t socket() const override { return sock_; }
 
  private:
+  // Runs the non-blocking call until it moves bytes or fails, waiting for `events` between tries; -1 once
+  // the deadline has passed.
+  template <typename Call>
+  ssize_t Transfer(Call call, short events, std::chrono::milliseconds timeout) const {
+    while (Clock::now() < deadline_) {
+      const ssize_t n = call();
+      if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return n;
+      if (errno != EINTR && !WaitFor(sock_, events, timeout, deadline_, listener_)) return -1;
+    }
+    return -1;
+  }
+
   socket_t sock_;
+  const std::string& peer_ip_;
+  int peer_port_;
   Clock::time_point deadline_;
   std::chrono::milliseconds read_timeout_, write_timeout_;
   const std::atomic<socket_t>& listener_;
@@ -145,6 +169,10 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
     (void)::send(sock, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
     served = false;
   } else {
+    // An answer leaves as two writes (head, then body): without this the second waits for the client's
+    // delayed acknowledgement, some 40 ms, on every keep-alive request.
+    const int on = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     const auto idle = Duration(keep_alive_timeout_sec_, 0);
     const auto read_timeout = Duration(read_timeout_sec_, read_timeout_usec_);
     const auto write_timeout = Duration(write_timeout_sec_, write_timeout_usec_);
@@ -152,7 +180,7 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
     for (std::size_t left = keep_alive_max_count_; left > 0; --left) {
       if (!WaitFor(sock, POLLIN, idle, Clock::time_point::max(), svr_sock_)) break;
       const auto deadline = Clock::now() + std::chrono::seconds(limits_.request_timeout_seconds);
-      DeadlineStream stream(sock, deadline, read_timeout, write_timeout, svr_sock_);
+      DeadlineStream stream(sock, address, port, deadline, read_timeout, write_timeout, svr_sock_);
       bool connection_closed = false;
       served = process_request(stream, left == 1, connection_closed, nullptr);
       // A request cut off by the deadline may still count as answered (with 400); the connection ends anyway,

@@ -23,6 +23,7 @@
 #include "server/ludo/secrets.h"
 #include "server/ludo/user_detail.h"
 #include "server/ludo/wall_clock.h"
+#include "server/store/sqlite_connection.h"
 #include "server/store/sqlite_store.h"
 
 namespace {
@@ -53,6 +54,7 @@ int Run(const ludo::server::app::Settings& settings) {
   RaiseFileLimit();
   std::signal(SIGPIPE, SIG_IGN);
 
+  store::TuneSqliteForManyThreads();
   const std::string data_folder = app::PrepareDataFolder(settings.db);
   store::SqliteStore store(settings.db);
   // Before any connection: a match the last run left unfinished gives every seat its fee back, once.

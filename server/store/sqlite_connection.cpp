@@ -5,6 +5,8 @@
 
 namespace ludo::server::store {
 
+void TuneSqliteForManyThreads() { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); }
+
 SqliteConnection::SqliteConnection(const std::string& path, Mode mode, int busy_wait_ms) {
   const int flags = (mode == Mode::kReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
   if (const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
@@ -22,7 +24,7 @@ SqliteConnection::~SqliteConnection() {
 }
 
 Statement SqliteConnection::Prepared(std::string_view sql) {
-  auto it = kept_.find(std::string(sql));
+  auto it = kept_.find(sql);
   if (it == kept_.end()) {
     sqlite3_stmt* stmt = nullptr;
     if (const int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,

@@ -12,6 +12,10 @@
 
 namespace ludo::server::store {
 
+// Before any SQLite use in the process: no global memory statistics, whose mutex every allocation of
+// every connection would otherwise take (the account service reads on many threads at once).
+void TuneSqliteForManyThreads();
+
 // For one thread at a time. The database must exist with its schema (SqliteStore made it); this
 // connection never migrates. Read-only connections see the last commit of any writer and, in WAL mode,
 // never wait for one.
@@ -34,8 +38,13 @@ class SqliteConnection {
   struct Finalize {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
   };
+  // Looked up by the caller's text without making a string of it each time.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
   sqlite3* db_ = nullptr;
-  std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalize>> kept_;
+  std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalize>, TextHash, std::equal_to<>> kept_;
 };
 
 // A read-only connection for each thread that asks, opened on its first use and closed when the thread
