@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libasio-dev libcpp-httplib-dev
   libsqlite3-dev libpq-dev postgresql libsodium-dev libgtest-dev libgmock-dev
   libbenchmark-dev zlib1g-dev xdg-utils
+  wrk sqlite3  # the account service's read benchmark (bench/account) only; no test needs them
 )
 
 missing=()
