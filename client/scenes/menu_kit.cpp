@@ -40,6 +40,14 @@ Text* Figure(Node* card, std::string name, float x, float y, float w, std::strin
   return figure;
 }
 
+std::vector<Text*> FigureRow(Node* card, float y, std::initializer_list<std::pair<std::string, std::string>> figures) {
+  std::vector<Text*> labels;
+  const float w = kContentWidth / static_cast<float>(figures.size());
+  for (const auto& [name, caption] : figures)
+    labels.push_back(Figure(card, name, w * static_cast<float>(labels.size()), y, w, caption));
+  return labels;
+}
+
 InputField* FormField(Node* parent, std::string name, float x, float y, float w, std::string caption,
                       std::string prompt, bool password) {
   ui::Label(parent, name + "Caption", x + 6, y, w - 12, 34, std::move(caption), 22, colors::kMuted);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client/platform/button.h"
 #include "client/platform/input_field.h"
@@ -20,6 +22,8 @@ Node* Card(Node* parent, std::string name, float y, float h, std::string heading
 Text* DetailLine(Node* card, std::string name, float y, std::string caption, bool highlight = false);
 // A big figure with its caption under it, in a box of (x, y, w) on a card; returns the figure's label.
 Text* Figure(Node* card, std::string name, float x, float y, float w, std::string caption);
+// Figures side by side across a card at `y`, each given as its label's name and its caption; returns the labels.
+std::vector<Text*> FigureRow(Node* card, float y, std::initializer_list<std::pair<std::string, std::string>> figures);
 // A caption above a text field of width `w` at (x, y) of `parent`; the field's prompt is its placeholder.
 InputField* FormField(Node* parent, std::string name, float x, float y, float w, std::string caption,
                       std::string prompt, bool password = false);

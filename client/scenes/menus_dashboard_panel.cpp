@@ -8,18 +8,19 @@ namespace ludo {
 void BuildDashboardPanel(Node* panel) {
   namespace colors = ui::colors;
   auto* screen = panel->AddComponent<GetUserDetail>();
-  constexpr float kThird = menu_ui::kContentWidth / 3;
-
   Node* income = menu_ui::Card(panel, "IncomeCard", 20, 240, "Income");
-  screen->totalincomeText = menu_ui::Figure(income, "TotalIncomeText", 0, 70, kThird, "Total income");
-  screen->netIncomeText = menu_ui::Figure(income, "NetIncomeText", kThird, 70, kThird, "Net income");
-  screen->withdrawincomeText = menu_ui::Figure(income, "WithdrawIncomeText", 2 * kThird, 70, kThird, "Withdrawn");
+  auto money = menu_ui::FigureRow(income, 70, {{"TotalIncomeText", "Total income"},
+                                               {"NetIncomeText", "Net income"},
+                                               {"WithdrawIncomeText", "Withdrawn"}});
+  screen->totalincomeText = money[0];
+  screen->netIncomeText = money[1];
+  screen->withdrawincomeText = money[2];
   screen->levelIncomeText = menu_ui::DetailLine(income, "LevelIncomeText", 176, "Level income", true);
 
   Node* team = menu_ui::Card(panel, "TeamCard", 276, 180, "Team");
-  constexpr float kHalf = menu_ui::kContentWidth / 2;
-  screen->totalTeamText = menu_ui::Figure(team, "TotalTeamText", 0, 70, kHalf, "Team members");
-  screen->totalDirectText = menu_ui::Figure(team, "TotalDirectText", kHalf, 70, kHalf, "Direct members");
+  auto members = menu_ui::FigureRow(team, 70, {{"TotalTeamText", "Team members"}, {"TotalDirectText", "Direct members"}});
+  screen->totalTeamText = members[0];
+  screen->totalDirectText = members[1];
 
   Node* facts = menu_ui::Card(panel, "AccountCard", 472, 660, "Account");
   struct Line {

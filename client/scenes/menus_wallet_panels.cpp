@@ -30,11 +30,13 @@ Node* BuildHistoryRow(Node* list) {
 
 void BuildWalletPanel(Node* panel) {
   auto* screen = panel->AddComponent<IncomeWalletSummary>();
-  constexpr float kThird = menu_ui::kContentWidth / 3;
   Node* balances = menu_ui::Card(panel, "BalanceCard", 20, 190, "Balances");
-  screen->totalIncomeText = menu_ui::Figure(balances, "TotalIncomeText", 0, 74, kThird, "Total income");
-  screen->netIncomeText = menu_ui::Figure(balances, "NetIncomeText", kThird, 74, kThird, "Net income");
-  screen->totalWithdrawText = menu_ui::Figure(balances, "TotalWithdrawText", 2 * kThird, 74, kThird, "Withdrawn");
+  auto figures = menu_ui::FigureRow(balances, 74, {{"TotalIncomeText", "Total income"},
+                                                   {"NetIncomeText", "Net income"},
+                                                   {"TotalWithdrawText", "Withdrawn"}});
+  screen->totalIncomeText = figures[0];
+  screen->netIncomeText = figures[1];
+  screen->totalWithdrawText = figures[2];
 
   Node* withdraw = menu_ui::Card(panel, "WithdrawCard", 230, 380, "Request a withdrawal");
   Text* hint = ui::Label(withdraw, "WithdrawHint", 28, 70, menu_ui::kContentWidth - 56, 70,
