@@ -84,6 +84,7 @@ class DeadlineStream : public httplib::Stream {
   // Reads and writes try the socket first and wait only when it is not ready: a keep-alive request
   // usually arrives whole, and its answer fits the send buffer.
   ssize_t read(char* ptr, size_t size) override {
+    if (!Flush()) return -1;  // what was written goes before anything is awaited (e.g. "100 Continue")
     if (begin_ == end_) {
       const ssize_t n = Transfer([&] { return ::recv(sock_, buffer_.data(), buffer_.size(), MSG_DONTWAIT); }, POLLIN,
                                  read_timeout_);
@@ -96,8 +97,23 @@ class DeadlineStream : public httplib::Stream {
     begin_ += n;
     return static_cast<ssize_t>(n);
   }
+  // Small writes are gathered and leave together at Flush: an answer's head and body in one segment.
   ssize_t write(const char* ptr, size_t size) override {
-    return Transfer([&] { return ::send(sock_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT); }, POLLOUT, write_timeout_);
+    if (pending_.size() + size > kGatherBytes && !Flush()) return -1;
+    if (size > kGatherBytes) return Send(ptr, size);
+    pending_.append(ptr, size);
+    return static_cast<ssize_t>(size);
+  }
+  // Sends what write gathered; false when the connection failed or the deadline passed first.
+  bool Flush() {
+    std::size_t sent = 0;
+    while (sent < pending_.size()) {
+      const ssize_t n = Send(pending_.data() + sent, pending_.size() - sent);
+      if (n <= 0) return false;
+      sent += static_cast<std::size_t>(n);
+    }
+    pending_.clear();
+    return true;
   }
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
     ip = peer_ip_;
@@ -107,6 +123,11 @@ class DeadlineStream : public httplib::Stream {
   socket_t socket() const override { return sock_; }
 
  private:
+  static constexpr std::size_t kGatherBytes = 16 * 1024;
+
+  ssize_t Send(const char* ptr, std::size_t size) const {
+    return Transfer([&] { return ::send(sock_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT); }, POLLOUT, write_timeout_);
+  }
   // Runs the non-blocking call until it moves bytes or fails, waiting for `events` between tries; -1 once
   // the deadline has passed.
   template <typename Call>
@@ -127,6 +148,7 @@ class DeadlineStream : public httplib::Stream {
   const std::atomic<socket_t>& listener_;
   std::array<char, 4096> buffer_{};
   std::size_t begin_ = 0, end_ = 0;
+  std::string pending_;  // written, not yet sent
 };
 
 std::chrono::milliseconds Duration(time_t seconds, time_t microseconds) {
@@ -169,8 +191,8 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
     (void)::send(sock, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
     served = false;
   } else {
-    // An answer leaves as two writes (head, then body): without this the second waits for the client's
-    // delayed acknowledgement, some 40 ms, on every keep-alive request.
+    // An answer larger than the stream gathers leaves in several writes: without this each after the
+    // first would wait for the client's delayed acknowledgement, some 40 ms.
     const int on = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     const auto idle = Duration(keep_alive_timeout_sec_, 0);
@@ -182,7 +204,7 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
       const auto deadline = Clock::now() + std::chrono::seconds(limits_.request_timeout_seconds);
       DeadlineStream stream(sock, address, port, deadline, read_timeout, write_timeout, svr_sock_);
       bool connection_closed = false;
-      served = process_request(stream, left == 1, connection_closed, nullptr);
+      served = process_request(stream, left == 1, connection_closed, nullptr) && stream.Flush();
       // A request cut off by the deadline may still count as answered (with 400); the connection ends anyway,
       // or its unread rest would start the next request.
       if (!served || connection_closed || Clock::now() >= deadline) break;
