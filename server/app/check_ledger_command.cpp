@@ -15,9 +15,11 @@ constexpr int kBadCommandLine = 2;
 
 void PrintFigures(const store::LedgerFigures& f, std::ostream& out) {
   out << f.members << " members, " << f.ledger_rows << " ledger rows, " << f.escrows << " escrows (" << f.open_escrows
-      << " open)\n"
+      << " open), " << f.withdrawals << " withdrawals (" << f.pending_withdrawals << " pending)\n"
       << "balances " << f.balances << " + open escrow " << f.open_escrow << " + house commission " << f.commission
-      << " = " << f.balances + f.open_escrow + f.commission << "; ledger rows of no escrow: " << f.outside << "\n";
+      << " + reserved " << f.reserved << " + paid out " << f.paid_out << " = "
+      << f.balances + f.open_escrow + f.commission + f.reserved + f.paid_out
+      << "; ledger rows of no escrow and no withdrawal: " << f.outside << "\n";
 }
 
 }  // namespace
@@ -26,9 +28,9 @@ std::string CheckLedgerHelp() {
   return std::string("  ") + kCheckLedgerCommand +
          " --db FILE\n"
          "      check the database without changing it (a running server may hold it): every member's balance\n"
-         "      equals its ledger rows, every escrow adds up, and balances + open escrow + house commission equal\n"
-         "      the ledger rows of no escrow (docs/money.md); exit 0 when all hold, 1 when not, 2 on a bad command\n"
-         "      line\n";
+         "      equals its ledger rows, every escrow and withdrawal adds up, and balances + open escrow + house\n"
+         "      commission + reserved + paid-out withdrawals equal the ledger rows of no escrow and no withdrawal\n"
+         "      (docs/money.md); exit 0 when all hold, 1 when not, 2 on a bad command line\n";
 }
 
 int RunCheckLedger(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

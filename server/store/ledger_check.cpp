@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "server/store/escrow_reasons.h"
+#include "server/store/pin_store.h"
 #include "server/store/sqlite_statement.h"
+#include "server/store/withdrawal_store.h"
 
 namespace ludo::server::store {
 
@@ -37,7 +39,12 @@ class Checker {
       CheckStrayEscrowRows();
       CheckEscrowTotals();
     }
-    CheckConservation(has_escrows);
+    const bool has_withdrawals = HasTable("withdrawals");
+    if (has_withdrawals) {
+      CheckWithdrawals();
+      CheckPinPurchases();
+    }
+    CheckConservation(has_escrows, has_withdrawals);
     return std::move(result_);
   }
 
@@ -160,17 +167,91 @@ class Checker {
     result_.figures.commission = Number("SELECT COALESCE(sum(amount), 0) FROM house_commission");
   }
 
-  // Money moves between balances, open escrows and the house only; what enters or leaves comes through the
-  // ledger rows of no escrow.
-  void CheckConservation(bool has_escrows) {
+  // Each withdrawal has its reserve row of minus its amount; a pending one nothing else, a paid one a payout
+  // row of no change, a rejected one a return row of its amount; each row its withdrawal's member. A row of
+  // these reasons that no withdrawal names is stray.
+  void CheckWithdrawals() {
+    Statement s(db_,
+                "SELECT w.id, w.member_id, w.amount, w.state, r.member_id, r.delta, r.reason, "
+                "w.close_ledger_id IS NOT NULL, c.member_id, c.delta, c.reason FROM withdrawals w "
+                "LEFT JOIN ledger r ON r.id = w.reserve_ledger_id LEFT JOIN ledger c ON c.id = w.close_ledger_id "
+                "ORDER BY w.id");
+    while (s.Step()) {
+      const std::string withdrawal = "withdrawal " + to_string(s.Int(0));
+      const std::int64_t member = s.Int(1), amount = s.Int(2);
+      const std::string state = s.Text(3);
+      ++result_.figures.withdrawals;
+      if (s.Text(6) != kWithdrawalReserveReason || s.Int(4) != member || s.Int(5) != -amount)
+        Problem(withdrawal + " of " + to_string(amount) + ": its reserve row is missing or does not match (" +
+                s.Text(6) + " " + to_string(s.Int(5)) + " of member " + to_string(s.Int(4)) + ")");
+      const bool closed = s.Int(7) != 0;
+      const std::string close_reason = s.Text(10);
+      const std::int64_t close_delta = s.Int(9);
+      const bool close_fits = s.Int(8) == member &&
+                              ((state == "paid" && close_reason == kWithdrawalPaidReason && close_delta == 0) ||
+                               (state == "rejected" && close_reason == kWithdrawalReturnReason && close_delta == amount));
+      if (state == "pending") {
+        ++result_.figures.pending_withdrawals;
+        result_.figures.reserved += amount;
+        if (closed) Problem("pending " + withdrawal + " has a closing row");
+      } else if (state == "paid" || state == "rejected") {
+        if (state == "paid") result_.figures.paid_out += amount;
+        if (!close_fits)
+          Problem(state + " " + withdrawal + " of " + to_string(amount) + ": its closing row is missing or does not match (" +
+                  close_reason + " " + to_string(close_delta) + " of member " + to_string(s.Int(8)) + ")");
+      } else {
+        Problem(withdrawal + " has an unknown state '" + state + "'");
+      }
+    }
+    Statement stray(db_,
+                    "SELECT l.id, l.member_id, l.reason, l.delta FROM ledger l WHERE l.reason IN (?1, ?2, ?3) "
+                    "AND NOT EXISTS (SELECT 1 FROM withdrawals w WHERE w.reserve_ledger_id = l.id "
+                    "OR w.close_ledger_id = l.id) ORDER BY l.id");
+    stray.Bind(1, kWithdrawalReserveReason).Bind(2, kWithdrawalReturnReason).Bind(3, kWithdrawalPaidReason);
+    while (stray.Step())
+      Problem("ledger row " + to_string(stray.Int(0)) + " (" + stray.Text(2) + ", " + to_string(stray.Int(3)) +
+              ", member " + to_string(stray.Int(1)) + ") belongs to no withdrawal");
+  }
+
+  // A pin purchase debits its pins' price with one row of its member (none when they cost nothing), and
+  // every purchase row is some purchase's.
+  void CheckPinPurchases() {
+    Statement s(db_,
+                "SELECT p.id, p.member_id, p.count * p.price, l.member_id, COALESCE(l.delta, 0), COALESCE(l.reason, '') "
+                "FROM pin_purchases p LEFT JOIN ledger l ON l.id = p.ledger_id WHERE "
+                "(p.count * p.price = 0) != (p.ledger_id IS NULL) OR (p.ledger_id IS NOT NULL AND (l.id IS NULL "
+                "OR l.member_id != p.member_id OR l.delta != -p.count * p.price OR l.reason != ?1)) ORDER BY p.id");
+    s.Bind(1, kPinPurchaseReason);
+    while (s.Step())
+      Problem("pin purchase " + to_string(s.Int(0)) + " of " + to_string(s.Int(2)) + " by member " +
+              to_string(s.Int(1)) + ": its ledger row does not match (" + s.Text(5) + " " + to_string(s.Int(4)) +
+              " of member " + to_string(s.Int(3)) + ")");
+    Statement stray(db_,
+                    "SELECT id, member_id, delta FROM ledger l WHERE reason = ?1 AND NOT EXISTS "
+                    "(SELECT 1 FROM pin_purchases p WHERE p.ledger_id = l.id) ORDER BY id");
+    stray.Bind(1, kPinPurchaseReason);
+    while (stray.Step())
+      Problem("ledger row " + to_string(stray.Int(0)) + " (" + std::string(kPinPurchaseReason) + ", " +
+              to_string(stray.Int(2)) + ", member " + to_string(stray.Int(1)) + ") belongs to no pin purchase");
+  }
+
+  // Money moves between balances, open escrows, the house and pending withdrawals only, and leaves through
+  // paid withdrawals; what enters or leaves otherwise comes through the ledger rows of no escrow and no
+  // withdrawal.
+  void CheckConservation(bool has_escrows, bool has_withdrawals) {
     LedgerFigures& f = result_.figures;
-    f.outside = Number(has_escrows ? "SELECT COALESCE(sum(delta), 0) FROM ledger WHERE escrow_id IS NULL"
-                                   : "SELECT COALESCE(sum(delta), 0) FROM ledger");
-    const std::int64_t held = f.balances + f.open_escrow + f.commission;
+    std::string outside = "SELECT COALESCE(sum(delta), 0) FROM ledger l WHERE 1";
+    if (has_escrows) outside += " AND escrow_id IS NULL";
+    if (has_withdrawals)
+      outside += " AND NOT EXISTS (SELECT 1 FROM withdrawals w WHERE w.reserve_ledger_id = l.id "
+                 "OR w.close_ledger_id = l.id)";
+    f.outside = Number(outside.c_str());
+    const std::int64_t held = f.balances + f.open_escrow + f.commission + f.reserved + f.paid_out;
     if (held != f.outside)
       Problem("money " + std::string(held > f.outside ? "created" : "lost") + ": balances " + to_string(f.balances) +
-              " + open escrow " + to_string(f.open_escrow) + " + commission " + to_string(f.commission) + " = " +
-              to_string(held) + ", but the ledger rows of no escrow add up to " + to_string(f.outside));
+              " + open escrow " + to_string(f.open_escrow) + " + commission " + to_string(f.commission) +
+              " + reserved " + to_string(f.reserved) + " + paid out " + to_string(f.paid_out) + " = " +
+              to_string(held) + ", but the ledger rows of no escrow and no withdrawal add up to " + to_string(f.outside));
   }
 
   sqlite3* db_;

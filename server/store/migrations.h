@@ -6,7 +6,7 @@
 namespace ludo::server::store {
 
 // Never edit a released migration: add a new one at the end.
-inline constexpr std::array<const char*, 6> kMigrations = {
+inline constexpr std::array<const char*, 7> kMigrations = {
     // 1: members, pending one-time passwords, session tokens, the money ledger.
     R"sql(
 CREATE TABLE members (
@@ -129,6 +129,61 @@ CREATE TABLE bank_details (
   updated_at TEXT NOT NULL
 );
 CREATE INDEX ledger_member_reason ON ledger(member_id, reason);
+)sql",
+    // 7: withdrawals (their reserve and closing ledger rows), e-pins with their purchases and the operator's
+    // transfers, and activations.
+    R"sql(
+CREATE TABLE withdrawals (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  member_id INTEGER NOT NULL REFERENCES members(id),
+  amount INTEGER NOT NULL CHECK (amount > 0),
+  state TEXT NOT NULL DEFAULT 'pending' CHECK (state IN ('pending', 'paid', 'rejected')),
+  requested_at TEXT NOT NULL,
+  decided_at TEXT NOT NULL DEFAULT '',
+  reserve_ledger_id INTEGER NOT NULL UNIQUE REFERENCES ledger(id),
+  close_ledger_id INTEGER UNIQUE REFERENCES ledger(id)
+);
+CREATE INDEX withdrawals_member ON withdrawals(member_id, requested_at);
+CREATE INDEX withdrawals_pending ON withdrawals(id) WHERE state = 'pending';
+CREATE TABLE pin_purchases (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  member_id INTEGER NOT NULL REFERENCES members(id),
+  plan_id INTEGER NOT NULL,
+  count INTEGER NOT NULL CHECK (count > 0),
+  price INTEGER NOT NULL CHECK (price >= 0),
+  created_ms INTEGER NOT NULL,
+  ledger_id INTEGER UNIQUE REFERENCES ledger(id)
+);
+CREATE INDEX pin_purchases_member ON pin_purchases(member_id, created_ms);
+CREATE TABLE pin_transfers (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  member_id INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+  plan_id INTEGER NOT NULL,
+  plan_name TEXT NOT NULL,
+  count INTEGER NOT NULL CHECK (count > 0),
+  amount INTEGER NOT NULL CHECK (amount >= 0),
+  remark TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL
+);
+CREATE INDEX pin_transfers_member ON pin_transfers(member_id, id);
+CREATE TABLE epins (
+  code TEXT PRIMARY KEY,
+  member_id INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+  plan_id INTEGER NOT NULL,
+  price INTEGER NOT NULL,
+  purchase_id INTEGER REFERENCES pin_purchases(id),
+  transfer_id INTEGER REFERENCES pin_transfers(id) ON DELETE CASCADE,
+  created_at TEXT NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX epins_member ON epins(member_id);
+CREATE TABLE activations (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  member_id INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+  plan_name TEXT NOT NULL,
+  remark TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL
+);
+CREATE INDEX activations_member ON activations(member_id, id);
 )sql",
 };
 

@@ -64,6 +64,8 @@ class Statement {
     if (rc == SQLITE_DONE) return false;
     ThrowSqliteError(db_, rc, "sqlite step");
   }
+  // Makes the statement ready to run again (its bindings stay until bound anew).
+  void Reset() { sqlite3_reset(stmt_); }
   std::string Text(int column) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "server/store/ledger_writes.h"
 #include "server/store/migrations.h"
 #include "server/store/sqlite_statement.h"
 #include "server/store/sqlite_transaction.h"
@@ -211,28 +212,12 @@ bool SqliteStore::ApplyLedger(std::int64_t member, std::int32_t delta, std::stri
 }
 
 bool SqliteStore::MoveMoney(std::int64_t member, std::int64_t delta, const LedgerSource& source) {
-  std::int64_t balance = 0;
-  {
-    // Check and change in one statement; RETURNING gives the balance the ledger row records.
-    Statement update(db_,
-                     "UPDATE members SET amount = amount + ?2 WHERE id = ?1 AND amount + ?2 BETWEEN 0 AND 2147483647 "
-                     "RETURNING amount");
-    update.Bind(1, member).Bind(2, delta);
-    if (!update.Step()) return false;
-    balance = update.Int(0);
-  }
-  WriteLedgerRow(member, delta, balance, source);
-  return true;
+  return MoveMemberMoney(db_, member, delta, source).has_value();
 }
 
 void SqliteStore::WriteLedgerRow(std::int64_t member, std::int64_t delta, std::int64_t balance_after,
                                  const LedgerSource& source) {
-  Statement row(db_,
-                "INSERT INTO ledger (member_id, delta, balance_after, reason, reference, escrow_id, created_at) "
-                "VALUES (?1, ?2, ?3, ?4, ?5, NULLIF(?6, 0), COALESCE(NULLIF(?7, ''), strftime('%Y-%m-%d %H:%M:%S', "
-                "'now')))");
-  row.Bind(1, member).Bind(2, delta).Bind(3, balance_after).Bind(4, source.reason).Bind(5, source.reference);
-  row.Bind(6, source.escrow_id).Bind(7, source.created_at).Step();
+  store::WriteLedgerRow(db_, member, delta, balance_after, source);
 }
 
 RewardOutcome SqliteStore::CollectReward(std::int64_t member, std::int32_t amount, std::string_view now_text,

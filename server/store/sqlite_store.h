@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "server/store/ledger_writes.h"
 #include "server/store/member_store.h"
 
 struct sqlite3;
@@ -55,13 +56,6 @@ class SqliteStore final : public MemberStore {
   int RefundOpenEscrows(std::string_view now_text) override;
 
  private:
-  // Where a ledger row comes from besides its member: the match's escrow (0: none) and the reference text.
-  struct LedgerSource {
-    std::string_view reason;
-    std::string_view reference;
-    std::int64_t escrow_id = 0;
-    std::string_view created_at;  // empty: now
-  };
   void Exec(const char* sql);
   void Migrate();
   // The ledger row of a change already applied to the member's amount (inside the caller's transaction).

@@ -37,7 +37,7 @@ TEST_F(CheckLedgerCommandTest, ExitsZeroWhenTheLedgerHoldsAndOneWithWhatIsWrong)
   const std::int64_t escrow = *store_->OpenEscrow("table", {{ann, 500}, {bob, 500}}, "2026-03-10 12:00:00").escrow_id;
   for (const auto& args : std::vector<std::vector<std::string>>{{"--db", path()}, {"--db=" + path()}}) {
     EXPECT_EQ(Run(args), 0) << out_.str();
-    EXPECT_NE(out_.str().find("balances 1000 + open escrow 1000 + house commission 0 = 2000"), std::string::npos)
+    EXPECT_NE(out_.str().find("balances 1000 + open escrow 1000 + house commission 0 + reserved 0 + paid out 0 = 2000"), std::string::npos)
         << out_.str();
     EXPECT_NE(out_.str().find("ledger holds"), std::string::npos);
   }

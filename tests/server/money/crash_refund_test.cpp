@@ -66,7 +66,7 @@ TEST(CrashRefundTest, AnEscrowLeftOpenByAKilledServerIsRefundedOnceAtTheNextStar
   EXPECT_EQ(Occurrences(server.ReadLog(), "refunded 1 open escrow of matches left unfinished"), 1) << server.ReadLog();
   const CommandResult running = RunServerCommand("check-ledger --db " + db);  // the restarted server holds the file
   EXPECT_EQ(running.status, 0) << running.output;
-  EXPECT_NE(running.output.find("balances 1600 + open escrow 0 + house commission 0 = 1600"), std::string::npos)
+  EXPECT_NE(running.output.find("balances 1600 + open escrow 0 + house commission 0 + reserved 0 + paid out 0 = 1600"), std::string::npos)
       << running.output;
 
   server.Kill();

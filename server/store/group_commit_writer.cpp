@@ -1,0 +1,123 @@
+// GroupCommitWriter: the queue, the writer thread's batches with a savepoint per write, and the commit that answers them.
+#include "server/store/group_commit_writer.h"
+
+#include <sqlite3.h>
+
+#include "server/store/sqlite_statement.h"
+
+namespace ludo::server::store {
+
+namespace {
+void Exec(sqlite3* db, const char* sql) {
+  if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    ThrowSqliteError(db, rc, sql);
+}
+}  // namespace
+
+GroupCommitWriter::GroupCommitWriter(const std::string& path, const GroupCommitOptions& options) : options_(options) {
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    throw std::runtime_error("cannot open database " + path + ": " + why);
+  }
+  try {
+    // This thread is the only one that waits here, so it may wait for another writer's lock.
+    sqlite3_busy_timeout(db_, options.busy_wait_ms);
+    Exec(db_, "PRAGMA journal_mode=WAL");
+    Exec(db_, options.synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    Exec(db_, "PRAGMA foreign_keys=ON");
+  } catch (...) {
+    sqlite3_close(db_);
+    throw;
+  }
+  thread_ = std::thread([this] { Run(); });
+}
+
+GroupCommitWriter::~GroupCommitWriter() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+  sqlite3_close(db_);
+}
+
+std::uint64_t GroupCommitWriter::committed_batches() const {
+  const std::lock_guard lock(mutex_);
+  return batches_;
+}
+
+std::uint64_t GroupCommitWriter::committed_writes() const {
+  const std::lock_guard lock(mutex_);
+  return writes_;
+}
+
+void GroupCommitWriter::Submit(std::function<void(sqlite3*)> work) {
+  Job job{std::move(work), {}};
+  std::future<void> done = job.done.get_future();
+  {
+    const std::lock_guard lock(mutex_);
+    if (stopping_) throw StoreUnavailable("the store is shutting down");
+    queue_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+  done.get();
+}
+
+void GroupCommitWriter::Run() {
+  std::deque<Job> batch;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;  // stopping, and everything queued was committed
+      while (!queue_.empty() && batch.size() < options_.max_batch) {
+        batch.push_back(std::move(queue_.front()));
+        queue_.pop_front();
+      }
+    }
+    CommitBatch(batch);
+    batch.clear();
+  }
+}
+
+void GroupCommitWriter::CommitBatch(std::deque<Job>& batch) {
+  // Per write: none when it ran and awaits the commit, else what it threw (its writes rolled back).
+  std::vector<std::exception_ptr> failures(batch.size());
+  std::size_t kept = 0;
+  try {
+    Exec(db_, "BEGIN IMMEDIATE");
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      Exec(db_, "SAVEPOINT one_write");
+      try {
+        batch[i].work(db_);
+        Exec(db_, "RELEASE one_write");
+        ++kept;
+      } catch (...) {
+        failures[i] = std::current_exception();
+        Exec(db_, "ROLLBACK TO one_write");
+        Exec(db_, "RELEASE one_write");
+      }
+    }
+    Exec(db_, "COMMIT");
+  } catch (const std::exception& e) {
+    // Nothing of this batch is stored: every write that had run is answered as unavailable.
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    const auto unavailable = std::make_exception_ptr(StoreUnavailable(std::string("store write failed: ") + e.what()));
+    for (auto& failure : failures)
+      if (!failure) failure = unavailable;
+    kept = 0;
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    if (kept > 0) ++batches_;
+    writes_ += kept;
+  }
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    if (failures[i]) batch[i].done.set_exception(failures[i]);
+    else batch[i].done.set_value();
+  }
+}
+
+}  // namespace ludo::server::store

@@ -1,0 +1,88 @@
+// One writer thread on its own SQLite connection that commits the writes of many callers in one transaction and sync.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <type_traits>
+
+struct sqlite3;
+
+namespace ludo::server::store {
+
+// The batch a write belonged to could not be committed (a lock held too long, a full disk, an I/O error):
+// nothing of it was stored, and the caller may try again later.
+class StoreUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct GroupCommitOptions {
+  // Synced: a write returns only after its commit is on disk (synchronous=FULL, which in WAL mode syncs the
+  // WAL at every commit). Unsynced (NORMAL) commits survive a crash of the process but not of the machine.
+  bool synced = true;
+  std::size_t max_batch = 512;  // writes per transaction at most
+  int busy_wait_ms = 5000;      // how long a batch waits for another connection's write lock
+};
+
+// Writes queue up while the previous batch commits; the writer then runs all of them, each in a savepoint
+// of one transaction, and commits (and syncs) once. A caller waits for its own batch's commit, so what a
+// caller was told is stored is on disk, and a sync is shared by everyone who wrote meanwhile.
+class GroupCommitWriter {
+ public:
+  // Opens the file (which must hold the schema already) in WAL mode; throws std::runtime_error.
+  GroupCommitWriter(const std::string& path, const GroupCommitOptions& options = {});
+  // Commits what is queued, then stops the thread.
+  ~GroupCommitWriter();
+  GroupCommitWriter(const GroupCommitWriter&) = delete;
+  GroupCommitWriter& operator=(const GroupCommitWriter&) = delete;
+
+  // Runs work(db) on the writer thread in the next batch and returns its result once that batch is
+  // committed. When work throws, its writes are undone, the rest of the batch goes on, and the exception
+  // comes back here; when the batch cannot commit, StoreUnavailable is thrown and nothing of it is stored.
+  template <class Work>
+  auto Write(Work&& work) -> std::invoke_result_t<Work&, sqlite3*> {
+    using Result = std::invoke_result_t<Work&, sqlite3*>;
+    if constexpr (std::is_void_v<Result>) {
+      Submit([&](sqlite3* db) { work(db); });
+    } else {
+      std::optional<Result> result;
+      Submit([&](sqlite3* db) { result.emplace(work(db)); });
+      return std::move(*result);
+    }
+  }
+
+  // How many transactions and writes have been committed (for the benchmarks' figures).
+  std::uint64_t committed_batches() const;
+  std::uint64_t committed_writes() const;
+
+ private:
+  struct Job {
+    std::function<void(sqlite3*)> work;
+    std::promise<void> done;
+  };
+  // Queues the work and waits until its batch has been committed (or has failed).
+  void Submit(std::function<void(sqlite3*)> work);
+  void Run();
+  void CommitBatch(std::deque<Job>& batch);
+
+  GroupCommitOptions options_;
+  sqlite3* db_ = nullptr;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  // Every caller waits for its answer, so the queue holds at most one write per calling thread.
+  std::deque<Job> queue_;
+  bool stopping_ = false;
+  std::uint64_t batches_ = 0, writes_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace ludo::server::store

@@ -1,0 +1,81 @@
+// Members' withdrawals: a request reserves the amount, the operator pays it out or returns it; each step one transaction.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/store/group_commit_writer.h"
+#include "server/store/sqlite_reader.h"
+
+namespace ludo::server::store {
+
+// The reasons of a withdrawal's ledger rows; the ledger check reads them back (docs/withdrawals-and-pins.md).
+inline constexpr std::string_view kWithdrawalReserveReason = "withdrawal_reserve";  // balance into the request
+inline constexpr std::string_view kWithdrawalReturnReason = "withdrawal_return";    // a rejected request back
+inline constexpr std::string_view kWithdrawalPaidReason = "withdrawal_paid";        // paid out (no balance change)
+
+struct WithdrawalLimits {
+  std::int32_t minimum = 1;
+  std::int32_t daily_maximum = 0;  // of the amounts a member asked for in one UTC day (rejected ones not counted)
+};
+
+enum class WithdrawalOutcome { kReserved, kBelowMinimum, kAboveDailyMaximum, kOverBalance, kNoMember };
+
+struct WithdrawalRequest {
+  WithdrawalOutcome outcome = WithdrawalOutcome::kNoMember;
+  std::int64_t id = 0;             // the new withdrawal when reserved
+  std::int64_t balance_after = 0;  // when reserved
+  std::int64_t left_today = 0;     // when above the daily maximum: what may still be asked for today
+};
+
+struct WithdrawalRecord {
+  std::int64_t id = 0;
+  std::int64_t member_id = 0;
+  std::string username;
+  std::string name;
+  std::int64_t amount = 0;
+  std::string state;  // "pending", "paid" or "rejected"
+  std::string requested_at;
+  std::string decided_at;
+};
+
+// A member's money as the wallet shows it.
+struct WalletFigures {
+  std::int64_t balance = 0;
+  std::int64_t pending = 0;  // reserved by requests the operator has not decided
+  std::int64_t paid = 0;     // paid out
+};
+
+enum class DecisionOutcome { kDone, kNotFound, kAlreadyDecided };
+
+class WithdrawalStore {
+ public:
+  // Writes go through the writer (answered once committed), lists through the reader.
+  WithdrawalStore(GroupCommitWriter& writer, SqliteReader& reader) : writer_(writer), reader_(reader) {}
+
+  // Moves the amount from the member's balance into a new pending withdrawal, in one transaction with its
+  // ledger row, when it is within the limits and the balance. day_start_text is the start of the UTC day
+  // ("YYYY-MM-DD 00:00:00") for the daily maximum.
+  WithdrawalRequest Request(std::int64_t member, std::int32_t amount, const WithdrawalLimits& limits,
+                            std::string_view now_text, std::string_view day_start_text);
+  // Pays a pending withdrawal out (the reserve leaves the system) or returns it to the balance; each once.
+  DecisionOutcome Approve(std::int64_t id, std::string_view now_text);
+  DecisionOutcome Reject(std::int64_t id, std::string_view now_text);
+
+  // The member's withdrawals, newest first, at most `limit`.
+  std::vector<WithdrawalRecord> History(std::int64_t member, std::int32_t limit);
+  // Every pending withdrawal, oldest first.
+  std::vector<WithdrawalRecord> Pending();
+  std::optional<WalletFigures> Figures(std::int64_t member);
+
+ private:
+  DecisionOutcome Decide(std::int64_t id, bool pay, std::string_view now_text);
+
+  GroupCommitWriter& writer_;
+  SqliteReader& reader_;
+};
+
+}  // namespace ludo::server::store
