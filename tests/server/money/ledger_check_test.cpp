@@ -10,6 +10,7 @@
 #include <string>
 
 #include "server/store/migrations.h"
+#include "tests/server/money/damaged_copy.h"
 #include "tests/server/money/problem_lines.h"
 #include "tests/server/store/temporary_store.h"
 
@@ -42,17 +43,7 @@ class LedgerCheckTest : public TemporaryStoreTest {
   }
   // Damages a copy of the database with the statements and returns the copy's path.
   std::string DamagedCopy(const std::string& sql) {
-    const std::string copy = dir_ + "/damaged-" + std::to_string(++copies_) + ".db";
-    sqlite3* raw = nullptr;
-    EXPECT_EQ(sqlite3_open(copy.c_str(), &raw), SQLITE_OK);
-    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> target(raw, &sqlite3_close);
-    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", db_.get(), "main");
-    EXPECT_EQ(sqlite3_backup_step(backup, -1), SQLITE_DONE);
-    sqlite3_backup_finish(backup);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << sql << ": " << error;
-    sqlite3_free(error);
-    return copy;
+    return store::DamagedCopy(db_.get(), dir_ + "/damaged-" + std::to_string(++copies_) + ".db", sql);
   }
   int copies_ = 0;
   std::int64_t ann_ = 0, bob_ = 0, settled_ = 0, refunded_ = 0, open_ = 0;
