@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "server/account/account_endpoints.h"
+#include "server/app/admin_command.h"
 #include "server/app/check_ledger_command.h"
 #include "server/app/data_folder.h"
 #include "server/app/health_listener.h"
@@ -111,6 +112,8 @@ int main(int argc, char** argv, char** envp) {
   ludo::server::app::UsePrivateUmask();
   if (argc > 1 && std::string_view(argv[1]) == ludo::server::app::kCheckLedgerCommand)
     return ludo::server::app::RunCheckLedger(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+  if (argc > 1 && std::string_view(argv[1]) == ludo::server::app::kAdminCommand)
+    return ludo::server::app::RunAdmin(std::vector<std::string>(argv + 2, argv + argc), envp, std::cout, std::cerr);
   ludo::server::app::Settings settings;
   const auto parsed = ludo::server::app::LoadSettings(argc, argv, envp, settings);
   if (parsed.help) {

@@ -1,0 +1,159 @@
+// The admin command line: its words, the store calls they make and the exit status of each outcome.
+#include "server/app/admin_command.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <exception>
+
+#include "server/account/account_money.h"
+#include "server/app/settings.h"
+#include "server/ludo/user_detail.h"
+#include "server/ludo/wall_clock.h"
+#include "server/store/sqlite_store.h"
+
+namespace ludo::server::app {
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kRefused = 1;
+constexpr int kBadCommandLine = 2;
+
+// The words of the command and the options it takes itself; everything else is the server's settings.
+struct AdminLine {
+  std::vector<std::string> words;
+  std::string plan = "1";
+  std::string remark;
+  std::vector<std::string> settings_args{"ludo-server"};
+};
+
+bool PositiveNumber(const std::string& text, std::int64_t max, std::int64_t& out) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out > 0 && out <= max;
+}
+
+std::string Usage() { return "usage: ludo-server admin withdrawals|approve ID|reject ID|transfer-pins MEMBER COUNT|activate MEMBER PLAN [--db FILE]"; }
+
+// The plan of the catalogue with the id; nothing (and says so) when there is none.
+const store::PinPlan* PlanOrSay(const Settings& settings, std::int64_t id, std::ostream& out) {
+  const store::PinPlan* plan = account::FindPlan(settings.money.pin_plans, id);
+  if (!plan) out << "no plan " << id << " (plans: " << account::PinPlansText(settings.money.pin_plans) << ")\n";
+  return plan;
+}
+
+// Runs the command on an opened database.
+int Perform(const AdminLine& line, const Settings& settings, std::ostream& out, std::ostream& err) {
+  struct stat file{};
+  if (::stat(settings.db.c_str(), &file) != 0) {
+    out << "cannot use " << settings.db << ": no such database\n";
+    return kRefused;
+  }
+  { store::SqliteStore schema(settings.db); }  // brings an older file's schema up to date first
+  account::AccountMoney money(settings.db, settings.money);
+  const std::string now = ludo_ext::UtcText(ludo_ext::WallClockNow());
+  const std::string& verb = line.words[0];
+  std::int64_t number = 0;
+
+  if (verb == "withdrawals" && line.words.size() == 1) {
+    const auto pending = money.withdrawals().Pending();
+    for (const store::WithdrawalRecord& w : pending)
+      out << w.id << "  " << w.username << "  " << w.amount << "  " << w.requested_at << "\n";
+    out << pending.size() << " pending withdrawal" << (pending.size() == 1 ? "" : "s") << "\n";
+    return kDone;
+  }
+  if ((verb == "approve" || verb == "reject") && line.words.size() == 2 &&
+      PositiveNumber(line.words[1], INT64_MAX, number)) {
+    const auto outcome = verb == "approve" ? money.withdrawals().Approve(number, now)
+                                           : money.withdrawals().Reject(number, now);
+    switch (outcome) {
+      case store::DecisionOutcome::kDone:
+        out << "withdrawal " << number << (verb == "approve" ? " paid out\n" : " rejected: the amount is back in the balance\n");
+        return kDone;
+      case store::DecisionOutcome::kAlreadyDecided:
+        out << "withdrawal " << number << " was already decided; nothing changed\n";
+        return kRefused;
+      case store::DecisionOutcome::kNotFound:
+        out << "no withdrawal " << number << "\n";
+        return kRefused;
+    }
+  }
+  std::int64_t plan_id = 0;
+  if (verb == "transfer-pins" && line.words.size() == 3 && PositiveNumber(line.words[2], 100000, number) &&
+      PositiveNumber(line.plan, INT32_MAX, plan_id)) {
+    const store::PinPlan* plan = PlanOrSay(settings, plan_id, out);
+    if (!plan) return kRefused;
+    const auto transfer =
+        money.pins().Transfer(line.words[1], *plan, static_cast<std::int32_t>(number), line.remark, now);
+    if (!transfer) {
+      out << "no member " << line.words[1] << "\n";
+      return kRefused;
+    }
+    out << "transfer " << transfer->id << ": " << number << " " << plan->name << " pins to " << line.words[1] << "\n";
+    return kDone;
+  }
+  if (verb == "activate" && line.words.size() == 3 && PositiveNumber(line.words[2], INT32_MAX, plan_id)) {
+    const store::PinPlan* plan = PlanOrSay(settings, plan_id, out);
+    if (!plan) return kRefused;
+    if (!money.pins().RecordActivation(line.words[1], plan->name, line.remark, now)) {
+      out << "no member " << line.words[1] << "\n";
+      return kRefused;
+    }
+    out << line.words[1] << " activated on " << plan->name << "\n";
+    return kDone;
+  }
+  err << "ludo-server admin: bad command (" << Usage() << ")\n";
+  return kBadCommandLine;
+}
+
+}  // namespace
+
+std::string AdminHelp() {
+  return std::string("  ") + kAdminCommand +
+         " withdrawals | approve ID | reject ID | transfer-pins MEMBER COUNT [--plan ID] [--remark TEXT] |\n"
+         "        activate MEMBER PLAN [--remark TEXT]   (with the server's --db, --settings ...)\n"
+         "      the operator's commands: list the pending withdrawals; pay one out or return it to the balance\n"
+         "      (each once); give a member e-pins of a plan; record a member's activation on a plan\n"
+         "      (docs/withdrawals-and-pins.md); exit 0 when done, 1 when refused or the database cannot be used,\n"
+         "      2 on a bad command line\n";
+}
+
+int RunAdmin(const std::vector<std::string>& args, char** environment, std::ostream& out, std::ostream& err) {
+  AdminLine line;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      out << "Usage:\n" << AdminHelp();
+      return kDone;
+    }
+    if ((arg == "--plan" || arg == "--remark") && i + 1 < args.size()) {
+      (arg == "--plan" ? line.plan : line.remark) = args[++i];
+    } else if (arg.starts_with("-")) {
+      line.settings_args.push_back(arg);  // the server's setting, with its value when it is a separate word
+      if (arg.find('=') == std::string::npos && i + 1 < args.size() && !args[i + 1].starts_with("-"))
+        line.settings_args.push_back(args[++i]);
+    } else {
+      line.words.push_back(arg);
+    }
+  }
+  if (line.words.empty()) {
+    err << "ludo-server admin: " << Usage() << "\n";
+    return kBadCommandLine;
+  }
+  Settings settings;
+  std::vector<char*> argv;
+  for (std::string& a : line.settings_args) argv.push_back(a.data());
+  const ParseResult parsed = LoadSettings(static_cast<int>(argv.size()), argv.data(), environment, settings);
+  if (!parsed.ok) {
+    err << "ludo-server admin: " << parsed.error << "\n";
+    return kBadCommandLine;
+  }
+  try {
+    return Perform(line, settings, out, err);
+  } catch (const std::exception& e) {
+    out << "cannot use " << settings.db << ": " << e.what() << "\n";
+    return kRefused;
+  }
+}
+
+}  // namespace ludo::server::app
