@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "server/store/sqlite_statement.h"
+#include "server/store/write_turns.h"
 
 namespace ludo::server::store {
 
@@ -86,6 +87,8 @@ void GroupCommitWriter::CommitBatch(std::deque<Job>& batch) {
   // Per write: none when it ran and awaits the commit, else what it threw (its writes rolled back).
   std::vector<std::exception_ptr> failures(batch.size());
   std::size_t kept = 0;
+  write_turns::LetWaitingGameWritesGo();
+  write_turns::BatchBegins();
   try {
     Exec(db_, "BEGIN IMMEDIATE");
     for (std::size_t i = 0; i < batch.size(); ++i) {
@@ -109,6 +112,7 @@ void GroupCommitWriter::CommitBatch(std::deque<Job>& batch) {
       if (!failure) failure = unavailable;
     kept = 0;
   }
+  write_turns::BatchEnds();
   {
     const std::lock_guard lock(mutex_);
     if (kept > 0) ++batches_;

@@ -11,6 +11,7 @@
 #include "server/store/migrations.h"
 #include "server/store/sqlite_statement.h"
 #include "server/store/sqlite_transaction.h"
+#include "server/store/write_turns.h"
 
 namespace ludo::server::store {
 
@@ -41,10 +42,6 @@ MemberRecord ReadMember(const Statement& s) {
   return m;
 }
 
-// The longest a statement waits for another writer's lock: none. The store runs on the io threads, and
-// even a few milliseconds per attempt add up to a stalled thread once many requests wait for a lock
-// held for long; a request that meets a held lock runs again on a timer instead.
-constexpr int kBusyWaitMs = 0;
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& path) {
@@ -62,7 +59,11 @@ SqliteStore::SqliteStore(const std::string& path) {
   // Files made by an earlier run or another tool may be wider; SQLite gives the WAL and SHM files it
   // creates later the database file's mode.
   for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
-  sqlite3_busy_timeout(db_, kBusyWaitMs);
+  // A statement does not wait for a lock held by another process: the store runs on the io threads, and even
+  // a few milliseconds per attempt add up to a stalled thread once many requests wait for a lock held for
+  // long; a request that meets one runs again on a timer instead. It waits only while this process's
+  // group-commit writer runs a batch, which is short (write_turns.h).
+  sqlite3_busy_handler(db_, &write_turns::GameConnectionBusy, nullptr);
 }
 
 SqliteStore::~SqliteStore() { sqlite3_close(db_); }
