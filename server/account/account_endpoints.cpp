@@ -3,6 +3,7 @@
 
 #include "server/account/bank_routes.h"
 #include "server/account/dashboard_routes.h"
+#include "server/account/money_routes.h"
 #include "server/account/password_routes.h"
 #include "server/account/profile_routes.h"
 #include "server/account/wallet_routes.h"
@@ -15,6 +16,7 @@ void AddAccountEndpoints(AccountRoutes& routes) {
   AddProfileRoutes(routes);
   AddBankRoutes(routes);
   AddPasswordRoutes(routes);
+  AddMoneyRoutes(routes);
 }
 
 }  // namespace ludo::server::account

@@ -1,4 +1,4 @@
-// The account service's money on the database: one group-commit writer and one reader, with the withdrawal and e-pin stores.
+// The account service's money on the database: one group-commit writer with the withdrawal and e-pin stores over it.
 #pragma once
 
 #include <string>
@@ -6,20 +6,18 @@
 #include "server/account/money_settings.h"
 #include "server/store/group_commit_writer.h"
 #include "server/store/pin_store.h"
-#include "server/store/sqlite_reader.h"
 #include "server/store/withdrawal_store.h"
 
 namespace ludo::server::account {
 
 class AccountMoney {
  public:
-  // The file must hold the schema already (the server's store migrates it first). Throws std::runtime_error.
+  // The file must hold the schema already (the server's store migrates it first). Throws store::StoreError.
   AccountMoney(const std::string& db_path, const MoneySettings& settings)
       : settings_(settings),
         writer_(db_path, store::GroupCommitOptions{settings.durable_writes}),
-        reader_(db_path),
-        withdrawals_(writer_, reader_),
-        pins_(writer_, reader_) {}
+        withdrawals_(writer_),
+        pins_(writer_) {}
 
   const MoneySettings& settings() const { return settings_; }
   store::WithdrawalStore& withdrawals() { return withdrawals_; }
@@ -27,11 +25,11 @@ class AccountMoney {
   store::WithdrawalLimits withdrawal_limits() const {
     return {settings_.withdrawal_minimum, settings_.withdrawal_daily_maximum};
   }
+  const store::GroupCommitWriter& writer() const { return writer_; }
 
  private:
   MoneySettings settings_;
   store::GroupCommitWriter writer_;
-  store::SqliteReader reader_;
   store::WithdrawalStore withdrawals_;
   store::PinStore pins_;
 };

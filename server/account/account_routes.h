@@ -11,6 +11,7 @@
 
 #include "server/account/account_answer.h"
 #include "server/account/account_request.h"
+#include "server/account/money_settings.h"
 #include "server/store/sqlite_connection.h"
 
 namespace ludo::server::account {
@@ -34,6 +35,7 @@ struct AccountServiceSettings {
   std::uint32_t keep_alive_requests = 10000;
   // Password hashes (Argon2id) computed at once, each on the HTTP thread that asks.
   unsigned password_jobs = 2;
+  MoneySettings money;  // withdrawals and e-pins
 };
 
 using AccountHandler = std::function<AccountAnswer(AccountRequest&)>;

@@ -14,7 +14,7 @@ WalletFigures ReadWalletFigures(store::SqliteConnection& reader, std::int64_t me
       "COALESCE((SELECT -SUM(delta) FROM ledger WHERE member_id = ?1 AND reason IN (?2, ?3)), 0), "
       "COALESCE((SELECT SUM(delta) FROM ledger WHERE member_id = ?1 AND reason = ?4), 0) "
       "FROM members m WHERE m.id = ?1");
-  s.Bind(1, member_id).Bind(2, store::kWithdrawalReason).Bind(3, store::kWithdrawalReturnReason);
+  s.Bind(1, member_id).Bind(2, store::kWithdrawalReserveReason).Bind(3, store::kWithdrawalReturnReason);
   s.Bind(4, store::kLevelIncomeReason);
   if (!s.Step()) throw AccountError(404, "no such member");
   WalletFigures f;

@@ -37,8 +37,8 @@ std::string Usage() { return "usage: ludo-server admin withdrawals|approve ID|re
 
 // The plan of the catalogue with the id; nothing (and says so) when there is none.
 const store::PinPlan* PlanOrSay(const Settings& settings, std::int64_t id, std::ostream& out) {
-  const store::PinPlan* plan = account::FindPlan(settings.money.pin_plans, id);
-  if (!plan) out << "no plan " << id << " (plans: " << account::PinPlansText(settings.money.pin_plans) << ")\n";
+  const store::PinPlan* plan = account::FindPlan(settings.account_service.money.pin_plans, id);
+  if (!plan) out << "no plan " << id << " (plans: " << account::PinPlansText(settings.account_service.money.pin_plans) << ")\n";
   return plan;
 }
 
@@ -50,13 +50,14 @@ int Perform(const AdminLine& line, const Settings& settings, std::ostream& out, 
     return kRefused;
   }
   { store::SqliteStore schema(settings.db); }  // brings an older file's schema up to date first
-  account::AccountMoney money(settings.db, settings.money);
+  account::AccountMoney money(settings.db, settings.account_service.money);
   const std::string now = ludo_ext::UtcText(ludo_ext::WallClockNow());
   const std::string& verb = line.words[0];
   std::int64_t number = 0;
 
   if (verb == "withdrawals" && line.words.size() == 1) {
-    const auto pending = money.withdrawals().Pending();
+    store::SqliteConnection reader(settings.db, store::SqliteConnection::Mode::kReadOnly, 1000);
+    const auto pending = store::WithdrawalStore::Pending(reader);
     for (const store::WithdrawalRecord& w : pending)
       out << w.id << "  " << w.username << "  " << w.amount << "  " << w.requested_at << "\n";
     out << pending.size() << " pending withdrawal" << (pending.size() == 1 ? "" : "s") << "\n";

@@ -129,18 +129,18 @@ const std::vector<Spec>& Specs() {
       LUDO_NUMBER("tournament_seconds", "how long a tournament's tables play before the points decide", match.tournament_seconds, 10, 86400),
       LUDO_TEXT("tournaments", "JSON file of the tournaments offered (docs/tournaments.md); empty: none", tournaments_file),
       LUDO_SWITCH("demo_tournaments", "offer a rolling schedule of small demo tournaments (one starting every 5 minutes)", demo_tournaments),
-      LUDO_NUMBER("withdrawal_minimum", "smallest amount a member may ask to withdraw", money.withdrawal_minimum, 1, 2147483647),
-      LUDO_NUMBER("withdrawal_daily_maximum", "most a member may ask to withdraw in one UTC day (rejected requests not counted)", money.withdrawal_daily_maximum, 1, 2147483647),
-      LUDO_NUMBER("max_pins_per_purchase", "most e-pins one purchase may buy", money.max_pins_per_purchase, 1, 100000),
-      LUDO_NUMBER("pin_repeat_seconds", "a purchase of the same plan and count by the same member within this time is a repeated press, answered from the first", money.pin_repeat_seconds, 0, 3600),
+      LUDO_NUMBER("withdrawal_minimum", "smallest amount a member may ask to withdraw", account_service.money.withdrawal_minimum, 1, 2147483647),
+      LUDO_NUMBER("withdrawal_daily_maximum", "most a member may ask to withdraw in one UTC day (rejected requests not counted)", account_service.money.withdrawal_daily_maximum, 1, 2147483647),
+      LUDO_NUMBER("max_pins_per_purchase", "most e-pins one purchase may buy", account_service.money.max_pins_per_purchase, 1, 100000),
+      LUDO_NUMBER("pin_repeat_seconds", "a purchase of the same plan and count by the same member within this time is a repeated press, answered from the first", account_service.money.pin_repeat_seconds, 0, 3600),
       Spec{"pin_plans", "the e-pin plans as ID:NAME:PRICE entries joined by commas", false,
            [](Settings& s, const std::string& v) {
              auto plans = account::ParsePinPlans(v);
-             if (plans) s.money.pin_plans = std::move(*plans);
+             if (plans) s.account_service.money.pin_plans = std::move(*plans);
              return plans.has_value();
            },
-           [](const Settings& s) { return account::PinPlansText(s.money.pin_plans); }},
-      LUDO_SWITCH("durable_account_writes", "answer a withdrawal or an e-pin purchase only once its commit is synced to disk (off only to measure the difference)", money.durable_writes),
+           [](const Settings& s) { return account::PinPlansText(s.account_service.money.pin_plans); }},
+      LUDO_SWITCH("durable_account_writes", "answer a withdrawal or an e-pin purchase only once its commit is synced to disk (off only to measure the difference)", account_service.money.durable_writes),
       LUDO_SWITCH("demo", "seed the demo members (verified, with balances and games; nobody can log in as one) when missing", demo),
       LUDO_NUMBER("io_threads", "threads serving connections and rooms (0 = one per core the server may run on)", core.io_threads, 0, 256),
       LUDO_NUMBER("hash_workers", "threads for password hashing", hash_workers, 1, 64),

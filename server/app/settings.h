@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "server/account/account_routes.h"
-#include "server/account/money_settings.h"
 #include "server/app/http_limits.h"
 #include "server/core/core_settings.h"
 #include "server/ludo/account_service.h"
@@ -20,7 +19,6 @@ struct Settings {
   ludo_ext::AccountSettings accounts;
   ludo_ext::LobbySettings lobby;
   match::MatchSettings match;
-  account::MoneySettings money;
   std::string db = "ludo.db";
   std::string otp_notifier = "outbox";
   std::string otp_outbox = "ludo-otp-outbox.jsonl";

@@ -14,15 +14,15 @@
 #include <thread>
 #include <type_traits>
 
-struct sqlite3;
+#include "server/store/sqlite_statement.h"
 
 namespace ludo::server::store {
 
 // The batch a write belonged to could not be committed (a lock held too long, a full disk, an I/O error):
 // nothing of it was stored, and the caller may try again later.
-class StoreUnavailable : public std::runtime_error {
+class StoreUnavailable : public StoreError {
  public:
-  using std::runtime_error::runtime_error;
+  using StoreError::StoreError;
 };
 
 struct GroupCommitOptions {

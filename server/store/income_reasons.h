@@ -6,8 +6,9 @@
 namespace ludo::server::store {
 
 inline constexpr std::string_view kLevelIncomeReason = "level_income";  // a share of a downline member's fee
-inline constexpr std::string_view kWithdrawalReason = "withdrawal";     // an amount reserved for a payout (negative)
-// A rejected withdrawal's amount back to the balance (positive).
-inline constexpr std::string_view kWithdrawalReturnReason = "withdrawal_return";
+// A withdrawal's rows (docs/withdrawals-and-pins.md); the ledger check reads them back.
+inline constexpr std::string_view kWithdrawalReserveReason = "withdrawal_reserve";  // balance into the request (negative)
+inline constexpr std::string_view kWithdrawalReturnReason = "withdrawal_return";  // a rejected one back (positive)
+inline constexpr std::string_view kWithdrawalPaidReason = "withdrawal_paid";      // paid out: no balance change
 
 }  // namespace ludo::server::store

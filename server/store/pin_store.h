@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "server/store/group_commit_writer.h"
-#include "server/store/sqlite_reader.h"
+#include "server/store/sqlite_connection.h"
 
 namespace ludo::server::store {
 
@@ -53,7 +53,8 @@ struct ActivationRecord {
 
 class PinStore {
  public:
-  PinStore(GroupCommitWriter& writer, SqliteReader& reader) : writer_(writer), reader_(reader) {}
+  // Writes go through the writer and return once committed; lists read through the caller's connection.
+  explicit PinStore(GroupCommitWriter& writer) : writer_(writer) {}
 
   // Debits count * price with a ledger row and makes the pins, in one transaction. When the member made a
   // purchase of the same plan and count within repeat_window_ms before now_ms, nothing is bought and that
@@ -69,15 +70,14 @@ class PinStore {
                         std::string_view now_text);
 
   // The member's balance; nothing when it does not exist.
-  std::optional<std::int64_t> NetBalance(std::int64_t member);
-  std::int64_t PinCount(std::int64_t member);
+  static std::optional<std::int64_t> NetBalance(SqliteConnection& reader, std::int64_t member);
+  static std::int64_t PinCount(SqliteConnection& reader, std::int64_t member);
   // Newest first, at most `limit`.
-  std::vector<PinTransferRecord> Transfers(std::int64_t member, std::int32_t limit);
-  std::vector<ActivationRecord> Activations(std::int64_t member, std::int32_t limit);
+  static std::vector<PinTransferRecord> Transfers(SqliteConnection& reader, std::int64_t member, std::int32_t limit);
+  static std::vector<ActivationRecord> Activations(SqliteConnection& reader, std::int64_t member, std::int32_t limit);
 
  private:
   GroupCommitWriter& writer_;
-  SqliteReader& reader_;
 };
 
 }  // namespace ludo::server::store

@@ -97,49 +97,41 @@ bool PinStore::RecordActivation(std::string_view username, std::string_view plan
   });
 }
 
-std::optional<std::int64_t> PinStore::NetBalance(std::int64_t member) {
-  return reader_.Read([&](sqlite3* db) -> std::optional<std::int64_t> {
-    Statement s(db, "SELECT amount FROM members WHERE id = ?1");
-    s.Bind(1, member);
-    if (!s.Step()) return std::nullopt;
-    return s.Int(0);
-  });
+std::optional<std::int64_t> PinStore::NetBalance(SqliteConnection& reader, std::int64_t member) {
+  auto s = reader.Prepared("SELECT amount FROM members WHERE id = ?1");
+  s.Bind(1, member);
+  if (!s.Step()) return std::nullopt;
+  return s.Int(0);
 }
 
-std::int64_t PinStore::PinCount(std::int64_t member) {
-  return reader_.Read([&](sqlite3* db) {
-    Statement s(db, "SELECT count(*) FROM epins WHERE member_id = ?1");
-    s.Bind(1, member);
-    return s.Step() ? s.Int(0) : 0;
-  });
+std::int64_t PinStore::PinCount(SqliteConnection& reader, std::int64_t member) {
+  auto s = reader.Prepared("SELECT count(*) FROM epins WHERE member_id = ?1");
+  s.Bind(1, member);
+  return s.Step() ? s.Int(0) : 0;
 }
 
-std::vector<PinTransferRecord> PinStore::Transfers(std::int64_t member, std::int32_t limit) {
-  return reader_.Read([&](sqlite3* db) {
-    Statement s(db,
-                "SELECT t.id, t.member_id, m.username, m.name, t.plan_id, t.plan_name, t.count, t.amount, t.remark, "
-                "t.created_at FROM pin_transfers t JOIN members m ON m.id = t.member_id WHERE t.member_id = ?1 "
-                "ORDER BY t.id DESC LIMIT ?2");
-    s.Bind(1, member).Bind(2, limit);
-    std::vector<PinTransferRecord> rows;
-    while (s.Step())
-      rows.push_back(PinTransferRecord{s.Int(0), s.Int(1), s.Text(2), s.Text(3), static_cast<std::int32_t>(s.Int(4)),
-                                       s.Text(5), static_cast<std::int32_t>(s.Int(6)), s.Int(7), s.Text(8),
-                                       s.Text(9)});
-    return rows;
-  });
+std::vector<PinTransferRecord> PinStore::Transfers(SqliteConnection& reader, std::int64_t member, std::int32_t limit) {
+  auto s = reader.Prepared(
+      "SELECT t.id, t.member_id, m.username, m.name, t.plan_id, t.plan_name, t.count, t.amount, t.remark, "
+      "t.created_at FROM pin_transfers t JOIN members m ON m.id = t.member_id WHERE t.member_id = ?1 "
+      "ORDER BY t.id DESC LIMIT ?2");
+  s.Bind(1, member).Bind(2, limit);
+  std::vector<PinTransferRecord> rows;
+  while (s.Step())
+    rows.push_back(PinTransferRecord{s.Int(0), s.Int(1), s.Text(2), s.Text(3), static_cast<std::int32_t>(s.Int(4)),
+                                     s.Text(5), static_cast<std::int32_t>(s.Int(6)), s.Int(7), s.Text(8), s.Text(9)});
+  return rows;
 }
 
-std::vector<ActivationRecord> PinStore::Activations(std::int64_t member, std::int32_t limit) {
-  return reader_.Read([&](sqlite3* db) {
-    Statement s(db,
-                "SELECT m.name, a.created_at, a.plan_name, a.remark FROM activations a JOIN members m "
-                "ON m.id = a.member_id WHERE a.member_id = ?1 ORDER BY a.id DESC LIMIT ?2");
-    s.Bind(1, member).Bind(2, limit);
-    std::vector<ActivationRecord> rows;
-    while (s.Step()) rows.push_back(ActivationRecord{s.Text(0), s.Text(1), s.Text(2), s.Text(3)});
-    return rows;
-  });
+std::vector<ActivationRecord> PinStore::Activations(SqliteConnection& reader, std::int64_t member,
+                                                    std::int32_t limit) {
+  auto s = reader.Prepared(
+      "SELECT m.name, a.created_at, a.plan_name, a.remark FROM activations a JOIN members m ON m.id = a.member_id "
+      "WHERE a.member_id = ?1 ORDER BY a.id DESC LIMIT ?2");
+  s.Bind(1, member).Bind(2, limit);
+  std::vector<ActivationRecord> rows;
+  while (s.Step()) rows.push_back(ActivationRecord{s.Text(0), s.Text(1), s.Text(2), s.Text(3)});
+  return rows;
 }
 
 }  // namespace ludo::server::store

@@ -96,37 +96,20 @@ DecisionOutcome WithdrawalStore::Decide(std::int64_t id, bool pay, std::string_v
   });
 }
 
-std::vector<WithdrawalRecord> WithdrawalStore::History(std::int64_t member, std::int32_t limit) {
-  return reader_.Read([&](sqlite3* db) {
-    Statement s(db, (std::string("SELECT ") + kWithdrawalColumns +
-                     " FROM withdrawals w JOIN members m ON m.id = w.member_id WHERE w.member_id = ?1 "
-                     "ORDER BY w.id DESC LIMIT ?2")
-                        .c_str());
-    s.Bind(1, member).Bind(2, limit);
-    return ReadAll(s);
-  });
+std::vector<WithdrawalRecord> WithdrawalStore::History(SqliteConnection& reader, std::int64_t member,
+                                                       std::int32_t limit) {
+  auto s = reader.Prepared(std::string("SELECT ") + kWithdrawalColumns +
+                           " FROM withdrawals w JOIN members m ON m.id = w.member_id WHERE w.member_id = ?1 "
+                           "ORDER BY w.id DESC LIMIT ?2");
+  s.Bind(1, member).Bind(2, limit);
+  return ReadAll(s);
 }
 
-std::vector<WithdrawalRecord> WithdrawalStore::Pending() {
-  return reader_.Read([&](sqlite3* db) {
-    Statement s(db, (std::string("SELECT ") + kWithdrawalColumns +
-                     " FROM withdrawals w JOIN members m ON m.id = w.member_id WHERE w.state = 'pending' ORDER BY w.id")
-                        .c_str());
-    return ReadAll(s);
-  });
-}
-
-std::optional<WalletFigures> WithdrawalStore::Figures(std::int64_t member) {
-  return reader_.Read([&](sqlite3* db) -> std::optional<WalletFigures> {
-    Statement s(db,
-                "SELECT m.amount, "
-                "(SELECT COALESCE(sum(amount), 0) FROM withdrawals WHERE member_id = m.id AND state = 'pending'), "
-                "(SELECT COALESCE(sum(amount), 0) FROM withdrawals WHERE member_id = m.id AND state = 'paid') "
-                "FROM members m WHERE m.id = ?1");
-    s.Bind(1, member);
-    if (!s.Step()) return std::nullopt;
-    return WalletFigures{s.Int(0), s.Int(1), s.Int(2)};
-  });
+std::vector<WithdrawalRecord> WithdrawalStore::Pending(SqliteConnection& reader) {
+  auto s = reader.Prepared(std::string("SELECT ") + kWithdrawalColumns +
+                           " FROM withdrawals w JOIN members m ON m.id = w.member_id WHERE w.state = 'pending' "
+                           "ORDER BY w.id");
+  return ReadAll(s);
 }
 
 }  // namespace ludo::server::store

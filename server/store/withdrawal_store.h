@@ -8,14 +8,10 @@
 #include <vector>
 
 #include "server/store/group_commit_writer.h"
-#include "server/store/sqlite_reader.h"
+#include "server/store/income_reasons.h"
+#include "server/store/sqlite_connection.h"
 
 namespace ludo::server::store {
-
-// The reasons of a withdrawal's ledger rows; the ledger check reads them back (docs/withdrawals-and-pins.md).
-inline constexpr std::string_view kWithdrawalReserveReason = "withdrawal_reserve";  // balance into the request
-inline constexpr std::string_view kWithdrawalReturnReason = "withdrawal_return";    // a rejected request back
-inline constexpr std::string_view kWithdrawalPaidReason = "withdrawal_paid";        // paid out (no balance change)
 
 struct WithdrawalLimits {
   std::int32_t minimum = 1;
@@ -42,19 +38,12 @@ struct WithdrawalRecord {
   std::string decided_at;
 };
 
-// A member's money as the wallet shows it.
-struct WalletFigures {
-  std::int64_t balance = 0;
-  std::int64_t pending = 0;  // reserved by requests the operator has not decided
-  std::int64_t paid = 0;     // paid out
-};
-
 enum class DecisionOutcome { kDone, kNotFound, kAlreadyDecided };
 
 class WithdrawalStore {
  public:
-  // Writes go through the writer (answered once committed), lists through the reader.
-  WithdrawalStore(GroupCommitWriter& writer, SqliteReader& reader) : writer_(writer), reader_(reader) {}
+  // Writes go through the writer and return once committed; lists read through the caller's connection.
+  explicit WithdrawalStore(GroupCommitWriter& writer) : writer_(writer) {}
 
   // Moves the amount from the member's balance into a new pending withdrawal, in one transaction with its
   // ledger row, when it is within the limits and the balance. day_start_text is the start of the UTC day
@@ -66,16 +55,14 @@ class WithdrawalStore {
   DecisionOutcome Reject(std::int64_t id, std::string_view now_text);
 
   // The member's withdrawals, newest first, at most `limit`.
-  std::vector<WithdrawalRecord> History(std::int64_t member, std::int32_t limit);
+  static std::vector<WithdrawalRecord> History(SqliteConnection& reader, std::int64_t member, std::int32_t limit);
   // Every pending withdrawal, oldest first.
-  std::vector<WithdrawalRecord> Pending();
-  std::optional<WalletFigures> Figures(std::int64_t member);
+  static std::vector<WithdrawalRecord> Pending(SqliteConnection& reader);
 
  private:
   DecisionOutcome Decide(std::int64_t id, bool pay, std::string_view now_text);
 
   GroupCommitWriter& writer_;
-  SqliteReader& reader_;
 };
 
 }  // namespace ludo::server::store

@@ -25,8 +25,7 @@ class AdminCommandTest : public store::TemporaryStoreTest {
   // A pending withdrawal of the member, asked through the store as the service does.
   std::int64_t Withdraw(std::int64_t member, std::int32_t amount) {
     store::GroupCommitWriter writer(path());
-    store::SqliteReader reader(path());
-    return store::WithdrawalStore(writer, reader)
+    return store::WithdrawalStore(writer)
         .Request(member, amount, {1, 0}, "2026-03-10 12:00:00", "2026-03-10 00:00:00")
         .id;
   }

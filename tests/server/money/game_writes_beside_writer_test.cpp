@@ -38,8 +38,7 @@ class GameWritesBesideWriterTest : public TemporaryStoreTest {};
 TEST_F(GameWritesBesideWriterTest, RewardsAndEscrowsAreStoredWhileWithdrawalsFlood) {
   const std::int64_t rich = Seed("rich", 2'000'000'000), ann = Seed("ann", 1000), bob = Seed("bob", 1000);
   GroupCommitWriter writer(path());
-  SqliteReader reader(path());
-  WithdrawalStore withdrawals(writer, reader);
+  WithdrawalStore withdrawals(writer);
   std::atomic<bool> done{false};
   std::atomic<int> reserved{0};
   std::vector<std::thread> flood;

@@ -24,8 +24,8 @@ class PinPurchaseTest : public TemporaryStoreTest {
     TemporaryStoreTest::SetUp();
     ann_ = Seed("ann", 3000);
     writer_ = std::make_unique<GroupCommitWriter>(path());
-    reader_ = std::make_unique<SqliteReader>(path());
-    pins_ = std::make_unique<PinStore>(*writer_, *reader_);
+    reader_ = std::make_unique<SqliteConnection>(path(), SqliteConnection::Mode::kReadOnly, 1000);
+    pins_ = std::make_unique<PinStore>(*writer_);
   }
   void TearDown() override {
     pins_.reset();
@@ -41,7 +41,7 @@ class PinPurchaseTest : public TemporaryStoreTest {
 
   std::int64_t ann_ = 0;
   std::unique_ptr<GroupCommitWriter> writer_;
-  std::unique_ptr<SqliteReader> reader_;
+  std::unique_ptr<SqliteConnection> reader_;
   std::unique_ptr<PinStore> pins_;
 };
 
@@ -56,11 +56,11 @@ TEST_F(PinPurchaseTest, APurchaseDebitsThePinsPriceAndARepeatWithinTheWindowIsAn
   EXPECT_EQ(again.net_balance, 2000);
   EXPECT_EQ(Buy(1, 11'600).outcome, PinPurchaseOutcome::kBought);  // another count is another purchase
   EXPECT_EQ(Buy(2, 12'001).outcome, PinPurchaseOutcome::kBought);  // past the window: bought again
-  EXPECT_EQ(*pins_->NetBalance(ann_), 500);
-  EXPECT_EQ(pins_->PinCount(ann_), 5);
+  EXPECT_EQ(*PinStore::NetBalance(*reader_, ann_), 500);
+  EXPECT_EQ(PinStore::PinCount(*reader_, ann_), 5);
   const auto over = Buy(3, 20'000);
   EXPECT_EQ(over.outcome, PinPurchaseOutcome::kOverBalance);
-  EXPECT_EQ(*pins_->NetBalance(ann_), 500);
+  EXPECT_EQ(*PinStore::NetBalance(*reader_, ann_), 500);
   EXPECT_EQ(pins_->Buy(999, kSilver, 1, 30'000, kWindowMs, kNow).outcome, PinPurchaseOutcome::kNoMember);
   Holds();
 }
@@ -71,8 +71,8 @@ TEST_F(PinPurchaseTest, PressesAtOnceFromManyThreadsBuyOnce) {
     if (Buy(1, 50'000).outcome == PinPurchaseOutcome::kBought) ++bought;
   });
   EXPECT_EQ(bought.load(), 1);
-  EXPECT_EQ(*pins_->NetBalance(ann_), 2500);
-  EXPECT_EQ(pins_->PinCount(ann_), 1);
+  EXPECT_EQ(*PinStore::NetBalance(*reader_, ann_), 2500);
+  EXPECT_EQ(PinStore::PinCount(*reader_, ann_), 1);
   Holds();
 }
 
@@ -80,19 +80,19 @@ TEST_F(PinPurchaseTest, TheOperatorsTransfersAndActivationsAreListedNewestFirst)
   ASSERT_TRUE(pins_->Transfer("ANN", kSilver, 3, "welcome", kNow).has_value());
   ASSERT_TRUE(pins_->Transfer("ann", PinPlan{1, "Starter", 100}, 1, "", kNow).has_value());
   EXPECT_FALSE(pins_->Transfer("nobody", kSilver, 1, "", kNow).has_value());
-  const auto transfers = pins_->Transfers(ann_, 50);
+  const auto transfers = PinStore::Transfers(*reader_, ann_, 50);
   ASSERT_EQ(transfers.size(), 2u);
   EXPECT_EQ(transfers[0].plan_name, "Starter");
   EXPECT_EQ(transfers[1].count, 3);
   EXPECT_EQ(transfers[1].amount, 1500);
   EXPECT_EQ(transfers[1].remark, "welcome");
   EXPECT_EQ(transfers[1].username, "ann");
-  EXPECT_EQ(pins_->PinCount(ann_), 4);
-  EXPECT_EQ(*pins_->NetBalance(ann_), 3000);  // given, not sold
+  EXPECT_EQ(PinStore::PinCount(*reader_, ann_), 4);
+  EXPECT_EQ(*PinStore::NetBalance(*reader_, ann_), 3000);  // given, not sold
 
   ASSERT_TRUE(pins_->RecordActivation("ann", "Silver", "paid online", kNow));
   EXPECT_FALSE(pins_->RecordActivation("nobody", "Silver", "", kNow));
-  const auto activations = pins_->Activations(ann_, 50);
+  const auto activations = PinStore::Activations(*reader_, ann_, 50);
   ASSERT_EQ(activations.size(), 1u);
   EXPECT_EQ(activations[0].name, "ann");
   EXPECT_EQ(activations[0].plan_name, "Silver");

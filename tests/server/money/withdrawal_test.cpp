@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "server/store/ledger_check.h"
+#include "server/store/pin_store.h"
 #include "tests/server/money/damaged_copy.h"
 #include "tests/server/money/problem_lines.h"
 #include "tests/server/store/temporary_store.h"
@@ -25,8 +26,8 @@ class WithdrawalTest : public TemporaryStoreTest {
     ann_ = Seed("ann", 3000);
     bob_ = Seed("bob", 10000);
     writer_ = std::make_unique<GroupCommitWriter>(path());
-    reader_ = std::make_unique<SqliteReader>(path());
-    withdrawals_ = std::make_unique<WithdrawalStore>(*writer_, *reader_);
+    reader_ = std::make_unique<SqliteConnection>(path(), SqliteConnection::Mode::kReadOnly, 1000);
+    withdrawals_ = std::make_unique<WithdrawalStore>(*writer_);
   }
   void TearDown() override {
     withdrawals_.reset();
@@ -34,7 +35,7 @@ class WithdrawalTest : public TemporaryStoreTest {
     writer_.reset();
     TemporaryStoreTest::TearDown();
   }
-  std::int64_t Balance(std::int64_t member) { return withdrawals_->Figures(member)->balance; }
+  std::int64_t Balance(std::int64_t member) { return *PinStore::NetBalance(*reader_, member); }
   // The check's figures, after failing the test when the ledger does not hold.
   LedgerFigures Holds() {
     const LedgerCheck check = CheckLedger(path());
@@ -47,7 +48,7 @@ class WithdrawalTest : public TemporaryStoreTest {
 
   std::int64_t ann_ = 0, bob_ = 0;
   std::unique_ptr<GroupCommitWriter> writer_;
-  std::unique_ptr<SqliteReader> reader_;
+  std::unique_ptr<SqliteConnection> reader_;
   std::unique_ptr<WithdrawalStore> withdrawals_;
 };
 
@@ -59,7 +60,7 @@ TEST_F(WithdrawalTest, AReserveIsPaidOrReturnedOnceWithTheMoneyAccountedFor) {
   LedgerFigures f = Holds();
   EXPECT_EQ(f.reserved, 1500);
   EXPECT_EQ(f.balances + f.reserved, 13000);
-  ASSERT_EQ(withdrawals_->Pending().size(), 2u);
+  ASSERT_EQ(WithdrawalStore::Pending(*reader_).size(), 2u);
 
   EXPECT_EQ(withdrawals_->Approve(paid.id, kNow), DecisionOutcome::kDone);
   EXPECT_EQ(withdrawals_->Reject(returned.id, kNow), DecisionOutcome::kDone);
@@ -68,9 +69,6 @@ TEST_F(WithdrawalTest, AReserveIsPaidOrReturnedOnceWithTheMoneyAccountedFor) {
   EXPECT_EQ(f.reserved, 0);
   EXPECT_EQ(f.paid_out, 1000);
   EXPECT_EQ(f.balances + f.paid_out, 13000);
-  const WalletFigures wallet = *withdrawals_->Figures(ann_);
-  EXPECT_EQ(wallet.paid, 1000);
-  EXPECT_EQ(wallet.pending, 0);
 
   // Each decision happens once: again, the other way, or on no withdrawal at all is refused.
   EXPECT_EQ(withdrawals_->Approve(paid.id, kNow), DecisionOutcome::kAlreadyDecided);
@@ -81,7 +79,7 @@ TEST_F(WithdrawalTest, AReserveIsPaidOrReturnedOnceWithTheMoneyAccountedFor) {
   EXPECT_EQ(Balance(ann_), 2000);
   Holds();
 
-  const auto history = withdrawals_->History(ann_, 50);
+  const auto history = WithdrawalStore::History(*reader_, ann_, 50);
   ASSERT_EQ(history.size(), 2u);
   EXPECT_EQ(history[0].state, "rejected");  // newest first
   EXPECT_EQ(history[1].state, "paid");

@@ -1,0 +1,78 @@
+// Withdrawal routes: the amount checked, reserved through the writer, answered with the wallet's new figures.
+#include "server/account/withdrawal_routes.h"
+
+#include <string>
+
+#include "server/account/account_error.h"
+#include "server/account/wallet_figures.h"
+#include "server/account/whole_number.h"
+#include "server/ludo/user_detail.h"
+#include "server/ludo/wall_clock.h"
+
+namespace ludo::server::account {
+
+namespace {
+
+constexpr std::int32_t kHistoryRows = 100;
+
+// The history shows the state as a word with a capital.
+std::string StateText(const std::string& state) {
+  if (state == "paid") return "Paid";
+  if (state == "rejected") return "Rejected";
+  return "Pending";
+}
+
+// A refusal the member's screen shows verbatim: the client looks for "Sorry" in the body.
+AccountAnswer Sorry(std::string text) {
+  AccountAnswer answer = AccountAnswer::Text("Sorry, " + text);
+  answer.status = 409;
+  return answer;
+}
+
+AccountAnswer RequestWithdrawal(AccountMoney& money, AccountRequest& r) {
+  const auto amount = PositiveWholeNumber(r.Field("requestAmt"), INT32_MAX);
+  if (!amount) throw AccountError(400, "Sorry, requestAmt must be a whole number above zero.");
+  const std::string now = ludo_ext::UtcText(ludo_ext::WallClockNow());
+  const store::WithdrawalLimits limits = money.withdrawal_limits();
+  const auto request =
+      money.withdrawals().Request(r.member().id, *amount, limits, now, now.substr(0, 10) + " 00:00:00");
+  switch (request.outcome) {
+    case store::WithdrawalOutcome::kBelowMinimum:
+      return Sorry("the smallest withdrawal is " + std::to_string(limits.minimum) + ".");
+    case store::WithdrawalOutcome::kAboveDailyMaximum:
+      return Sorry("you may withdraw at most " + std::to_string(limits.daily_maximum) + " a day; " +
+                   std::to_string(request.left_today) + " is left for today.");
+    case store::WithdrawalOutcome::kOverBalance:
+      return Sorry("your balance is too low for this withdrawal.");
+    case store::WithdrawalOutcome::kNoMember:
+      throw AccountError(404, "no such member");
+    case store::WithdrawalOutcome::kReserved:
+      break;
+  }
+  nlohmann::json record = WalletRecord(r.member(), ReadWalletFigures(r.reader(), r.member().id));
+  record["requestAmt"] = std::to_string(*amount);
+  record["status"] = "Pending";
+  record["requestdate"] = record["date"] = now;
+  return AccountAnswer::Json({{"balance", record}});
+}
+
+AccountAnswer History(AccountRequest& r) {
+  nlohmann::json rows = nlohmann::json::array();
+  for (const store::WithdrawalRecord& w : store::WithdrawalStore::History(r.reader(), r.member().id, kHistoryRows))
+    rows.push_back({{"userID", w.username},
+                    {"requestAmt", std::to_string(w.amount)},
+                    {"fname", w.name},
+                    {"status", StateText(w.state)},
+                    {"requestdate", w.requested_at}});
+  return AccountAnswer::Json({{"w", rows}});
+}
+
+}  // namespace
+
+void AddWithdrawalRoutes(AccountRoutes& routes, std::shared_ptr<AccountMoney> money) {
+  routes.Post("/api/BankTransferDetails/Withdral_click", Access::MemberNamedBy("userid"),
+              [money](AccountRequest& r) { return RequestWithdrawal(*money, r); });
+  routes.Get("/api/BankTransferDetails/WithdrawlHistoryList", Access::MemberNamedBy("userid"), History);
+}
+
+}  // namespace ludo::server::account
