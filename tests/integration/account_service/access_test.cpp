@@ -33,6 +33,10 @@ const Endpoint kMemberEndpoints[] = {
       {"BankName", "State Bank"},
       {"BranchName", "Pune"}}},
     {true, "/api/AccountAPI/Update_Password?userid=", "&oldpassword=ada-password&password=ada-password", {}},
+    {false, "/api/BankTransferDetails/WithdrawlHistoryList?userid=", "", {}},
+    {false, "/api/Funds/BindEwelate?userid=", "", {}},
+    {false, "/api/Funds/DisplayFundsTransferByAdmin?userid=", "", {}},
+    {false, "/api/Activation/Activation_History?userid=", "", {}},
 };
 
 httplib::Result Send(AccountHttp& http, const Endpoint& e, const std::string& member, const Credentials& c) {

@@ -1,34 +1,16 @@
 // A real ludo-server killed with an escrow open refunds it at its next start, once, and check-ledger agrees.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "server/store/sqlite_store.h"
 #include "tests/integration/server/database_file.h"
+#include "tests/integration/server/server_command.h"
 #include "tests/integration/server/support/server_process.h"
 
 namespace ludo::testing {
 namespace {
-
-struct CommandResult {
-  int status = -1;
-  std::string output;
-};
-
-// Runs ludo-server with the arguments (plain words: no quoting needed) and collects what it prints.
-CommandResult RunServerCommand(const std::string& args) {
-  CommandResult result;
-  FILE* pipe = ::popen((std::string(LUDO_BIN_DIR) + "/ludo-server " + args + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[512];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
 
 int Occurrences(const std::string& text, const std::string& part) {
   int count = 0;
