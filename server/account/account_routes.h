@@ -35,7 +35,7 @@ struct AccountServiceSettings {
   std::uint32_t keep_alive_requests = 10000;
   // Password hashes (Argon2id) computed at once, each on the HTTP thread that asks.
   unsigned password_jobs = 2;
-  MoneySettings money;  // withdrawals and e-pins
+  MoneySettings money{};  // withdrawals and e-pins
 };
 
 using AccountHandler = std::function<AccountAnswer(AccountRequest&)>;

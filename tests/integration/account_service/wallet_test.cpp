@@ -22,15 +22,15 @@ TEST_F(WalletTest, TheFiguresAreTheBalanceAndTheWithdrawalsOfTheLedger) {
   db.Exec(
       "INSERT INTO ledger (member_id, delta, balance_after, reason) SELECT id, 500, 500, 'prize' FROM members "
       "WHERE username = 'ada';"
-      "INSERT INTO ledger (member_id, delta, balance_after, reason) SELECT id, -200, 300, 'withdrawal' FROM members "
+      "INSERT INTO ledger (member_id, delta, balance_after, reason) SELECT id, -200, 300, 'withdrawal_reserve' FROM members "
       "WHERE username = 'ada';"
-      "INSERT INTO ledger (member_id, delta, balance_after, reason) SELECT id, -50, 250, 'withdrawal' FROM members "
+      "INSERT INTO ledger (member_id, delta, balance_after, reason) SELECT id, -50, 250, 'withdrawal_reserve' FROM members "
       "WHERE username = 'ada';"
       "INSERT INTO ledger (member_id, delta, balance_after, reason) SELECT id, 50, 300, 'withdrawal_return' FROM "
       "members WHERE username = 'ada';"
       "INSERT INTO ledger (member_id, delta, balance_after, reason) SELECT id, 7, 307, 'level_income' FROM members "
       "WHERE username = 'ada';"
-      "INSERT INTO ledger (member_id, delta, balance_after, reason) SELECT id, -90, 0, 'withdrawal' FROM members "
+      "INSERT INTO ledger (member_id, delta, balance_after, reason) SELECT id, -90, 0, 'withdrawal_reserve' FROM members "
       "WHERE username = 'bob';"
       "UPDATE members SET amount = 307 WHERE username = 'ada';");
 
