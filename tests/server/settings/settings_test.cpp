@@ -97,5 +97,22 @@ TEST_F(SettingsTest, HelpListsEverySettingWithItsVariable) {
   EXPECT_TRUE(Load({"--help"}, {}, s).help);
 }
 
+TEST_F(SettingsTest, TheApiKeyIsCheckedWithoutEverShowingIt) {
+  Settings s;
+  const std::string key = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01";
+  ASSERT_TRUE(Load({}, {"LUDO_API_KEY=" + key}, s).ok);
+  EXPECT_EQ(s.account_service.api_key, key);
+  EXPECT_EQ(HelpText().find(key), std::string::npos);
+  for (const std::string bad : {"abcdefghijklmnopqrstuvwxyz01", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0", "ABCDEFGHIJKLMNOPQRSTUVWXYZ-1"}) {
+    Settings t;
+    const ParseResult r = Load({"--api-key", bad}, {}, t);
+    EXPECT_FALSE(r.ok) << bad;
+    EXPECT_EQ(r.error.find(bad), std::string::npos) << "the refusal names the setting, never the value: " << r.error;
+  }
+  Settings off;
+  ASSERT_TRUE(Load({"--api-key="}, {"LUDO_API_KEY=" + key}, off).ok);
+  EXPECT_EQ(off.account_service.api_key, "") << "an empty key turns the service off";
+}
+
 }  // namespace
 }  // namespace ludo::server::app
