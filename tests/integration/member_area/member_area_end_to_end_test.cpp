@@ -2,9 +2,12 @@
 // lobby against a real ludo-server, sees the store's data, changes details and password; refusals show the notice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/core/user_data.h"
 #include "tests/integration/lobby/lobby_end_to_end_fixture.h"
 #include "support/menus_steps.h"
+#include "tests/integration/server/server_command.h"
 #include "tests/integration/server/support/test_client.h"
 
 namespace ludo::testing {
@@ -36,6 +39,30 @@ class MemberAreaEndToEnd : public MenusSteps<LobbyEndToEnd> {
   void Reopen(const std::string& panel) {
     OpenPanel("DashboardPanel");
     OpenPanel(panel);
+  }
+  std::string DbPath() const { return server_->dir() + "/ludo.db"; }
+  // Balances and the withdrawals still held or paid out: what no step may change but a payout's leaving.
+  std::int64_t MoneyHeld() {
+    return db().Number("SELECT (SELECT sum(amount) FROM members) + "
+                       "(SELECT COALESCE(sum(amount), 0) FROM withdrawals WHERE state IN ('pending', 'paid'))");
+  }
+  std::int64_t WithdrawalOf(const std::string& member, std::int64_t amount) {
+    return db().Number("SELECT id FROM withdrawals WHERE member_id = " + member +
+                       " AND amount = " + std::to_string(amount));
+  }
+  void Operator(const std::string& command) {
+    const CommandResult result = RunServerCommand("admin " + command + " --db " + DbPath());
+    EXPECT_EQ(result.status, 0) << command << ": " << result.output;
+  }
+  // The withdrawal history's rows below its heads, as "index amount status" each.
+  std::vector<std::string> HistoryRows() {
+    std::vector<std::string> rows;
+    Node* list = Find("WithdrawalHistoryList");
+    for (std::size_t i = 1; list != nullptr && i < list->childCount(); ++i) {
+      auto text = [&](const char* cell) { return list->child(i)->FindChild(cell)->GetComponent<Text>()->text(); };
+      rows.push_back(text("IndexText") + " " + text("AmountText") + " " + text("StatusText"));
+    }
+    return rows;
   }
   // Waits for the "no record" notice and dismisses it (which leaves the side menu open).
   bool NoRecordShownAndDismissed() {
@@ -174,6 +201,58 @@ TEST_F(MemberAreaEndToEnd, PasswordChangesOnlyWithTheRightOldPassword) {
   SetField("BankOldPasswordField", newPassword);
   Click("BankPasswordButton");
   ASSERT_TRUE(NoRecordShownAndDismissed()) << "the changed-back password no longer takes the new one as old";
+}
+
+TEST_F(MemberAreaEndToEnd, WithdrawalsAreReservedOnceThenPaidOrReturnedWithTheMoneyConserved) {
+  EnterMenus("menupay");
+  const std::string member = std::to_string(MemberId("menupay"));
+  const std::int64_t held = MoneyHeld();
+  OpenPanel("WalletPanel");
+  ASSERT_TRUE(RunUntil([&] { return TextOf("NetIncomeText") == std::to_string(kReward) && Settled(); }));
+
+  SetField("WithdrawalAmountField", "100");
+  Click("WithdrawButton");
+  EXPECT_FALSE(Find("WithdrawButton")->GetComponent<Button>()->interactable()) << "off until the answer";
+  ASSERT_TRUE(Settled());
+  EXPECT_FALSE(NoRecordShown()) << server_->ReadLog();
+  EXPECT_EQ(TextOf("NetIncomeText"), std::to_string(kReward - 100)) << "the answer's figures show at once";
+  EXPECT_EQ(TextOf("TotalWithdrawText"), "100");
+  EXPECT_EQ(db().Number("SELECT amount FROM members WHERE id = " + member), kReward - 100);
+  EXPECT_EQ(MoneyHeld(), held) << "reserved, not gone";
+
+  SetField("WithdrawalAmountField", "1000");
+  Click("WithdrawButton");
+  ASSERT_TRUE(Settled());
+  EXPECT_NE(LastNotice().find("Sorry"), std::string::npos) << LastNotice();
+  EXPECT_EQ(TextOf("NetIncomeText"), std::to_string(kReward - 100)) << "a refused request changes nothing";
+  SetField("WithdrawalAmountField", "120");
+  Click("WithdrawButton");
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(TextOf("NetIncomeText"), std::to_string(kReward - 220));
+  EXPECT_EQ(MoneyHeld(), held);
+
+  OpenPanel("WithdrawalHistoryPanel");
+  ASSERT_TRUE(RunUntil([&] { return HistoryRows().size() == 2 && Settled(); }));
+  EXPECT_EQ(db().Number("SELECT count(*) FROM withdrawals WHERE member_id = " + member), 2) << "each press once";
+
+  // The operator pays the first out and returns the second.
+  Operator("approve " + std::to_string(WithdrawalOf(member, 100)));
+  Operator("reject " + std::to_string(WithdrawalOf(member, 120)));
+  EXPECT_EQ(MoneyHeld(), held) << "paid out counts as held until it leaves the books; returned is balance again";
+  const CommandResult check = RunServerCommand("check-ledger --db " + DbPath());
+  EXPECT_EQ(check.status, 0) << check.output;
+
+  Reopen("WithdrawalHistoryPanel");
+  auto listed = [&](const std::string& row) {
+    const auto rows = HistoryRows();
+    return std::any_of(rows.begin(), rows.end(), [&](const std::string& r) { return r.ends_with(row); });
+  };
+  ASSERT_TRUE(RunUntil([&] { return listed(" 100 Paid") && Settled(); })) << HistoryRows().size();
+  EXPECT_TRUE(listed(" 120 Rejected"));
+  EXPECT_EQ(HistoryRows().size(), 2u);
+  Reopen("WalletPanel");
+  ASSERT_TRUE(RunUntil([&] { return TextOf("NetIncomeText") == std::to_string(kReward - 100) && Settled(); }));
+  EXPECT_EQ(TextOf("TotalWithdrawText"), "100");
 }
 
 TEST_F(MemberAreaEndToEnd, WrongKeyMissingOrForeignTokenShowTheNotice) {
