@@ -14,6 +14,7 @@
 #include "server/app/health_listener.h"
 #include "server/app/listen_address.h"
 #include "server/app/settings.h"
+#include "server/app/tournaments_file.h"
 #include "server/core/game_server.h"
 #include "server/core/log.h"
 #include "server/ludo/bench_commands.h"
@@ -21,6 +22,7 @@
 #include "server/ludo/lobby_commands.h"
 #include "server/ludo/ludo_extension.h"
 #include "server/ludo/match/table_desk.h"
+#include "server/ludo/match/tournament_hall.h"
 #include "server/ludo/secrets.h"
 #include "server/ludo/user_detail.h"
 #include "server/ludo/wall_clock.h"
@@ -64,6 +66,9 @@ int Run(const ludo::server::app::Settings& settings) {
           " of matches left unfinished");
   // Before the server: the referees in its rooms use the tables' desk until the server is gone.
   match::TableDesk tables(store, settings.match);
+  const auto started = match::TournamentHall::Clock::now();
+  match::TournamentHall tournaments(store, settings.match, app::ReadTournamentsFile(settings.tournaments_file, started),
+                                    settings.demo_tournaments, started);
   asio::io_context io(1);
   GameServer server(io, settings.core, settings.hash_workers);
   ludo_ext::LudoExtension ludo(server, store, ludo_ext::MakeOtpNotifier(settings.otp_notifier, settings.otp_outbox),
@@ -71,6 +76,7 @@ int Run(const ludo::server::app::Settings& settings) {
   ludo_ext::LobbyCommands lobby(store, settings.lobby);
   lobby.Register(server);
   tables.Register(server);
+  tournaments.Register(server);
   if (settings.bench_commands) ludo_ext::AddBenchCommands(server, store);
   if (settings.demo) ludo_ext::SeedDemoMembers(store);
 

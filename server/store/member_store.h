@@ -68,6 +68,13 @@ struct EscrowPayout {
   std::int32_t amount = 0;
 };
 
+// How a tournament registration went: entered (with the tournament's escrow), or refused with nothing moved.
+enum class TournamentEntry { kEntered, kAlreadyEntered, kFull, kShortOfFunds, kNoMember };
+struct TournamentEntering {
+  TournamentEntry outcome = TournamentEntry::kNoMember;
+  std::optional<std::int64_t> escrow_id;  // the tournament's open escrow, when entered
+};
+
 struct OtpRecord {
   std::string code_hash;
   std::int64_t expires_at = 0;  // unix seconds
@@ -153,6 +160,24 @@ class MemberStore {
   virtual bool RefundEscrow(std::int64_t escrow_id, std::string_view now_text) = 0;
   // Start-up: refunds every escrow still open (a server that stopped mid-match); returns how many.
   virtual int RefundOpenEscrows(std::string_view now_text) = 0;
+
+  // The escrow of a tournament: its seats are its registrations, each paid on its own; it is refunded as a
+  // match's is (RefundEscrow, RefundOpenEscrows).
+  //
+  // Registers the member: its fee moves from its balance into the tournament's escrow in ONE transaction
+  // with a ledger row. With no escrow_id the first registration opens the escrow, named tournament_name.
+  // Refused, with nothing changed, when the member is seated already, the escrow holds `capacity` seats,
+  // the balance is below the fee or there is no such member. Throws std::invalid_argument for a negative
+  // fee and std::logic_error for an escrow_id that is not open.
+  virtual TournamentEntering EnterTournament(std::optional<std::int64_t> escrow_id, std::string_view tournament_name,
+                                             std::int64_t member, std::int32_t fee, std::int32_t capacity,
+                                             std::string_view now_text) = 0;
+  // Pays a tournament's places from its open escrow in ONE transaction: each prize credited with a ledger
+  // row, what is left booked to the house, a game counted for every seat and a win for winner_id, the escrow
+  // closed. False, and nothing changed, when the escrow is not open, the prizes exceed it, a prize is
+  // negative or to a member without a seat, or a credit would pass the largest balance a record holds.
+  virtual bool PayTournamentPrizes(std::int64_t escrow_id, const std::vector<EscrowPayout>& prizes,
+                                   std::int64_t winner_id, std::string_view now_text) = 0;
 };
 
 }  // namespace ludo::server::store

@@ -54,6 +54,11 @@ class SqliteStore final : public MemberStore {
                     std::string_view now_text) override;
   bool RefundEscrow(std::int64_t escrow_id, std::string_view now_text) override;
   int RefundOpenEscrows(std::string_view now_text) override;
+  TournamentEntering EnterTournament(std::optional<std::int64_t> escrow_id, std::string_view tournament_name,
+                                     std::int64_t member, std::int32_t fee, std::int32_t capacity,
+                                     std::string_view now_text) override;
+  bool PayTournamentPrizes(std::int64_t escrow_id, const std::vector<EscrowPayout>& prizes, std::int64_t winner_id,
+                           std::string_view now_text) override;
 
  private:
   void Exec(const char* sql);

@@ -55,9 +55,10 @@ std::string NowText() { return ludo_ext::UtcText(ludo_ext::WallClockNow()); }
 }  // namespace
 
 Referee::Referee(GameServer& server, TableHost& host, const MatchSettings& settings, store::MemberStore& store,
-                 TableTerms terms)
+                 TableTerms terms, std::shared_ptr<void> host_owner)
     : server_(server),
       host_(host),
+      host_owner_(std::move(host_owner)),
       settings_(settings),
       store_(store),
       terms_(std::move(terms)),

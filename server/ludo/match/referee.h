@@ -32,8 +32,10 @@ class Referee final : public RoomExtension, public std::enable_shared_from_this<
     std::string name;
   };
 
+  // `host_owner`, when given, keeps the host alive as long as the referee (a tournament the hall forgets
+  // once it is over, while a room of it may linger).
   Referee(GameServer& server, TableHost& host, const MatchSettings& settings, store::MemberStore& store,
-          TableTerms terms);
+          TableTerms terms, std::shared_ptr<void> host_owner = nullptr);
 
   // Binds the referee to its room and starts the waiting clock; runs on the room's thread.
   void Start(const std::shared_ptr<Room>& room);
@@ -99,6 +101,7 @@ class Referee final : public RoomExtension, public std::enable_shared_from_this<
 
   GameServer& server_;
   TableHost& host_;
+  const std::shared_ptr<void> host_owner_;
   const MatchSettings settings_;
   store::MemberStore& store_;
   const TableTerms terms_;
