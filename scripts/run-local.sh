@@ -74,7 +74,7 @@ LUDO_API_KEY=$(cat "$key_file")
 notifier=terminal
 [ "$bots" -gt 0 ] && notifier=outbox
 "$bin/ludo-server" --host "$host" --port "$port" --http-port "$http_port" --db "$data/ludo.db" \
-  --otp-outbox "$outbox" --otp-notifier "$notifier" --daily-reward "$daily_reward" --demo 2>>"$data/server.log" &
+  --otp-outbox "$outbox" --otp-notifier "$notifier" --daily-reward "$daily_reward" --demo --demo-tournaments 2>>"$data/server.log" &
 server_pid=$!
 helper_pids=()
 stop_server() {

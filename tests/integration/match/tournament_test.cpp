@@ -233,6 +233,23 @@ TEST_F(TournamentRefusalTest, TwoRegistrationsOfOneMemberAtOnceRegisterAndCharge
   EXPECT_EQ(List(*alice).at("Later").at("joinedPlayers"), nlohmann::json({"alice"}));
 }
 
+TEST_F(TournamentRefusalTest, AServerKilledWithMembersRegisteredGivesEveryFeeBackWhenItStartsAgain) {
+  auto alice = Member("alice", kStart);
+  auto bob = Member("bob", kStart);
+  ASSERT_TRUE(Join(*alice, "Later").GetBool(key::kStatus));
+  ASSERT_TRUE(Join(*bob, "Later").GetBool(key::kStatus));
+  server_.Kill();
+  EXPECT_EQ(Ledger().figures.open_escrows, 1) << "the fees were held when the server died";
+  ASSERT_TRUE(server_.Restart());
+  EXPECT_EQ(Balance("alice"), kStart);
+  EXPECT_EQ(Balance("bob"), kStart);
+  const auto ledger = Ledger();
+  EXPECT_TRUE(ledger.ok()) << ledger.problems.front();
+  EXPECT_EQ(ledger.figures.open_escrows, 0);
+  auto again = Member("carol", kStart);
+  EXPECT_EQ(List(*again).at("Later").at("joinedPlayers"), nlohmann::json::array()) << "offered afresh";
+}
+
 // ---------------------------------------------------------------- a member away at the start
 
 class AwayTournamentTest : public TournamentTest {
