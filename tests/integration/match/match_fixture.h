@@ -29,6 +29,15 @@ class MatchTest : public ::testing::Test {
     Credit(name, balance);
     return std::make_unique<MatchBot>(std::move(client), name);
   }
+  // Members of those names with that balance, kept by the fixture; the bots in the same order.
+  std::vector<MatchBot*> Members(std::initializer_list<const char*> names, std::int32_t balance) {
+    std::vector<MatchBot*> bots;
+    for (const char* name : names) {
+      members_.push_back(Member(name, balance));
+      bots.push_back(members_.back().get());
+    }
+    return bots;
+  }
   void Credit(const std::string& name, std::int32_t delta) {
     const std::string id = std::to_string(MemberId(name));
     db_.Exec("BEGIN; UPDATE members SET amount = amount + " + std::to_string(delta) + " WHERE id = " + id +
@@ -65,6 +74,7 @@ class MatchTest : public ::testing::Test {
 
   ServerProcess server_;
   DatabaseFile db_{server_.dir() + "/ludo.db"};
+  std::vector<std::unique_ptr<MatchBot>> members_;  // those made by Members
 };
 
 }  // namespace ludo::testing

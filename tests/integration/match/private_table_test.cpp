@@ -49,12 +49,7 @@ std::string Create(MatchBot& creator, std::string* room) {
 using PrivateTableTest = MatchTest;
 
 TEST_F(PrivateTableTest, ThreeMembersJoinByTheCodeAndPlayItToTheWinnerWithTheMoneyConserved) {
-  std::vector<std::unique_ptr<MatchBot>> owned;
-  std::vector<MatchBot*> bots;
-  for (const char* name : {"alice", "bob", "carol", "dave"}) {
-    owned.push_back(Member(name, kStart));
-    bots.push_back(owned.back().get());
-  }
+  const std::vector<MatchBot*> bots = Members({"alice", "bob", "carol", "dave"}, kStart);
   const std::int64_t held_before = MoneyHeld();
   std::string room;
   const std::string code = Create(*bots[0], &room);

@@ -94,12 +94,7 @@ class WholeTournamentTest : public TournamentTest {
 };
 
 TEST_F(WholeTournamentTest, MembersRegisterPlayAtTheirTablesSeeTheTimerAndThePlacesArePaid) {
-  std::vector<std::unique_ptr<MatchBot>> owned;
-  std::vector<MatchBot*> bots;
-  for (const char* name : {"alice", "bob", "carol", "dave"}) {
-    owned.push_back(Member(name, kStart));
-    bots.push_back(owned.back().get());
-  }
+  const std::vector<MatchBot*> bots = Members({"alice", "bob", "carol", "dave"}, kStart);
   const std::int64_t held_before = MoneyHeld();
   std::map<std::string, std::vector<MatchBot*>> tables;
   for (MatchBot* bot : bots) {
