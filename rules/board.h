@@ -41,10 +41,16 @@ struct Cell {
 };
 
 constexpr int StartSquare(Color color) { return ColorIndex(color) * kStartSpacing; }
-constexpr bool IsSafeSquare(int track_square) {
-  const int in_quarter = track_square % kStartSpacing;
-  return in_quarter == 0 || in_quarter == kSafeOffset;
-}
+// Bit s is set for each safe track square s: a mask instead of a division in the move rules.
+inline constexpr std::uint64_t kSafeSquareMask = [] {
+  std::uint64_t mask = 0;
+  for (int square = 0; square < kTrackSquares; ++square) {
+    const int in_quarter = square % kStartSpacing;
+    if (in_quarter == 0 || in_quarter == kSafeOffset) mask |= std::uint64_t{1} << square;
+  }
+  return mask;
+}();
+constexpr bool IsSafeSquare(int track_square) { return (kSafeSquareMask >> track_square) & 1u; }
 // Whether a path index stands on the shared track (where tokens of different colours meet).
 constexpr bool OnTrack(int path_index) { return path_index >= kStartIndex && path_index <= kLastTrackIndex; }
 // The shared track square under a path index; only for OnTrack indices.

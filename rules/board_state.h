@@ -43,6 +43,12 @@ constexpr bool SeatFinished(const BoardState& board, Color color) { return HomeC
 class TokenSet {
  public:
   constexpr TokenSet() = default;
+  // Bit t of `bits` (t below kTokensPerSeat) stands for token t.
+  static constexpr TokenSet FromBits(std::uint8_t bits) {
+    TokenSet set;
+    set.bits_ = bits;
+    return set;
+  }
   constexpr void Add(int token) { bits_ = static_cast<std::uint8_t>(bits_ | (1u << token)); }
   constexpr bool Contains(int token) const { return (bits_ >> token) & 1u; }
   constexpr bool Empty() const { return bits_ == 0; }
@@ -63,5 +69,40 @@ class TokenSet {
  private:
   std::uint8_t bits_ = 0;
 };
+
+// The tokens of a colour standing on one path index, found for all four at once: the four bytes are
+// compared in one word, a byte of the xor being zero exactly where a token stands there.
+namespace word_of_tokens {
+// A colour's four path indices in one word, token t in byte t (built by shifts, whatever the byte order).
+constexpr std::uint32_t Pack(const BoardState& board, Color color) {
+  const auto& tokens = board.index[ColorIndex(color)];
+  return tokens[0] | tokens[1] << 8 | tokens[2] << 16 | static_cast<std::uint32_t>(tokens[3]) << 24;
+}
+// The tokens whose byte has bit 7 set: bit 7 of byte t is gathered into bit 24 + t (the four partial
+// products never overlap).
+constexpr TokenSet HighBits(std::uint32_t word) {
+  const std::uint32_t gathered = (((word >> 7) & 0x01010101u) * 0x01020408u) >> 24;
+  return TokenSet::FromBits(static_cast<std::uint8_t>(gathered & 0xfu));
+}
+inline constexpr std::uint32_t kEveryByte = 0x01010101u;
+inline constexpr std::uint32_t kLow7 = 0x7f7f7f7fu;
+}  // namespace word_of_tokens
+
+// The tokens of a colour standing on one path index, found for all four at once: a byte of the xor
+// is zero exactly where a token stands there.
+constexpr TokenSet TokensAt(const BoardState& board, Color color, int path_index) {
+  using namespace word_of_tokens;
+  const std::uint32_t diff = Pack(board, color) ^ (kEveryByte * static_cast<std::uint32_t>(path_index));
+  // Bit 7 of a byte is set exactly when that byte of `diff` is zero (no carry crosses bytes).
+  return HighBits(~(((diff & kLow7) + kLow7) | diff | kLow7));
+}
+
+// The tokens of a colour standing at most at `path_index` (0..57). Adding 127 - path_index to a byte
+// sets its bit 7 exactly when the index is above path_index; no index passes 57, so no byte carries.
+constexpr TokenSet TokensAtMost(const BoardState& board, Color color, int path_index) {
+  using namespace word_of_tokens;
+  const std::uint32_t above = Pack(board, color) + kEveryByte * static_cast<std::uint32_t>(127 - path_index);
+  return HighBits(~above);
+}
 
 }  // namespace ludo::rules

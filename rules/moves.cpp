@@ -6,14 +6,12 @@
 namespace ludo::rules {
 
 TokenSet LegalTokens(const BoardState& board, Color color, int roll) {
-  const auto& tokens = board.index[ColorIndex(color)];
-  const bool opens = roll == kDieFaces || (roll == 1 && SeatOpen(board, color));
-  TokenSet legal;
-  for (int token = 0; token < kTokensPerSeat; ++token) {
-    const int at = tokens[token];
-    if (at == kYardIndex ? opens : at + roll <= kHomeIndex) legal.Add(token);
-  }
-  return legal;
+  const TokenSet in_yard = TokensAt(board, color, kYardIndex);
+  // Every token that is out of the yard and not past home after the roll (at home included: 57 + roll passes it).
+  const TokenSet may_walk = TokensAtMost(board, color, kHomeIndex - roll);
+  const TokenSet walking = TokenSet::FromBits(static_cast<std::uint8_t>(may_walk.Bits() & ~in_yard.Bits()));
+  const bool opens = roll == kDieFaces || (roll == 1 && in_yard.Count() < kTokensPerSeat);
+  return opens ? TokenSet::FromBits(static_cast<std::uint8_t>(walking.Bits() | in_yard.Bits())) : walking;
 }
 
 int FindCaptures(const BoardState& board, Color mover, int to_index, CaptureList& out, CaptureRule rule) {
@@ -29,15 +27,11 @@ int FindCaptures(const BoardState& board, Color mover, int to_index, CaptureList
     const int ahead = square - StartSquare(other);
     const int other_index = (ahead < 0 ? ahead + kTrackSquares : ahead) + kStartIndex;
     if (other_index > kLastTrackIndex) continue;
-    const auto& tokens = board.index[c];
-    bool seat_counted = false;
-    for (int token = 0; token < kTokensPerSeat; ++token) {
-      if (tokens[token] != other_index) continue;
-      ++standing;
-      if (seat_counted) continue;
-      seat_counted = true;
-      out[count++] = Capture{other, static_cast<std::uint8_t>(token), static_cast<std::uint8_t>(other_index)};
-    }
+    const TokenSet there = TokensAt(board, other, other_index);
+    if (there.Empty()) continue;  // the common case, found without a loop
+    standing += there.Count();
+    const int first = there.Nth(0);
+    out[count++] = Capture{other, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(other_index)};
   }
   if (rule == CaptureRule::kLoneToken && standing != 1) return 0;
   return count;
