@@ -46,8 +46,7 @@ PlayResult PlayComputerMatch(Match& match, std::span<const PlayerKind> kinds, Ra
     if (!observer.OnPlay(match, *roll)) return stop(PlayEnd::kStopped);
     NextTurn next = roll->next;
     if (!roll->legal.Empty()) {
-      const int token = ChooseToken(kinds[match.turn_seat()], match.board(), match.turn_color(), *number, roll->legal,
-                                    random, match.capture_rule());
+      const int token = ChooseToken(kinds[match.turn_seat()], match, random);
       const auto choice = match.Choose(token);
       if (!choice) return stop(PlayEnd::kRefused);
       result.captures += choice->move.capture_count;

@@ -1,13 +1,17 @@
-// The computer seats' token choice: the random player and the strong player.
+// The computer seats' token choice: the random player, the strong player and the hard one.
 #include "rules/computer_player.h"
 
+#include <array>
 #include <bitset>
 
 #include "rules/dice.h"
+#include "rules/hard_player.h"
 #include "rules/moves.h"
 
 namespace ludo::rules {
 namespace {
+
+constexpr std::array<std::string_view, kPlayerKindCount> kKindNames{"random", "strong", "hard"};
 
 // Track squares some token of another colour could land on with its next roll.
 std::bitset<kTrackSquares> SquaresInReach(const BoardState& board, Color color) {
@@ -41,11 +45,11 @@ unsigned StrongScore(const BoardState& board, Color color, int token, int roll, 
 
 }  // namespace
 
-std::string_view PlayerKindName(PlayerKind kind) { return kind == PlayerKind::kStrong ? "strong" : "random"; }
+std::string_view PlayerKindName(PlayerKind kind) { return kKindNames[static_cast<int>(kind)]; }
 
 std::optional<PlayerKind> PlayerKindFromName(std::string_view name) {
-  if (name == "random") return PlayerKind::kRandom;
-  if (name == "strong") return PlayerKind::kStrong;
+  for (int kind = 0; kind < kPlayerKindCount; ++kind)
+    if (kKindNames[kind] == name) return static_cast<PlayerKind>(kind);
   return std::nullopt;
 }
 
@@ -67,10 +71,17 @@ int ChooseStrongToken(const BoardState& board, Color color, int roll, TokenSet l
   return best.Count() == 1 ? best.Nth(0) : ChooseRandomToken(best, random);
 }
 
-int ChooseToken(PlayerKind kind, const BoardState& board, Color color, int roll, TokenSet legal, RandomSource& random,
-                CaptureRule rule) {
-  if (kind == PlayerKind::kStrong) return ChooseStrongToken(board, color, roll, legal, random, rule);
-  return ChooseRandomToken(legal, random);
+int ChooseToken(PlayerKind kind, const Match& match, RandomSource& random) {
+  const BoardState& board = match.board();
+  switch (kind) {
+    case PlayerKind::kRandom: return ChooseRandomToken(match.legal(), random);
+    case PlayerKind::kStrong:
+      return ChooseStrongToken(board, match.turn_color(), match.number(), match.legal(), random, match.capture_rule());
+    case PlayerKind::kHard:
+      return ChooseHardToken(board, match.seats(), match.turn_seat(), match.number(), match.legal(), random,
+                             match.capture_rule());
+  }
+  return ChooseRandomToken(match.legal(), random);
 }
 
 }  // namespace ludo::rules

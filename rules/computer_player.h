@@ -1,4 +1,4 @@
-// The computer seats' token choice: the random player and the strong player.
+// The computer seats' token choice: the random player, the strong player and the hard one.
 #pragma once
 
 #include <cstdint>
@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "rules/board_state.h"
+#include "rules/match.h"
 #include "rules/moves.h"
 #include "rules/random_source.h"
 
 namespace ludo::rules {
 
-enum class PlayerKind : std::uint8_t { kRandom, kStrong };
+enum class PlayerKind : std::uint8_t { kRandom, kStrong, kHard };
+inline constexpr int kPlayerKindCount = 3;
 
 std::string_view PlayerKindName(PlayerKind kind);
 std::optional<PlayerKind> PlayerKindFromName(std::string_view name);
@@ -28,7 +30,7 @@ int ChooseRandomToken(TokenSet legal, RandomSource& random);
 int ChooseStrongToken(const BoardState& board, Color color, int roll, TokenSet legal, RandomSource& random,
                       CaptureRule rule = kLocalCaptureRule);
 
-int ChooseToken(PlayerKind kind, const BoardState& board, Color color, int roll, TokenSet legal, RandomSource& random,
-                CaptureRule rule = kLocalCaptureRule);
+// The choice of a player of `kind` for the seat with the turn of `match`, which awaits its choice.
+int ChooseToken(PlayerKind kind, const Match& match, RandomSource& random);
 
 }  // namespace ludo::rules

@@ -1,6 +1,8 @@
 // Plays whole computer matches straight on the rules' match state machine.
 #include "bench/sim/pure_runner.h"
 
+#include <time.h>
+
 #include "bench/sim/rule_checker.h"
 #include "rules/computer_match.h"
 #include "rules/seeded_random.h"
@@ -8,10 +10,22 @@
 namespace ludo::sim {
 namespace {
 
-// Passes every step to the checker and keeps its first complaint.
+// The processor time of this thread in microseconds: a choice is timed by the work it does, not by
+// how long a shared machine kept the thread waiting.
+double ThreadMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// Passes every step to the checker and keeps its first complaint; times the choices of hard seats
+// (from the played roll to the chosen move).
 struct CheckingObserver {
   RuleChecker checker;
+  const std::vector<rules::PlayerKind>& kinds;
+  std::vector<float>& choice_micros;
   std::optional<std::string> violation;
+  std::optional<double> choosing_since;
 
   bool Keep(std::optional<std::string> error) {
     violation = std::move(error);
@@ -19,18 +33,26 @@ struct CheckingObserver {
   }
   bool OnRoll(const rules::Match& match, int number) { return Keep(checker.AfterRoll(match, number)); }
   bool OnPlay(const rules::Match& match, const rules::RollOutcome& roll) {
+    if (!roll.legal.Empty() && kinds[match.turn_seat()] == rules::PlayerKind::kHard)
+      choosing_since = ThreadMicros();
     return Keep(checker.AfterPlay(match, roll));
   }
   bool OnChoice(const rules::Match& match, int token, const rules::ChoiceOutcome& choice) {
+    if (choosing_since) {
+      choice_micros.push_back(static_cast<float>(ThreadMicros() - *choosing_since));
+      choosing_since.reset();
+    }
     return Keep(checker.AfterChoice(match, token, choice));
   }
 };
 
-std::optional<std::string> PlayMatch(const SimOptions& options, rules::SeededRandom& random, SimStats& stats) {
+// Match m starts at seat m modulo the seat count, so that every seat starts equally often.
+std::optional<std::string> PlayMatch(const SimOptions& options, std::int64_t m, rules::SeededRandom& random,
+                                     SimStats& stats) {
   const auto seats = rules::SeatList::ForLocalMatch(options.seats, rules::Color::kRed);
-  rules::Match match = rules::Match::WithRandomFirst(seats, random);
-  const int first_seat = match.turn_seat();
-  CheckingObserver observer{RuleChecker(match), std::nullopt};
+  const int first_seat = static_cast<int>(m % seats.Count());
+  rules::Match match(seats, first_seat);
+  CheckingObserver observer{RuleChecker(match), options.players, stats.hard_choice_micros, std::nullopt, std::nullopt};
   const rules::PlayResult result = rules::PlayComputerMatch(match, options.players, random, observer, kTurnCap);
   switch (result.end) {
     case rules::PlayEnd::kOver: break;
@@ -57,7 +79,7 @@ std::optional<std::string> PlayMatch(const SimOptions& options, rules::SeededRan
 std::optional<std::string> RunPureMatches(const SimOptions& options, SimStats& stats) {
   rules::SeededRandom random(options.seed);
   for (std::int64_t m = 0; m < options.matches; ++m) {
-    if (auto error = PlayMatch(options, random, stats)) return "match " + std::to_string(m + 1) + ": " + *error;
+    if (auto error = PlayMatch(options, m, random, stats)) return "match " + std::to_string(m + 1) + ": " + *error;
   }
   return std::nullopt;
 }

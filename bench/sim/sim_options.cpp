@@ -37,7 +37,7 @@ std::string_view SimUsage() {
          "  Plays whole computer matches with the board rules, checks every move and prints figures.\n"
          "  --matches N   matches to play, N >= 1 (default 10000)\n"
          "  --seats K     seats in play: 2, 3 or 4 (default 2)\n"
-         "  --players L   random or strong, one for every seat or one per seat in seat order\n"
+         "  --players L   random, strong or hard, one for every seat or one per seat in seat order\n"
          "                (default random)\n"
          "  --seed S      unsigned 64-bit seed; without it a fresh seed is drawn and printed\n"
          "  --through-scene  play through the real Main scene on the frame loop (1/30 s steps);\n"
@@ -70,7 +70,7 @@ ParseResult ParseSimOptions(const std::vector<std::string_view>& args) {
       options.seats = *seats;
     } else if (flag == "--players") {
       players = ParsePlayers(value);
-      if (!players) return UsageError{bad + ": a comma-separated list of random and strong"};
+      if (!players) return UsageError{bad + ": a comma-separated list of random, strong and hard"};
     } else {
       const auto seed = ParseNumber<std::uint64_t>(value);
       if (!seed) return UsageError{bad + ": an unsigned 64-bit number"};

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <ostream>
+#include <vector>
 
 #include "bench/sim/sim_options.h"
 
@@ -15,9 +16,11 @@ struct SimStats {
   std::int64_t rolls = 0;
   std::int64_t captures = 0;
   std::int64_t first_mover_wins = 0;
-  std::array<std::int64_t, 2> wins_by_kind{};  // indexed by PlayerKind
+  std::array<std::int64_t, rules::kPlayerKindCount> wins_by_kind{};  // indexed by PlayerKind
   std::int64_t frames = 0;                     // frames of the frame loop, when played through the scene
   double seconds = 0;
+  // The processor time of each choice of a hard seat, in microseconds (only the hard player searches).
+  std::vector<float> hard_choice_micros;
 };
 
 // One "name: value" line per figure.

@@ -101,11 +101,13 @@ struct Config {
   int seats;
   std::vector<PlayerKind> kinds;
   CaptureRule rule = kLocalCaptureRule;
+  int matches = 300;  // fewer for the hard player, whose every choice is a search
 };
 
 TEST(MatchPropertyTest, SeededMatchesKeepEveryInvariantAndEnd) {
   constexpr auto kRandom = PlayerKind::kRandom;
   constexpr auto kStrong = PlayerKind::kStrong;
+  constexpr auto kHard = PlayerKind::kHard;
   const std::vector<Config> configs = {
       {2, {kRandom, kRandom}},
       {2, {kStrong, kRandom}},
@@ -115,11 +117,13 @@ TEST(MatchPropertyTest, SeededMatchesKeepEveryInvariantAndEnd) {
       {2, {kStrong, kRandom}, kOnlineCaptureRule},
       {4, {kRandom, kRandom, kRandom, kRandom}, kOnlineCaptureRule},
       {4, {kStrong, kStrong, kStrong, kStrong}, kOnlineCaptureRule},
+      {2, {kHard, kStrong}, kLocalCaptureRule, 30},
+      {3, {kHard, kRandom, kHard}, kOnlineCaptureRule, 30},
   };
   SeededRandom random(20240601);
   for (const Config& config : configs) {
     std::int64_t captures = 0;
-    for (int m = 0; m < 300; ++m) {
+    for (int m = 0; m < config.matches; ++m) {
       const auto seats = SeatList::ForLocalMatch(config.seats, ColorAt(m % kColorCount));
       Match match = Match::WithRandomFirst(seats, random, config.rule);
       InvariantObserver observer;
