@@ -22,6 +22,16 @@
 namespace ludo::sim {
 namespace {
 
+// The level of the scene's computer seats that plays as the rules' player `kind`.
+ComputerLevel LevelOf(rules::PlayerKind kind) {
+  switch (kind) {
+    case rules::PlayerKind::kRandom: return ComputerLevel::Random;
+    case rules::PlayerKind::kStrong: return ComputerLevel::Strong;
+    case rules::PlayerKind::kHard: return ComputerLevel::Hard;
+  }
+  return ComputerLevel::Random;
+}
+
 // The client's random source for the run: seeded, and keeping the dice draws (the only draws with
 // bounds 6 and 5: token choices and who starts draw below 5) for the rules' match to replay.
 class RecordingRandom final : public RandomSource {
@@ -203,7 +213,7 @@ std::optional<std::string> RunSceneMatches(const SimOptions& options, SimStats& 
     UserData::totalPlayer = static_cast<TotalPlayer>(options.seats - 2);
     UserData::tokenColor = TokenColor::RED;
     UserData::localSeatTypes.assign(4, PlayerType::COM);
-    UserData::strongComputer = options.players.front() == rules::PlayerKind::kStrong;
+    UserData::computerLevel = LevelOf(options.players.front());
     random.dice.clear();
     MatchFollower follower(random, stats);
     engine.LoadSceneNow("Main");

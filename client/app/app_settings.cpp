@@ -20,7 +20,7 @@ void DeclareClientSettings(Settings& s) {
   s.DeclareText(ConnectivityProbe::kSettingName, "",
                 "address the lobby's retry fetches before reconnecting (a GET that answers 200 while reachable); "
                 "empty: the health address on server-host");
-  s.DeclareBool("strong-computer", false, "computer seats of a local match play the stronger strategy");
+  s.DeclareBool("strong-computer", false, "computer seats of a local match play the stronger strategy until a level is chosen on the setup screen");
   s.DeclareText("font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "regular font file");
   s.DeclareText("bold-font", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "bold font file");
   s.DeclareText("fallback-font", RendererOptions{}.fallbackFontPath,
@@ -33,7 +33,7 @@ void DeclareClientSettings(Settings& s) {
 std::string ApplyClientSettings(const Settings& s) {
   if (std::string error = ApplyNetSettings(s); !error.empty()) return error;
   UserData::secretKey(s.Text("api-key"));
-  UserData::strongComputer = s.Bool("strong-computer");
+  UserData::computerLevel = s.Bool("strong-computer") ? ComputerLevel::Strong : ComputerLevel::Random;
   StoreLinks::storeAddress(s.Text(StoreLinks::kSettingName));
   const std::string probe = s.Text(ConnectivityProbe::kSettingName);
   ConnectivityProbe::address(probe.empty() ? ConnectivityProbe::DefaultFor(s.Text("server-host")) : probe);

@@ -50,8 +50,8 @@ void GameController::OnDisable() {
 
 void GameController::SetUpSeats() {
   currentPlayers.clear();
-  const rules::SeatList seats =
-      rules::SeatList::ForLocalMatch(SeatCount(UserData::totalPlayer), ToRules(UserData::tokenColor));
+  plan_ = seatPlan.value_or(SeatPlan::FromLocalSetup());
+  const rules::SeatList seats = rules::SeatList::ForLocalMatch(SeatCount(plan_.totalPlayer), ToRules(plan_.tokenColor));
   for (int i = 0; i < seats.Count(); ++i) {
     for (Player* seat : fourplayers) {
       if (ToRules(seat->color_) != seats.At(i)) continue;
@@ -61,8 +61,8 @@ void GameController::SetUpSeats() {
   }
   // A board without a seat of some colour cannot show the match.
   if (static_cast<int>(currentPlayers.size()) != seats.Count()) return;
-  const auto& names = UserData::locaPlayerNames;
-  const auto& types = UserData::localSeatTypes;
+  const auto& names = plan_.names;
+  const auto& types = plan_.types;
   for (std::size_t i = 0; i < currentPlayers.size(); ++i) {
     Player* seat = currentPlayers[i];
     // A match started without the setup screen has no names stored; the seats then get its defaults.
@@ -191,7 +191,10 @@ void GameController::OnResetToken(Tokens* playerToken) {
   playerToken->currentIndex = 0;
 }
 
-void GameController::BackToLobby() {
+void GameController::BackToLobby() { LeaveMatch(); }
+
+void GameController::LeaveMatch() {
+  if (leave) return leave();
   if (Engine* engine = Engine::Current())
     engine->LoadScene(UserData::homeScene);  // "Login" after a match without an account
 }
@@ -208,10 +211,10 @@ void GameController::CallApi(bool isWin) {
 
 Routine GameController::OnPlayerWinAPI(std::string, bool) {
   co_await NextFrame{};
+  Weak<GameController> self(this);
   Delayed::Function(
-      [] {
-        if (Engine* engine = Engine::Current())
-          engine->LoadScene(UserData::homeScene);  // "Login" after a match without an account
+      [self] {
+        if (GameController* controller = self.get()) controller->LeaveMatch();
       },
       kLobbyDelay);
 }

@@ -2,12 +2,14 @@
 // with the seats, the turn clock, the send-backs and the way back to the lobby.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "client/board/player.h"
 #include "client/board/rules_bridge.h"
+#include "client/board/seat_plan.h"
 #include "client/common/delayed.h"
 #include "client/common/interpolate.h"
 #include "client/core/enums.h"
@@ -45,7 +47,15 @@ class GameController : public Component {
   static inline Event<const std::string&, int, TokenColor> OnPlayerWin;
   std::string secretKey;  // kept
   static inline int turnTIme = 26;
+  // The seats the scene gives (the match against the computer); without it the local setup's choices,
+  // read on the first frame.
+  std::optional<SeatPlan> seatPlan;
+  // How the match is left for the home screen: the scene's own way when it gives one (the match against the
+  // computer first takes the connection back to the game zone), else loading UserData::homeScene.
+  std::function<void()> leave;
 
+  // How the computer seats of this match play (from the first frame on).
+  ComputerLevel computerLevel() const { return plan_.level; }
   // The Match the board shows, from the first frame on; null before.
   const rules::Match* match() const { return match_ ? &*match_ : nullptr; }
   // Read from the Match: the index in currentPlayers of the seat whose turn it is (-1 before the
@@ -95,8 +105,10 @@ class GameController : public Component {
   static void ResetClassState();
 
  private:
-  // Seats in play from the user state, named and typed, then the first turn drawn.
+  // Seats in play from the seat plan, named and typed, then the first turn drawn.
   void SetUpSeats();
+  // Leaves for the home screen (see `leave`).
+  void LeaveMatch();
   // Hands the move that just ended to the Match and shows its outcome.
   void CheckMove(Player& mover, bool isIn);
   // Lays every seat's tokens out where the Match has them.
@@ -108,6 +120,7 @@ class GameController : public Component {
   void FinishSendBack(Player& mover);
 
   static inline Weak<GameController> instance_;
+  SeatPlan plan_;
   std::optional<rules::Match> match_;
   std::optional<Delayed::Action<>> computerPress_;  // the pending dice press of a computer seat
   int sendBacksRunning_ = 0;

@@ -6,6 +6,7 @@
 #include "client/board/rules_bridge.h"
 #include "client/core/user_data.h"
 #include "rules/computer_player.h"
+#include "rules/hard_player.h"
 
 namespace ludo {
 
@@ -13,9 +14,13 @@ int LudoAI::ChooseToken(Player& seat, rules::TokenSet candidates, int roll) {
   RulesRandom random;
   const GameController* controller = GameController::instance();
   const rules::Match* match = controller ? controller->match() : nullptr;
-  if (!UserData::strongComputer || match == nullptr) return rules::ChooseRandomToken(candidates, random);
-  return rules::ChooseStrongToken(match->board(), ToRules(seat.color_), roll, candidates, random,
-                                  match->capture_rule());
+  const ComputerLevel level = controller ? controller->computerLevel() : ComputerLevel::Random;
+  if (match == nullptr || level == ComputerLevel::Random) return rules::ChooseRandomToken(candidates, random);
+  if (level == ComputerLevel::Strong)
+    return rules::ChooseStrongToken(match->board(), ToRules(seat.color_), roll, candidates, random,
+                                    match->capture_rule());
+  return rules::ChooseHardToken(match->board(), match->seats(), match->seats().SeatOf(ToRules(seat.color_)), roll,
+                                candidates, random, match->capture_rule());
 }
 
 }  // namespace ludo

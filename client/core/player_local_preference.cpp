@@ -16,6 +16,7 @@ constexpr const char* kColorKey = "localMatchColor";
 constexpr const char* kPlayersKey = "localMatchPlayers";
 constexpr const char* kNameKey = "localMatchName";
 constexpr const char* kSeatTypeKey = "localMatchSeatType";
+constexpr const char* kLevelKey = "localMatchComputerLevel";
 
 std::string SeatKey(const char* key, std::size_t seat) { return key + std::to_string(seat + 1); }
 
@@ -33,6 +34,16 @@ void PlayerLocalPreference::ResetClassState() {
   OnColorSet.Clear();
   OnPlayerSet.Clear();
   OnSeatTypeSet.Clear();
+  OnLevelSet.Clear();
+}
+
+ComputerLevel PlayerLocalPreference::RememberedLevel() {
+  return Stored(kLevelKey, kComputerLevelCount, UserData::computerLevel);
+}
+
+void PlayerLocalPreference::OnLevelSelect(ComputerLevel level) {
+  level_ = level;
+  OnLevelSet.Invoke(level);
 }
 
 void PlayerLocalPreference::OnTokenColorSelect(TokenColor color) {
@@ -63,6 +74,7 @@ void PlayerLocalPreference::OnSave() {
     UserData::locaPlayerNames.push_back(typed.empty() ? "Player" + std::to_string(i + 1) : typed);
   }
   UserData::localSeatTypes = seatTypes_;
+  UserData::computerLevel = level_;
   RememberChoices();
   if (Engine* engine = Engine::Current()) engine->LoadScene("Main");
 }
@@ -75,6 +87,9 @@ void PlayerLocalPreference::OnEnable() {
   for (std::size_t i = 0; i < seatTypeButtons.size(); ++i)
     if (seatTypeButtons[i])
       seatBindings_.push_back(seatTypeButtons[i]->AddListener([this, i] { OnSeatTypeToggle(static_cast<int>(i)); }));
+  for (std::size_t i = 0; i < levelButtons.size(); ++i)
+    if (levelButtons[i])
+      levelBindings_.push_back(levelButtons[i]->AddListener([this, i] { OnLevelSelect(static_cast<ComputerLevel>(i)); }));
   UserData::isLocal = true;
   RestoreChoices();
   announcePending_ = true;
@@ -83,6 +98,7 @@ void PlayerLocalPreference::OnEnable() {
 void PlayerLocalPreference::RestoreChoices() {
   color_ = Stored(kColorKey, 4, TokenColor::RED);
   player_ = Stored(kPlayersKey, 3, TotalPlayer::TWO);
+  level_ = RememberedLevel();
   seatTypes_.assign(4, PlayerType::Player);
   for (std::size_t i = 0; i < seatTypes_.size(); ++i)
     seatTypes_[i] = Stored(SeatKey(kSeatTypeKey, i), 2, PlayerType::Player);
@@ -94,6 +110,7 @@ void PlayerLocalPreference::RememberChoices() const {
   PreferenceStore& prefs = PreferenceStore::Default();
   prefs.SetInt(kColorKey, static_cast<int>(color_));
   prefs.SetInt(kPlayersKey, static_cast<int>(player_));
+  prefs.SetInt(kLevelKey, static_cast<int>(level_));
   for (std::size_t i = 0; i < seatTypes_.size(); ++i)
     prefs.SetInt(SeatKey(kSeatTypeKey, i), static_cast<int>(seatTypes_[i]));
   // The typed names, empty ones too, so that a default name is never stored as if typed.
@@ -108,6 +125,7 @@ void PlayerLocalPreference::Update() {
   OnColorSet.Invoke(color_);
   OnPlayerSet.Invoke(player_);
   for (std::size_t i = 0; i < seatTypes_.size(); ++i) OnSeatTypeSet.Invoke(static_cast<int>(i), seatTypes_[i]);
+  OnLevelSet.Invoke(level_);
 }
 
 void PlayerLocalPreference::OnDisable() {
@@ -115,6 +133,9 @@ void PlayerLocalPreference::OnDisable() {
   for (std::size_t i = 0; i < seatBindings_.size() && i < seatTypeButtons.size(); ++i)
     if (seatTypeButtons[i]) seatTypeButtons[i]->RemoveListener(seatBindings_[i]);
   seatBindings_.clear();
+  for (std::size_t i = 0; i < levelBindings_.size() && i < levelButtons.size(); ++i)
+    if (levelButtons[i]) levelButtons[i]->RemoveListener(levelBindings_[i]);
+  levelBindings_.clear();
 }
 
 void TokenSelection::OnTokenSelect(TokenColor color) {
@@ -139,6 +160,15 @@ void TotalPlayerItemList::OnEnable() {
   if (button) buttonBinding_ = button->AddListener([this] { OnSelect(); });
   eventBinding_ = PlayerLocalPreference::OnPlayerSet.Subscribe([this](TotalPlayer p) { OnSet(p); });
 }
+
+void ComputerLevelMarks::OnEnable() {
+  binding_ = PlayerLocalPreference::OnLevelSet.Subscribe([this](ComputerLevel level) {
+    for (std::size_t i = 0; i < indicators.size(); ++i)
+      if (indicators[i]) indicators[i]->SetActive(static_cast<ComputerLevel>(i) == level);
+  });
+}
+
+void ComputerLevelMarks::OnDisable() { PlayerLocalPreference::OnLevelSet.Unsubscribe(binding_); }
 
 void TotalPlayerItemList::OnDisable() {
   if (button) button->RemoveListener(buttonBinding_);

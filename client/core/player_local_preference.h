@@ -1,4 +1,5 @@
-// The local-match setup screen: colour, player count, seat names and who plays each seat; start loads "Main".
+// The local-match setup screen: colour, player count, seat names, who plays each seat and how the computer
+// plays; start loads "Main".
 #pragma once
 
 #include <string>
@@ -32,16 +33,26 @@ class PlayerLocalPreference : public Component {
   // One button per seat that switches it between a person and the computer, with its label.
   std::vector<Button*> seatTypeButtons;
   std::vector<PlayerType> seatTypes_{PlayerType::Player, PlayerType::Player, PlayerType::Player, PlayerType::Player};
+  // One button per computer level, in the order of ComputerLevel.
+  std::vector<Button*> levelButtons;
+  ComputerLevel level_ = ComputerLevel::Random;
 
   static inline Event<TokenColor> OnColorSet;
   static inline Event<TotalPlayer> OnPlayerSet;
   // Fired when a seat's player type changes, with the seat and its new type.
   static inline Event<int, PlayerType> OnSeatTypeSet;
+  // Fired when the computer level shown changes.
+  static inline Event<ComputerLevel> OnLevelSet;
+
+  // The computer level of the last match started from the setup screen (kept in the preferences);
+  // before any, the user state's default.
+  static ComputerLevel RememberedLevel();
 
   static void OnTokenColorSelect(TokenColor color);
   static void OnPlayerSelect(TotalPlayer player);
   void OnPlayerType(TotalPlayer player) { player_ = player; }
   void OnSeatTypeToggle(int seat);
+  void OnLevelSelect(ComputerLevel level);
   void OnSave();
   void OnGetRoom() { Logingame("2"); }
   // The quick join is not wired to the game server; it only keeps the pool name.
@@ -62,6 +73,7 @@ class PlayerLocalPreference : public Component {
   static inline Weak<PlayerLocalPreference> instance_;
   SubscriptionId saveBinding_ = 0;
   std::vector<SubscriptionId> seatBindings_;
+  std::vector<SubscriptionId> levelBindings_;
   bool announcePending_ = false;
   std::string pool_;
 };
@@ -96,6 +108,18 @@ class TotalPlayerItemList : public Component {
 
  private:
   SubscriptionId buttonBinding_ = 0, eventBinding_ = 0;
+};
+
+// The marks of the computer-level buttons: the mark of the level shown is on.
+class ComputerLevelMarks : public Component {
+ public:
+  std::vector<Node*> indicators;  // in the order of ComputerLevel
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  SubscriptionId binding_ = 0;
 };
 
 }  // namespace ludo

@@ -23,7 +23,7 @@ void UserData::Reset() {
   locaPlayerNames.clear();
   homeScene = "Lobby";
   localSeatTypes.assign(4, PlayerType::Player);
-  strongComputer = false;
+  computerLevel = ComputerLevel::Random;
   // The API key is configuration, not user state: it keeps the value the app set from its settings.
   token_.clear();
 }

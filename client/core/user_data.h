@@ -37,8 +37,9 @@ class UserData {
   // Who plays each seat of a local match, in seat order (human unless chosen otherwise on the setup screen).
   static inline std::vector<PlayerType> localSeatTypes{PlayerType::Player, PlayerType::Player, PlayerType::Player,
                                                        PlayerType::Player};
-  // Whether computer seats use the stronger player instead of the random one.
-  static inline bool strongComputer = false;
+  // How computer seats of a local match play: the level chosen on the setup screen; before any choice,
+  // Strong when the strong-computer setting is on, else Random.
+  static inline ComputerLevel computerLevel = ComputerLevel::Random;
 
   // The API key of the account web service (a setting): never logged or shown.
   static const std::string& secretKey() { return secretKey_; }

@@ -5,7 +5,7 @@
 
 namespace ludo {
 
-// Builds the setup panel (colour, player count, seat names and players, start) under `parent`.
+// Builds the setup panel (colour, player count, seat names and players, computer level, start) under `parent`.
 Node* BuildLocalSetupPanel(Node* parent);
 
 }  // namespace ludo

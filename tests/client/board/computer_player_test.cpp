@@ -91,7 +91,7 @@ TEST_F(ComputerPlayerTest, APressAfterTheTurnWasLostDoesNothing) {
 }
 
 TEST_F(ComputerPlayerTest, TheStrongPlayerTakesTheCaptureWhereTheRandomOneWouldDraw) {
-  UserData::strongComputer = true;
+  UserData::computerLevel = ComputerLevel::Strong;
   StartAgainstComputer(TC::RED);
   PlaceTokens(TC::RED, {10, 20, 0, 0});
   PlaceTokens(TC::GREEN, {39, 0, 0, 0});  // red's 13th square
@@ -100,6 +100,20 @@ TEST_F(ComputerPlayerTest, TheStrongPlayerTakesTheCaptureWhereTheRandomOneWouldD
   EXPECT_EQ(IndexOf(TC::RED, 0), 13);
   EXPECT_EQ(IndexOf(TC::RED, 1), 20);
   EXPECT_FALSE(token(TC::GREEN, 0).isOpen);
+  EXPECT_EQ(scriptLeft(), 0u);
+}
+
+// Red's token at 47 has green's token two squares behind it; the six takes it into the home column, where
+// the strong player would open a token from the yard instead.
+TEST_F(ComputerPlayerTest, TheHardPlayerRescuesAThreatenedTokenBeforeOpening) {
+  UserData::computerLevel = ComputerLevel::Hard;
+  StartAgainstComputer(TC::RED);
+  PlaceTokens(TC::RED, {47, 0, 0, 0});
+  PlaceTokens(TC::GREEN, {19, 0, 0, 0});  // red's 45th square
+  ScriptRoll(6);
+  RunFor(2 + 1 + 0.6 + kStep);
+  EXPECT_EQ(IndexOf(TC::RED, 0), 53);
+  for (int t = 1; t < 4; ++t) EXPECT_FALSE(token(TC::RED, t).isOpen) << t;
   EXPECT_EQ(scriptLeft(), 0u);
 }
 

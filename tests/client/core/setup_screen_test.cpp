@@ -148,9 +148,36 @@ TEST_F(SetupScreenTest, TheChoicesOfTheLastMatchStartedAreShownAgain) {
 TEST_F(SetupScreenTest, AStoredChoiceOutOfRangeGivesTheDefault) {
   PreferenceStore::Default().SetInt("localMatchColor", 9);
   PreferenceStore::Default().SetInt("localMatchPlayers", -1);
+  PreferenceStore::Default().SetInt("localMatchComputerLevel", 3);
   OpenSetupAgain();
   EXPECT_TRUE(Marked("Color_RED"));
   EXPECT_TRUE(Marked("Players_2"));
+  EXPECT_TRUE(Marked("Level_Easy"));
+}
+
+TEST_F(SetupScreenTest, TheComputerLevelIsMarkedStartedWithAndRemembered) {
+  EXPECT_TRUE(Marked("Level_Easy"));
+  Click("Level_Hard");
+  EXPECT_TRUE(Marked("Level_Hard"));
+  EXPECT_FALSE(Marked("Level_Easy"));
+  EXPECT_EQ(UserData::computerLevel, ComputerLevel::Random);  // only start takes the choice
+  Click("StartButton");
+  EXPECT_EQ(UserData::computerLevel, ComputerLevel::Hard);
+  EXPECT_EQ(PlayerLocalPreference::RememberedLevel(), ComputerLevel::Hard);
+  UserData::computerLevel = ComputerLevel::Random;
+  OpenSetupAgain();
+  EXPECT_TRUE(Marked("Level_Hard"));
+}
+
+// The strong-computer setting gives the level until one is chosen; a chosen one then wins.
+TEST_F(SetupScreenTest, TheSettingsLevelIsTheDefaultUntilALevelIsChosen) {
+  UserData::computerLevel = ComputerLevel::Strong;
+  OpenSetupAgain();
+  EXPECT_TRUE(Marked("Level_Strong"));
+  Click("Level_Easy");
+  Click("StartButton");
+  OpenSetupAgain();
+  EXPECT_TRUE(Marked("Level_Easy"));
 }
 
 TEST_F(SetupScreenTest, EachSeatShowsTheColourItWillPlay) {
