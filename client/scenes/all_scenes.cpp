@@ -7,6 +7,7 @@ void RegisterLobbyScene();
 void RegisterSplashScene();
 void RegisterLoginScene();
 void RegisterMainScene();
+void RegisterMultiplayerBotScene();
 void RegisterTournamentScene();
 void RegisterMenusScene();
 
@@ -18,6 +19,7 @@ void RegisterAllScenes() {
   RegisterSplashScene();
   RegisterLoginScene();
   RegisterMainScene();
+  RegisterMultiplayerBotScene();
   RegisterTournamentScene();
   RegisterMenusScene();
 }
