@@ -58,6 +58,12 @@ constexpr int TrackSquare(Color color, int path_index) {
   const int square = StartSquare(color) + path_index - kStartIndex;
   return square < kTrackSquares ? square : square - kTrackSquares;  // no division in the hot path
 }
+// The path index of `color` under a track square: 1..51 on its path; kLastTrackIndex + 1 for the square
+// just before its start square, which is not on its path (the path turns into the home column earlier).
+constexpr int PathIndexOnSquare(Color color, int track_square) {
+  const int ahead = track_square - StartSquare(color);
+  return (ahead < 0 ? ahead + kTrackSquares : ahead) + kStartIndex;
+}
 // The place number of a path index; a token in the yard carries its start square's place.
 constexpr int Place(Color color, int path_index) {
   if (path_index <= kLastTrackIndex) return TrackSquare(color, path_index < kStartIndex ? kStartIndex : path_index);

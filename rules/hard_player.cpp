@@ -123,8 +123,7 @@ class Search {
     for (int other = 0; other < seats_.Count(); ++other) {
       const Color attacker = seats_.At(other);
       if (attacker == color) continue;
-      const int ahead = square - StartSquare(attacker);
-      const int target = (ahead < 0 ? ahead + kTrackSquares : ahead) + kStartIndex;
+      const int target = PathIndexOnSquare(attacker, square);
       if (target > kLastTrackIndex) continue;  // the square is off the attacker's path
       if (rule_ == CaptureRule::kLoneToken && !Alone(board, attacker, square)) continue;
       std::uint32_t distances = 0;
@@ -144,8 +143,7 @@ class Search {
     for (int other = 0; other < seats_.Count(); ++other) {
       const Color color = seats_.At(other);
       if (color == attacker) continue;
-      const int ahead = square - StartSquare(color);
-      const int index = (ahead < 0 ? ahead + kTrackSquares : ahead) + kStartIndex;
+      const int index = PathIndexOnSquare(color, square);
       if (index <= kLastTrackIndex) standing += TokensAt(board, color, index).Count();
     }
     return standing == 1;

@@ -14,7 +14,7 @@ namespace ludo::rules {
 inline constexpr int kHardLookAhead = 3;
 // The most positions one choice may value. A search that would pass it (a tree of many extra rolls)
 // is given up for the answer of one roll less, so that a choice stays within a millisecond or two.
-inline constexpr int kHardPositionBudget = 40000;
+inline constexpr int kHardPositionBudget = 12000;
 
 // The hard player's choice for seat `seat` of `seats` (the colours in play, in turn order), which
 // rolled `roll` on `board`. It searches one roll deeper at a time up to `look_ahead` and keeps the

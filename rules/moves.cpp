@@ -22,11 +22,8 @@ int FindCaptures(const BoardState& board, Color mover, int to_index, CaptureList
   for (int c = 0; c < kColorCount; ++c) {
     const Color other = ColorAt(c);
     if (other == mover) continue;
-    // Where the square lies on other's path; the square just before other's start square is
-    // not on that path at all (its path turns into its home column one square earlier).
-    const int ahead = square - StartSquare(other);
-    const int other_index = (ahead < 0 ? ahead + kTrackSquares : ahead) + kStartIndex;
-    if (other_index > kLastTrackIndex) continue;
+    const int other_index = PathIndexOnSquare(other, square);
+    if (other_index > kLastTrackIndex) continue;  // the square is not on other's path
     const TokenSet there = TokensAt(board, other, other_index);
     if (there.Empty()) continue;  // the common case, found without a loop
     standing += there.Count();

@@ -8,6 +8,7 @@
 
 #include "rules/computer_match.h"
 #include "rules/seeded_random.h"
+#include "quiet_observer.h"
 #include "scripted_random.h"
 
 namespace ludo::rules {
@@ -77,12 +78,6 @@ TEST_P(StrongPlayerTest, PrefersInTheDocumentedOrder) {
 INSTANTIATE_TEST_SUITE_P(Preferences, StrongPlayerTest, ::testing::ValuesIn(kPreferences),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
-struct Quiet {
-  bool OnRoll(const Match&, int) { return true; }
-  bool OnPlay(const Match&, const RollOutcome&) { return true; }
-  bool OnChoice(const Match&, int, const ChoiceOutcome&) { return true; }
-};
-
 // Deterministic with its fixed seed; ludo-sim measures the rate over many more matches.
 TEST(StrongPlayerTest, WinsAtLeastNinetyPercentOfTwoSeatMatchesAgainstRandom) {
   constexpr int kMatches = 2000;
@@ -94,7 +89,7 @@ TEST(StrongPlayerTest, WinsAtLeastNinetyPercentOfTwoSeatMatchesAgainstRandom) {
     std::array<PlayerKind, 2> kinds{PlayerKind::kRandom, PlayerKind::kRandom};
     kinds[strong_seat] = PlayerKind::kStrong;
     Match match = Match::WithRandomFirst(SeatList::ForLocalMatch(2, ColorAt(m % kColorCount)), random);
-    Quiet quiet;
+    testing::Quiet quiet;
     ASSERT_EQ(PlayComputerMatch(match, kinds, random, quiet, 5000).end, PlayEnd::kOver);
     if (match.Places()[strong_seat] == 1) ++strong_wins;
   }

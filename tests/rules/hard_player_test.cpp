@@ -10,6 +10,7 @@
 #include "rules/computer_match.h"
 #include "rules/computer_player.h"
 #include "rules/seeded_random.h"
+#include "quiet_observer.h"
 #include "scripted_random.h"
 #include "token_positions.h"
 
@@ -88,12 +89,6 @@ TEST(HardPlayerTest, AnswersALegalTokenInTheWidestPosition) {
   EXPECT_TRUE(legal.Contains(ChooseHardToken(board, four, 3, 6, legal, random)));
 }
 
-struct Quiet {
-  bool OnRoll(const Match&, int) { return true; }
-  bool OnPlay(const Match&, const RollOutcome&) { return true; }
-  bool OnChoice(const Match&, int, const ChoiceOutcome&) { return true; }
-};
-
 // Deterministic with its fixed seed; ludo-sim measures the rate over many more matches.
 TEST(HardPlayerTest, WinsMoreTwoSeatMatchesThanTheStrongPlayer) {
   constexpr int kMatches = 400;
@@ -105,7 +100,7 @@ TEST(HardPlayerTest, WinsMoreTwoSeatMatchesThanTheStrongPlayer) {
     std::array<PlayerKind, 2> kinds{PlayerKind::kStrong, PlayerKind::kStrong};
     kinds[hard_seat] = PlayerKind::kHard;
     Match match(SeatList::ForLocalMatch(2, ColorAt(m % kColorCount)), (m / 2) % 2);
-    Quiet quiet;
+    testing::Quiet quiet;
     ASSERT_EQ(PlayComputerMatch(match, kinds, random, quiet, 5000).end, PlayEnd::kOver);
     if (match.Places()[hard_seat] == 1) ++hard_wins;
   }
