@@ -245,6 +245,35 @@ TEST_F(TournamentRefusalTest, AServerKilledWithMembersRegisteredGivesEveryFeeBac
   EXPECT_EQ(List(*again).at("Later").at("joinedPlayers"), nlohmann::json::array()) << "offered afresh";
 }
 
+// ---------------------------------------------------------------- the demo schedule
+
+class DemoTournamentTest : public MatchTest {
+ protected:
+  DemoTournamentTest() : MatchTest({"--demo-tournaments"}) {}
+};
+
+TEST_F(DemoTournamentTest, TheNextTwoSlotsAreListedAndTakeMembers) {
+  auto alice = Member("alice", kStart);
+  const auto answer = alice->Call(names::kGetTournament);
+  std::map<std::string, int> starts;
+  for (const auto& text : answer.GetUtfStringArray(key::kTournaments)) {
+    const auto detail = nlohmann::json::parse(text);
+    starts[detail.at("key").get<std::string>()] = detail.at("startTimeRemaining").get<int>();
+  }
+  ASSERT_EQ(starts.size(), 4u);
+  for (const char* slot1 : {"Demo duel 1", "Demo four 1"}) {
+    ASSERT_TRUE(starts.contains(slot1)) << slot1;
+    EXPECT_GT(starts[slot1], 0);
+    EXPECT_LE(starts[slot1], 300);
+  }
+  EXPECT_GT(starts["Demo duel 2"], 300);
+  EXPECT_LE(starts["Demo four 2"], 600);
+  protocol::ParamObject p;
+  p.PutUtfString(key::kTournamentKey, "Demo duel 1");
+  EXPECT_TRUE(alice->Call(names::kJoinTournament, p).GetBool(key::kStatus));
+  EXPECT_EQ(Balance("alice"), kStart - 100);
+}
+
 // ---------------------------------------------------------------- a member away at the start
 
 class AwayTournamentTest : public TournamentTest {
