@@ -15,7 +15,9 @@ namespace ludo {
 namespace {
 const bool g_registered = StaticState::Register([] { OnWinner::ResetClassState(); });
 
+// The match's own way out when it has one (the match against the computer goes back to the game zone first).
 void LoadLobby() {
+  if (GameController* controller = GameController::instance()) return controller->BackToLobby();
   if (Engine* engine = Engine::Current())
     engine->LoadScene(UserData::homeScene);  // "Login" after a match without an account
 }
