@@ -128,7 +128,7 @@ const std::vector<Spec>& Specs() {
       LUDO_NUMBER("private_code_tries_per_minute", "wrong private-table codes one member may send in a minute", match.private_code_tries_per_minute, 1, 1000),
       LUDO_NUMBER("tournament_seconds", "how long a tournament's tables play before the points decide", match.tournament_seconds, 10, 86400),
       LUDO_TEXT("tournaments", "JSON file of the tournaments offered (docs/tournaments.md); empty: none", tournaments_file),
-      LUDO_SWITCH("demo_tournaments", "offer a rolling schedule of small demo tournaments (one starting every 5 minutes)", demo_tournaments),
+      LUDO_SWITCH("demo_tournaments", "offer a rolling schedule of small demo tournaments (a duel and a table of four starting every 5 minutes)", demo_tournaments),
       LUDO_NUMBER("withdrawal_minimum", "smallest amount a member may ask to withdraw", account_service.money.withdrawal_minimum, 1, 2147483647),
       LUDO_NUMBER("withdrawal_daily_maximum", "most a member may ask to withdraw in one UTC day (rejected requests not counted)", account_service.money.withdrawal_daily_maximum, 1, 2147483647),
       LUDO_NUMBER("max_pins_per_purchase", "most e-pins one purchase may buy", account_service.money.max_pins_per_purchase, 1, 100000),
