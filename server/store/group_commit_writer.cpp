@@ -9,28 +9,18 @@
 namespace ludo::server::store {
 
 namespace {
-void Exec(sqlite3* db, const char* sql) {
-  if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
-    ThrowSqliteError(db, rc, sql);
+void Exec(SqliteConnection& db, const char* sql) {
+  auto s = db.Prepared(sql);
+  while (s.Step()) {
+  }
 }
 }  // namespace
 
-GroupCommitWriter::GroupCommitWriter(const std::string& path, const GroupCommitOptions& options) : options_(options) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-    const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    throw std::runtime_error("cannot open database " + path + ": " + why);
-  }
-  try {
-    // This thread is the only one that waits here, so it may wait for another writer's lock.
-    sqlite3_busy_timeout(db_, options.busy_wait_ms);
-    Exec(db_, "PRAGMA journal_mode=WAL");
-    Exec(db_, options.synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
-    Exec(db_, "PRAGMA foreign_keys=ON");
-  } catch (...) {
-    sqlite3_close(db_);
-    throw;
-  }
+// This thread is the only one that waits here, so it may wait for another writer's lock.
+GroupCommitWriter::GroupCommitWriter(const std::string& path, const GroupCommitOptions& options)
+    : options_(options), db_(path, SqliteConnection::Mode::kReadWrite, options.busy_wait_ms) {
+  Exec(db_, "PRAGMA journal_mode=WAL");
+  Exec(db_, options.synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -41,7 +31,6 @@ GroupCommitWriter::~GroupCommitWriter() {
   }
   wake_.notify_one();
   thread_.join();
-  sqlite3_close(db_);
 }
 
 std::uint64_t GroupCommitWriter::committed_batches() const {
@@ -54,7 +43,7 @@ std::uint64_t GroupCommitWriter::committed_writes() const {
   return writes_;
 }
 
-void GroupCommitWriter::Submit(std::function<void(sqlite3*)> work) {
+void GroupCommitWriter::Submit(std::function<void(SqliteConnection&)> work) {
   Job job{std::move(work), {}};
   std::future<void> done = job.done.get_future();
   {
@@ -106,7 +95,7 @@ void GroupCommitWriter::CommitBatch(std::deque<Job>& batch) {
     Exec(db_, "COMMIT");
   } catch (const std::exception& e) {
     // Nothing of this batch is stored: every write that had run is answered as unavailable.
-    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (sqlite3_get_autocommit(db_.handle()) == 0) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     const auto unavailable = std::make_exception_ptr(StoreUnavailable(std::string("store write failed: ") + e.what()));
     for (auto& failure : failures)
       if (!failure) failure = unavailable;

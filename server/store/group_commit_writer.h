@@ -14,6 +14,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "server/store/sqlite_connection.h"
 #include "server/store/sqlite_statement.h"
 
 namespace ludo::server::store {
@@ -38,24 +39,24 @@ struct GroupCommitOptions {
 // caller was told is stored is on disk, and a sync is shared by everyone who wrote meanwhile.
 class GroupCommitWriter {
  public:
-  // Opens the file (which must hold the schema already) in WAL mode; throws std::runtime_error.
+  // Opens the file (which must hold the schema already) in WAL mode; throws StoreError.
   GroupCommitWriter(const std::string& path, const GroupCommitOptions& options = {});
   // Commits what is queued, then stops the thread.
   ~GroupCommitWriter();
   GroupCommitWriter(const GroupCommitWriter&) = delete;
   GroupCommitWriter& operator=(const GroupCommitWriter&) = delete;
 
-  // Runs work(db) on the writer thread in the next batch and returns its result once that batch is
+  // Runs work(db) on the writer thread (db keeps its prepared statements from batch to batch) in the next batch and returns its result once that batch is
   // committed. When work throws, its writes are undone, the rest of the batch goes on, and the exception
   // comes back here; when the batch cannot commit, StoreUnavailable is thrown and nothing of it is stored.
   template <class Work>
-  auto Write(Work&& work) -> std::invoke_result_t<Work&, sqlite3*> {
-    using Result = std::invoke_result_t<Work&, sqlite3*>;
+  auto Write(Work&& work) -> std::invoke_result_t<Work&, SqliteConnection&> {
+    using Result = std::invoke_result_t<Work&, SqliteConnection&>;
     if constexpr (std::is_void_v<Result>) {
-      Submit([&](sqlite3* db) { work(db); });
+      Submit([&](SqliteConnection& db) { work(db); });
     } else {
       std::optional<Result> result;
-      Submit([&](sqlite3* db) { result.emplace(work(db)); });
+      Submit([&](SqliteConnection& db) { result.emplace(work(db)); });
       return std::move(*result);
     }
   }
@@ -66,16 +67,16 @@ class GroupCommitWriter {
 
  private:
   struct Job {
-    std::function<void(sqlite3*)> work;
+    std::function<void(SqliteConnection&)> work;
     std::promise<void> done;
   };
   // Queues the work and waits until its batch has been committed (or has failed).
-  void Submit(std::function<void(sqlite3*)> work);
+  void Submit(std::function<void(SqliteConnection&)> work);
   void Run();
   void CommitBatch(std::deque<Job>& batch);
 
   GroupCommitOptions options_;
-  sqlite3* db_ = nullptr;
+  SqliteConnection db_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   // Every caller waits for its answer, so the queue holds at most one write per calling thread.

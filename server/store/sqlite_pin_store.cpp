@@ -13,19 +13,19 @@ namespace {
 
 // Makes `count` pins of the plan for the member; each code is 16 hex digits from SQLite's randomness
 // (seeded by the system), unique by the table's key.
-void MakePins(sqlite3* db, std::int64_t member, const PinPlan& plan, std::int32_t count, const char* source_column,
+void MakePins(SqliteConnection& db, std::int64_t member, const PinPlan& plan, std::int32_t count, const char* source_column,
               std::int64_t source_id, std::string_view now_text) {
   const std::string sql = std::string("INSERT INTO epins (code, member_id, plan_id, price, ") + source_column +
                           ", created_at) VALUES (hex(randomblob(8)), ?1, ?2, ?3, ?4, ?5)";
-  Statement pin(db, sql.c_str());
+  auto pin = db.Prepared(sql.c_str());
   for (std::int32_t i = 0; i < count; ++i) {
     pin.Bind(1, member).Bind(2, plan.id).Bind(3, plan.price).Bind(4, source_id).Bind(5, now_text).Step();
     pin.Reset();
   }
 }
 
-std::optional<std::int64_t> MemberNamed(sqlite3* db, std::string_view username) {
-  Statement s(db, "SELECT id FROM members WHERE username = ?1 COLLATE NOCASE");
+std::optional<std::int64_t> MemberNamed(SqliteConnection& db, std::string_view username) {
+  auto s = db.Prepared("SELECT id FROM members WHERE username = ?1 COLLATE NOCASE");
   s.Bind(1, username);
   if (!s.Step()) return std::nullopt;
   return s.Int(0);
@@ -35,9 +35,8 @@ std::optional<std::int64_t> MemberNamed(sqlite3* db, std::string_view username) 
 
 PinPurchase PinStore::Buy(std::int64_t member, const PinPlan& plan, std::int32_t count, std::int64_t now_ms,
                           std::int64_t repeat_window_ms, std::string_view now_text) {
-  return writer_.Write([&](sqlite3* db) -> PinPurchase {
-    Statement earlier(db,
-                      "SELECT p.id, p.count * p.price, COALESCE(l.balance_after, m.amount) FROM pin_purchases p "
+  return writer_.Write([&](SqliteConnection& db) -> PinPurchase {
+    auto earlier = db.Prepared("SELECT p.id, p.count * p.price, COALESCE(l.balance_after, m.amount) FROM pin_purchases p "
                       "JOIN members m ON m.id = p.member_id LEFT JOIN ledger l ON l.id = p.ledger_id "
                       "WHERE p.member_id = ?1 AND p.plan_id = ?2 AND p.count = ?3 AND p.created_ms > ?4 "
                       "ORDER BY p.id DESC LIMIT 1");
@@ -45,7 +44,7 @@ PinPurchase PinStore::Buy(std::int64_t member, const PinPlan& plan, std::int32_t
     if (earlier.Step()) return {PinPurchaseOutcome::kRepeated, earlier.Int(0), earlier.Int(1), earlier.Int(2)};
 
     const std::int64_t total = std::int64_t{count} * plan.price;
-    Statement balance(db, "SELECT amount FROM members WHERE id = ?1");
+    auto balance = db.Prepared("SELECT amount FROM members WHERE id = ?1");
     balance.Bind(1, member);
     if (!balance.Step()) return {PinPurchaseOutcome::kNoMember};
     std::optional<std::int64_t> ledger_id;
@@ -56,12 +55,11 @@ PinPurchase PinStore::Buy(std::int64_t member, const PinPlan& plan, std::int32_t
       ledger_id = moved->ledger_id;
       left = moved->balance_after;
     }
-    Statement insert(db,
-                     "INSERT INTO pin_purchases (member_id, plan_id, count, price, created_ms, ledger_id) "
+    auto insert = db.Prepared("INSERT INTO pin_purchases (member_id, plan_id, count, price, created_ms, ledger_id) "
                      "VALUES (?1, ?2, ?3, ?4, ?5, NULLIF(?6, 0))");
     insert.Bind(1, member).Bind(2, plan.id).Bind(3, count).Bind(4, plan.price).Bind(5, now_ms);
     insert.Bind(6, ledger_id.value_or(0)).Step();
-    const std::int64_t id = sqlite3_last_insert_rowid(db);
+    const std::int64_t id = sqlite3_last_insert_rowid(db.handle());
     MakePins(db, member, plan, count, "purchase_id", id, now_text);
     return {PinPurchaseOutcome::kBought, id, total, left};
   });
@@ -70,16 +68,15 @@ PinPurchase PinStore::Buy(std::int64_t member, const PinPlan& plan, std::int32_t
 std::optional<PinTransferRecord> PinStore::Transfer(std::string_view username, const PinPlan& plan,
                                                     std::int32_t count, std::string_view remark,
                                                     std::string_view now_text) {
-  return writer_.Write([&](sqlite3* db) -> std::optional<PinTransferRecord> {
+  return writer_.Write([&](SqliteConnection& db) -> std::optional<PinTransferRecord> {
     const auto member = MemberNamed(db, username);
     if (!member) return std::nullopt;
     const std::int64_t amount = std::int64_t{count} * plan.price;
-    Statement insert(db,
-                     "INSERT INTO pin_transfers (member_id, plan_id, plan_name, count, amount, remark, created_at) "
+    auto insert = db.Prepared("INSERT INTO pin_transfers (member_id, plan_id, plan_name, count, amount, remark, created_at) "
                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     insert.Bind(1, *member).Bind(2, plan.id).Bind(3, plan.name).Bind(4, count).Bind(5, amount).Bind(6, remark);
     insert.Bind(7, now_text).Step();
-    const std::int64_t id = sqlite3_last_insert_rowid(db);
+    const std::int64_t id = sqlite3_last_insert_rowid(db.handle());
     MakePins(db, *member, plan, count, "transfer_id", id, now_text);
     return PinTransferRecord{id, *member, std::string(username), "", plan.id, plan.name, count, amount,
                              std::string(remark), std::string(now_text)};
@@ -88,10 +85,10 @@ std::optional<PinTransferRecord> PinStore::Transfer(std::string_view username, c
 
 bool PinStore::RecordActivation(std::string_view username, std::string_view plan_name, std::string_view remark,
                                 std::string_view now_text) {
-  return writer_.Write([&](sqlite3* db) {
+  return writer_.Write([&](SqliteConnection& db) {
     const auto member = MemberNamed(db, username);
     if (!member) return false;
-    Statement insert(db, "INSERT INTO activations (member_id, plan_name, remark, created_at) VALUES (?1, ?2, ?3, ?4)");
+    auto insert = db.Prepared("INSERT INTO activations (member_id, plan_name, remark, created_at) VALUES (?1, ?2, ?3, ?4)");
     insert.Bind(1, *member).Bind(2, plan_name).Bind(3, remark).Bind(4, now_text).Step();
     return true;
   });

@@ -29,10 +29,9 @@ std::vector<WithdrawalRecord> ReadAll(Statement& s) {
 WithdrawalRequest WithdrawalStore::Request(std::int64_t member, std::int32_t amount, const WithdrawalLimits& limits,
                                            std::string_view now_text, std::string_view day_start_text) {
   if (amount < limits.minimum || amount <= 0) return {WithdrawalOutcome::kBelowMinimum};
-  return writer_.Write([&](sqlite3* db) -> WithdrawalRequest {
+  return writer_.Write([&](SqliteConnection& db) -> WithdrawalRequest {
     // Read and written in the writer's transaction, which holds the write lock: nothing changes in between.
-    Statement today(db,
-                    "SELECT COALESCE(sum(amount), 0) FROM withdrawals WHERE member_id = ?1 AND requested_at >= ?2 "
+    auto today = db.Prepared("SELECT COALESCE(sum(amount), 0) FROM withdrawals WHERE member_id = ?1 AND requested_at >= ?2 "
                     "AND state != 'rejected'");
     today.Bind(1, member).Bind(2, day_start_text);
     const std::int64_t asked = today.Step() ? today.Int(0) : 0;
@@ -41,17 +40,16 @@ WithdrawalRequest WithdrawalStore::Request(std::int64_t member, std::int32_t amo
       refused.left_today = std::max<std::int64_t>(0, limits.daily_maximum - asked);
       return refused;
     }
-    Statement exists(db, "SELECT 1 FROM members WHERE id = ?1");
+    auto exists = db.Prepared("SELECT 1 FROM members WHERE id = ?1");
     exists.Bind(1, member);
     if (!exists.Step()) return {WithdrawalOutcome::kNoMember};
     const auto moved = MoveMemberMoney(db, member, -static_cast<std::int64_t>(amount),
                                        LedgerSource{kWithdrawalReserveReason, "withdrawal request", 0, now_text});
     if (!moved) return {WithdrawalOutcome::kOverBalance};
-    Statement insert(db,
-                     "INSERT INTO withdrawals (member_id, amount, requested_at, reserve_ledger_id) "
+    auto insert = db.Prepared("INSERT INTO withdrawals (member_id, amount, requested_at, reserve_ledger_id) "
                      "VALUES (?1, ?2, ?3, ?4)");
     insert.Bind(1, member).Bind(2, amount).Bind(3, now_text).Bind(4, moved->ledger_id).Step();
-    const std::int64_t id = sqlite3_last_insert_rowid(db);
+    const std::int64_t id = sqlite3_last_insert_rowid(db.handle());
     return {WithdrawalOutcome::kReserved, id, moved->balance_after};
   });
 }
@@ -63,14 +61,13 @@ DecisionOutcome WithdrawalStore::Reject(std::int64_t id, std::string_view now_te
 }
 
 DecisionOutcome WithdrawalStore::Decide(std::int64_t id, bool pay, std::string_view now_text) {
-  return writer_.Write([&](sqlite3* db) -> DecisionOutcome {
+  return writer_.Write([&](SqliteConnection& db) -> DecisionOutcome {
     // Only a pending withdrawal changes state, in the same statement that checks it: each is decided once.
-    Statement close(db,
-                    "UPDATE withdrawals SET state = ?2, decided_at = ?3 WHERE id = ?1 AND state = 'pending' "
+    auto close = db.Prepared("UPDATE withdrawals SET state = ?2, decided_at = ?3 WHERE id = ?1 AND state = 'pending' "
                     "RETURNING member_id, amount");
     close.Bind(1, id).Bind(2, pay ? "paid" : "rejected").Bind(3, now_text);
     if (!close.Step()) {
-      Statement known(db, "SELECT 1 FROM withdrawals WHERE id = ?1");
+      auto known = db.Prepared("SELECT 1 FROM withdrawals WHERE id = ?1");
       known.Bind(1, id);
       return known.Step() ? DecisionOutcome::kAlreadyDecided : DecisionOutcome::kNotFound;
     }
@@ -80,7 +77,7 @@ DecisionOutcome WithdrawalStore::Decide(std::int64_t id, bool pay, std::string_v
     std::int64_t ledger_id = 0;
     if (pay) {
       // The money leaves the system from the reserve, not from the balance: a row of no change records it.
-      Statement balance(db, "SELECT amount FROM members WHERE id = ?1");
+      auto balance = db.Prepared("SELECT amount FROM members WHERE id = ?1");
       balance.Bind(1, member);
       if (!balance.Step()) throw std::logic_error("a withdrawal's member is gone");
       ledger_id = WriteLedgerRow(db, member, 0, balance.Int(0),
@@ -90,7 +87,7 @@ DecisionOutcome WithdrawalStore::Decide(std::int64_t id, bool pay, std::string_v
       if (!moved) throw std::runtime_error("the returned withdrawal would pass the largest balance");
       ledger_id = moved->ledger_id;
     }
-    Statement link(db, "UPDATE withdrawals SET close_ledger_id = ?2 WHERE id = ?1");
+    auto link = db.Prepared("UPDATE withdrawals SET close_ledger_id = ?2 WHERE id = ?1");
     link.Bind(1, id).Bind(2, ledger_id).Step();
     return DecisionOutcome::kDone;
   });

@@ -18,22 +18,22 @@ class GroupCommitTest : public TemporaryStoreTest {
     Exec("CREATE TABLE notes (n INTEGER NOT NULL)");
   }
   void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
-  static void Note(sqlite3* db, std::int64_t n) { Statement(db, "INSERT INTO notes (n) VALUES (?1)").Bind(1, n).Step(); }
+  static void Note(SqliteConnection& db, std::int64_t n) { db.Prepared("INSERT INTO notes (n) VALUES (?1)").Bind(1, n).Step(); }
 };
 
 TEST_F(GroupCommitTest, AWriteThatThrowsIsUndoneAloneAndItsExceptionReachesItsCaller) {
   GroupCommitWriter writer(path());
-  EXPECT_EQ(writer.Write([](sqlite3* db) {
+  EXPECT_EQ(writer.Write([](SqliteConnection& db) {
     Note(db, 1);
     return 7;
   }),
             7);
-  EXPECT_THROW(writer.Write([](sqlite3* db) {
+  EXPECT_THROW(writer.Write([](SqliteConnection& db) {
     Note(db, 2);
     throw std::invalid_argument("refused half-way");
   }),
                std::invalid_argument);
-  writer.Write([](sqlite3* db) { Note(db, 3); });
+  writer.Write([](SqliteConnection& db) { Note(db, 3); });
   Statement s(db_.get(), "SELECT group_concat(n, ',') FROM (SELECT n FROM notes ORDER BY n)");
   ASSERT_TRUE(s.Step());
   EXPECT_EQ(s.Text(0), "1,3");
@@ -44,9 +44,9 @@ TEST_F(GroupCommitTest, ABatchThatCannotCommitStoresNothingAndLaterWritesWork) {
   options.busy_wait_ms = 50;
   GroupCommitWriter writer(path(), options);
   Exec("BEGIN IMMEDIATE");  // another connection holds the write lock
-  EXPECT_THROW(writer.Write([](sqlite3* db) { Note(db, 1); }), StoreUnavailable);
+  EXPECT_THROW(writer.Write([](SqliteConnection& db) { Note(db, 1); }), StoreUnavailable);
   Exec("COMMIT");
-  writer.Write([](sqlite3* db) { Note(db, 2); });
+  writer.Write([](SqliteConnection& db) { Note(db, 2); });
   EXPECT_EQ(Count("SELECT count(*) FROM notes WHERE n = 1"), 0);
   EXPECT_EQ(Count("SELECT count(*) FROM notes WHERE n = 2"), 1);
 }
