@@ -28,6 +28,9 @@ for durable in true false; do
   report_server_cpu "$used" "$requests"
   echo "withdrawals stored: $(sqlite3 "$work/bench.db" 'SELECT count(*) FROM withdrawals')"
   "$bin/ludo-server" check-ledger --db "$work/bench.db" | tail -2
+  kill -TERM "$server_pid" && wait "$server_pid" || true
+  server_pid=
+  grep -o 'account writes: .*' "$work/server.log"
   stop_bench_server
   work=$(mktemp -d)
   server_pid=

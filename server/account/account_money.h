@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/account/money_settings.h"
+#include "server/core/log.h"
 #include "server/store/group_commit_writer.h"
 #include "server/store/pin_store.h"
 #include "server/store/withdrawal_store.h"
@@ -18,6 +19,13 @@ class AccountMoney {
         writer_(db_path, store::GroupCommitOptions{settings.durable_writes}),
         withdrawals_(writer_),
         pins_(writer_) {}
+  // The figure that says how well the writes were grouped.
+  ~AccountMoney() {
+    LogLine("account writes: " + std::to_string(writer_.committed_writes()) + " in " +
+            std::to_string(writer_.committed_batches()) + " transactions");
+  }
+  AccountMoney(const AccountMoney&) = delete;
+  AccountMoney& operator=(const AccountMoney&) = delete;
 
   const MoneySettings& settings() const { return settings_; }
   store::WithdrawalStore& withdrawals() { return withdrawals_; }
@@ -25,7 +33,6 @@ class AccountMoney {
   store::WithdrawalLimits withdrawal_limits() const {
     return {settings_.withdrawal_minimum, settings_.withdrawal_daily_maximum};
   }
-  const store::GroupCommitWriter& writer() const { return writer_; }
 
  private:
   MoneySettings settings_;

@@ -48,18 +48,17 @@ AccountAnswer BuyPins(AccountMoney& money, AccountRequest& r) {
                        ludo_ext::UtcText(ludo_ext::WallClockNow()));
   switch (purchase.outcome) {
     case store::PinPurchaseOutcome::kOverBalance:
-      return PurchaseRefused(409, "Your net balance is too low: " + std::to_string(*count) + " " + plan->name +
-                                      " pins cost " + std::to_string(purchase.total) + ".",
+      return PurchaseRefused(409,
+                             "Your net balance is too low: " + std::to_string(*count) + " " + plan->name +
+                                 " pins cost " + std::to_string(purchase.total) + ".",
                              purchase.net_balance);
-    case store::PinPurchaseOutcome::kNoMember:
-      throw AccountError(404, "no such member");
+    case store::PinPurchaseOutcome::kNoMember: throw AccountError(404, "no such member");
     case store::PinPurchaseOutcome::kBought:
-    case store::PinPurchaseOutcome::kRepeated:
-      break;  // a repeated press gets the first purchase's answer
+    case store::PinPurchaseOutcome::kRepeated: break;  // a repeated press gets the first purchase's answer
   }
-  return AccountAnswer::Json({{"msg", std::to_string(*count) + " " + plan->name + " pins bought for " +
-                                          std::to_string(purchase.total) + "."},
-                              {"netbalance", std::to_string(purchase.net_balance)}});
+  return AccountAnswer::Json(
+      {{"msg", std::to_string(*count) + " " + plan->name + " pins bought for " + std::to_string(purchase.total) + "."},
+       {"netbalance", std::to_string(purchase.net_balance)}});
 }
 
 AccountAnswer Transfers(AccountRequest& r) {

@@ -42,12 +42,9 @@ AccountAnswer RequestWithdrawal(AccountMoney& money, AccountRequest& r) {
     case store::WithdrawalOutcome::kAboveDailyMaximum:
       return Sorry("you may withdraw at most " + std::to_string(limits.daily_maximum) + " a day; " +
                    std::to_string(request.left_today) + " is left for today.");
-    case store::WithdrawalOutcome::kOverBalance:
-      return Sorry("your balance is too low for this withdrawal.");
-    case store::WithdrawalOutcome::kNoMember:
-      throw AccountError(404, "no such member");
-    case store::WithdrawalOutcome::kReserved:
-      break;
+    case store::WithdrawalOutcome::kOverBalance: return Sorry("your balance is too low for this withdrawal.");
+    case store::WithdrawalOutcome::kNoMember: throw AccountError(404, "no such member");
+    case store::WithdrawalOutcome::kReserved: break;
   }
   nlohmann::json record = WalletRecord(r.member(), ReadWalletFigures(r.reader(), r.member().id));
   record["requestAmt"] = std::to_string(*amount);

@@ -33,18 +33,22 @@ bool PositiveNumber(const std::string& text, std::int64_t max, std::int64_t& out
   return ec == std::errc() && end == text.data() + text.size() && out > 0 && out <= max;
 }
 
-std::string Usage() { return "usage: ludo-server admin withdrawals|approve ID|reject ID|transfer-pins MEMBER COUNT|activate MEMBER PLAN [--db FILE]"; }
+std::string Usage() {
+  return "usage: ludo-server admin withdrawals|approve ID|reject ID|transfer-pins MEMBER COUNT|activate MEMBER PLAN "
+         "[--db FILE]";
+}
 
 // The plan of the catalogue with the id; nothing (and says so) when there is none.
 const store::PinPlan* PlanOrSay(const Settings& settings, std::int64_t id, std::ostream& out) {
   const store::PinPlan* plan = account::FindPlan(settings.account_service.money.pin_plans, id);
-  if (!plan) out << "no plan " << id << " (plans: " << account::PinPlansText(settings.account_service.money.pin_plans) << ")\n";
+  if (!plan)
+    out << "no plan " << id << " (plans: " << account::PinPlansText(settings.account_service.money.pin_plans) << ")\n";
   return plan;
 }
 
 // Runs the command on an opened database.
 int Perform(const AdminLine& line, const Settings& settings, std::ostream& out, std::ostream& err) {
-  struct stat file{};
+  struct stat file {};
   if (::stat(settings.db.c_str(), &file) != 0) {
     out << "cannot use " << settings.db << ": no such database\n";
     return kRefused;
@@ -65,18 +69,17 @@ int Perform(const AdminLine& line, const Settings& settings, std::ostream& out, 
   }
   if ((verb == "approve" || verb == "reject") && line.words.size() == 2 &&
       PositiveNumber(line.words[1], INT64_MAX, number)) {
-    const auto outcome = verb == "approve" ? money.withdrawals().Approve(number, now)
-                                           : money.withdrawals().Reject(number, now);
+    const auto outcome =
+        verb == "approve" ? money.withdrawals().Approve(number, now) : money.withdrawals().Reject(number, now);
     switch (outcome) {
       case store::DecisionOutcome::kDone:
-        out << "withdrawal " << number << (verb == "approve" ? " paid out\n" : " rejected: the amount is back in the balance\n");
+        out << "withdrawal " << number
+            << (verb == "approve" ? " paid out\n" : " rejected: the amount is back in the balance\n");
         return kDone;
       case store::DecisionOutcome::kAlreadyDecided:
         out << "withdrawal " << number << " was already decided; nothing changed\n";
         return kRefused;
-      case store::DecisionOutcome::kNotFound:
-        out << "no withdrawal " << number << "\n";
-        return kRefused;
+      case store::DecisionOutcome::kNotFound: out << "no withdrawal " << number << "\n"; return kRefused;
     }
   }
   std::int64_t plan_id = 0;

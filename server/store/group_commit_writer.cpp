@@ -1,4 +1,5 @@
-// GroupCommitWriter: the queue, the writer thread's batches with a savepoint per write, and the commit that answers them.
+// GroupCommitWriter: the queue, the writer thread's batches with a savepoint per write, and the commit that answers
+// them.
 #include "server/store/group_commit_writer.h"
 
 #include <sqlite3.h>

@@ -46,9 +46,10 @@ class GroupCommitWriter {
   GroupCommitWriter(const GroupCommitWriter&) = delete;
   GroupCommitWriter& operator=(const GroupCommitWriter&) = delete;
 
-  // Runs work(db) on the writer thread (db keeps its prepared statements from batch to batch) in the next batch and returns its result once that batch is
-  // committed. When work throws, its writes are undone, the rest of the batch goes on, and the exception
-  // comes back here; when the batch cannot commit, StoreUnavailable is thrown and nothing of it is stored.
+  // Runs work(db) on the writer thread (db keeps its prepared statements from batch to batch) in the next batch and
+  // returns its result once that batch is committed. When work throws, its writes are undone, the rest of the batch
+  // goes on, and the exception comes back here; when the batch cannot commit, StoreUnavailable is thrown and nothing of
+  // it is stored.
   template <class Work>
   auto Write(Work&& work) -> std::invoke_result_t<Work&, SqliteConnection&> {
     using Result = std::invoke_result_t<Work&, SqliteConnection&>;

@@ -1,4 +1,5 @@
-// The one way a balance changes on a SQLite connection: the member's amount and its ledger row, inside the caller's transaction.
+// The one way a balance changes on a SQLite connection: the member's amount and its ledger row, inside the caller's
+// transaction.
 #pragma once
 
 #include <sqlite3.h>
@@ -30,9 +31,10 @@ inline sqlite3* HandleOf(SqliteConnection& db) { return db.handle(); }
 // Appends the ledger row of a change already applied to the member's amount; returns the row's id.
 template <class Db>
 std::int64_t WriteLedgerRow(Db& db, std::int64_t member, std::int64_t delta, std::int64_t balance_after,
-                                   const LedgerSource& source) {
-  auto row = PrepareOn(db,
-                       "INSERT INTO ledger (member_id, delta, balance_after, reason, reference, escrow_id, created_at) "
+                            const LedgerSource& source) {
+  auto row =
+      PrepareOn(db,
+                "INSERT INTO ledger (member_id, delta, balance_after, reason, reference, escrow_id, created_at) "
                 "VALUES (?1, ?2, ?3, ?4, ?5, NULLIF(?6, 0), COALESCE(NULLIF(?7, ''), strftime('%Y-%m-%d %H:%M:%S', "
                 "'now')))");
   row.Bind(1, member).Bind(2, delta).Bind(3, balance_after).Bind(4, source.reason).Bind(5, source.reference);
@@ -50,13 +52,13 @@ struct LedgerMove {
 // not exist or the balance would leave 0..INT32_MAX. Check and change are one statement, so a caller racing
 // on another connection cannot pass the check twice.
 template <class Db>
-std::optional<LedgerMove> MoveMemberMoney(Db& db, std::int64_t member, std::int64_t delta,
-                                                 const LedgerSource& source) {
+std::optional<LedgerMove> MoveMemberMoney(Db& db, std::int64_t member, std::int64_t delta, const LedgerSource& source) {
   std::int64_t balance = 0;
   {
-    auto update = PrepareOn(db,
-                            "UPDATE members SET amount = amount + ?2 WHERE id = ?1 AND amount + ?2 BETWEEN 0 AND 2147483647 "
-                     "RETURNING amount");
+    auto update =
+        PrepareOn(db,
+                  "UPDATE members SET amount = amount + ?2 WHERE id = ?1 AND amount + ?2 BETWEEN 0 AND 2147483647 "
+                  "RETURNING amount");
     update.Bind(1, member).Bind(2, delta);
     if (!update.Step()) return std::nullopt;
     balance = update.Int(0);

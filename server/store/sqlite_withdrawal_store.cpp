@@ -31,8 +31,9 @@ WithdrawalRequest WithdrawalStore::Request(std::int64_t member, std::int32_t amo
   if (amount < limits.minimum || amount <= 0) return {WithdrawalOutcome::kBelowMinimum};
   return writer_.Write([&](SqliteConnection& db) -> WithdrawalRequest {
     // Read and written in the writer's transaction, which holds the write lock: nothing changes in between.
-    auto today = db.Prepared("SELECT COALESCE(sum(amount), 0) FROM withdrawals WHERE member_id = ?1 AND requested_at >= ?2 "
-                    "AND state != 'rejected'");
+    auto today = db.Prepared(
+        "SELECT COALESCE(sum(amount), 0) FROM withdrawals WHERE member_id = ?1 AND requested_at >= ?2 "
+        "AND state != 'rejected'");
     today.Bind(1, member).Bind(2, day_start_text);
     const std::int64_t asked = today.Step() ? today.Int(0) : 0;
     if (limits.daily_maximum > 0 && asked + amount > limits.daily_maximum) {
@@ -46,15 +47,18 @@ WithdrawalRequest WithdrawalStore::Request(std::int64_t member, std::int32_t amo
     const auto moved = MoveMemberMoney(db, member, -static_cast<std::int64_t>(amount),
                                        LedgerSource{kWithdrawalReserveReason, "withdrawal request", 0, now_text});
     if (!moved) return {WithdrawalOutcome::kOverBalance};
-    auto insert = db.Prepared("INSERT INTO withdrawals (member_id, amount, requested_at, reserve_ledger_id) "
-                     "VALUES (?1, ?2, ?3, ?4)");
+    auto insert = db.Prepared(
+        "INSERT INTO withdrawals (member_id, amount, requested_at, reserve_ledger_id) "
+        "VALUES (?1, ?2, ?3, ?4)");
     insert.Bind(1, member).Bind(2, amount).Bind(3, now_text).Bind(4, moved->ledger_id).Step();
     const std::int64_t id = sqlite3_last_insert_rowid(db.handle());
     return {WithdrawalOutcome::kReserved, id, moved->balance_after};
   });
 }
 
-DecisionOutcome WithdrawalStore::Approve(std::int64_t id, std::string_view now_text) { return Decide(id, true, now_text); }
+DecisionOutcome WithdrawalStore::Approve(std::int64_t id, std::string_view now_text) {
+  return Decide(id, true, now_text);
+}
 
 DecisionOutcome WithdrawalStore::Reject(std::int64_t id, std::string_view now_text) {
   return Decide(id, false, now_text);
@@ -63,8 +67,9 @@ DecisionOutcome WithdrawalStore::Reject(std::int64_t id, std::string_view now_te
 DecisionOutcome WithdrawalStore::Decide(std::int64_t id, bool pay, std::string_view now_text) {
   return writer_.Write([&](SqliteConnection& db) -> DecisionOutcome {
     // Only a pending withdrawal changes state, in the same statement that checks it: each is decided once.
-    auto close = db.Prepared("UPDATE withdrawals SET state = ?2, decided_at = ?3 WHERE id = ?1 AND state = 'pending' "
-                    "RETURNING member_id, amount");
+    auto close = db.Prepared(
+        "UPDATE withdrawals SET state = ?2, decided_at = ?3 WHERE id = ?1 AND state = 'pending' "
+        "RETURNING member_id, amount");
     close.Bind(1, id).Bind(2, pay ? "paid" : "rejected").Bind(3, now_text);
     if (!close.Step()) {
       auto known = db.Prepared("SELECT 1 FROM withdrawals WHERE id = ?1");
@@ -80,10 +85,11 @@ DecisionOutcome WithdrawalStore::Decide(std::int64_t id, bool pay, std::string_v
       auto balance = db.Prepared("SELECT amount FROM members WHERE id = ?1");
       balance.Bind(1, member);
       if (!balance.Step()) throw std::logic_error("a withdrawal's member is gone");
-      ledger_id = WriteLedgerRow(db, member, 0, balance.Int(0),
-                                 LedgerSource{kWithdrawalPaidReason, reference, 0, now_text});
+      ledger_id =
+          WriteLedgerRow(db, member, 0, balance.Int(0), LedgerSource{kWithdrawalPaidReason, reference, 0, now_text});
     } else {
-      const auto moved = MoveMemberMoney(db, member, amount, LedgerSource{kWithdrawalReturnReason, reference, 0, now_text});
+      const auto moved =
+          MoveMemberMoney(db, member, amount, LedgerSource{kWithdrawalReturnReason, reference, 0, now_text});
       if (!moved) throw std::runtime_error("the returned withdrawal would pass the largest balance");
       ledger_id = moved->ledger_id;
     }

@@ -1,4 +1,5 @@
-// Members' withdrawals: a request reserves the amount, the operator pays it out or returns it; each step one transaction.
+// Members' withdrawals: a request reserves the amount, the operator pays it out or returns it; each step one
+// transaction.
 #pragma once
 
 #include <cstdint>

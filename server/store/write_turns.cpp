@@ -35,9 +35,8 @@ int GameConnectionBusy(void*, int count) {
 void LetWaitingGameWritesGo() {
   const auto give_up = Clock::now() + kWriterYield;
   // A game write that waited within the last few retries is still waiting: its next retry takes the lock.
-  while (Clock::now() < give_up &&
-         Clock::now().time_since_epoch().count() - game_waited_at.load() <
-             std::chrono::duration_cast<Clock::duration>(kGameRetry * 5).count())
+  while (Clock::now() < give_up && Clock::now().time_since_epoch().count() - game_waited_at.load() <
+                                       std::chrono::duration_cast<Clock::duration>(kGameRetry * 5).count())
     std::this_thread::sleep_for(kGameRetry);
 }
 

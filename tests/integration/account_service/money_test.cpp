@@ -35,15 +35,17 @@ class MoneyTest : public AccountServiceTest {
   std::int64_t Number(const std::string& sql) { return DatabaseFile(db()).Number(sql); }
   // Balances, reserved and paid-out withdrawals together: what check-ledger holds constant.
   std::int64_t MoneyHeld() {
-    return Number("SELECT (SELECT sum(amount) FROM members) + "
-                  "(SELECT COALESCE(sum(amount), 0) FROM withdrawals WHERE state IN ('pending', 'paid'))");
+    return Number(
+        "SELECT (SELECT sum(amount) FROM members) + "
+        "(SELECT COALESCE(sum(amount), 0) FROM withdrawals WHERE state IN ('pending', 'paid'))");
   }
   void LedgerHolds(const char* figure) {
     const CommandResult check = RunServerCommand("check-ledger --db " + db());
     EXPECT_EQ(check.status, 0) << check.output;
     EXPECT_NE(check.output.find(figure), std::string::npos) << check.output;
   }
-  httplib::Result Withdraw(const std::string& amount, const Credentials& credentials, const std::string& member = "ada") {
+  httplib::Result Withdraw(const std::string& amount, const Credentials& credentials,
+                           const std::string& member = "ada") {
     return http_.PostForm(kWithdraw, {{"userid", member}, {"requestAmt", amount}}, credentials);
   }
   httplib::Result BuyPins(const std::string& count, const std::string& plan, const Credentials& credentials) {
@@ -79,9 +81,12 @@ TEST_F(MoneyTest, AWithdrawalIsReservedThenPaidOrReturnedOnceByTheOperator) {
     std::string command;
     int status;
   } decisions[] = {
-      {"approve " + std::to_string(paid), 0},    {"reject " + std::to_string(returned), 0},
-      {"approve " + std::to_string(paid), 1},    {"approve " + std::to_string(returned), 1},
-      {"reject " + std::to_string(paid), 1},     {"approve 999", 1},
+      {"approve " + std::to_string(paid), 0},
+      {"reject " + std::to_string(returned), 0},
+      {"approve " + std::to_string(paid), 1},
+      {"approve " + std::to_string(returned), 1},
+      {"reject " + std::to_string(paid), 1},
+      {"approve 999", 1},
       {"approve", 2},
   };
   for (const auto& d : decisions) {
@@ -135,8 +140,8 @@ TEST_F(MoneyTest, ADoublePressBuysPinsOnceAndTheAnswersAgree) {
   std::thread presses[2];
   for (int i = 0; i < 2; ++i)
     presses[i] = std::thread([&, i] {
-      const auto answer = AccountHttp(server_.HttpPort()).PostForm(kBuyPins, {{"noofpin", "2"}, {"planid", "2"}},
-                                                                   {kTestApiKey, ada_});
+      const auto answer =
+          AccountHttp(server_.HttpPort()).PostForm(kBuyPins, {{"noofpin", "2"}, {"planid", "2"}}, {kTestApiKey, ada_});
       answers[i] = {Status(answer), Body(answer)};
     });
   for (auto& press : presses) press.join();

@@ -1,4 +1,5 @@
-// The admin command line: pending withdrawals listed, each decided once, pins given; exit 0 done, 1 refused, 2 bad line.
+// The admin command line: pending withdrawals listed, each decided once, pins given; exit 0 done, 1 refused, 2 bad
+// line.
 #include "server/app/admin_command.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +69,17 @@ TEST_F(AdminCommandTest, EachCommandExitsWithItsOutcome) {
 }
 
 TEST_F(AdminCommandTest, ABadCommandLineExitsTwoAndAMissingDatabaseOne) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {}, {"frob"}, {"approve"}, {"approve", "x"}, {"approve", "0"}, {"approve", "-3"}, {"withdrawals", "extra"},
-           {"transfer-pins", "ann"}, {"transfer-pins", "ann", "0"}, {"approve", "1", "--no-such-setting", "1"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"frob"},
+                                             {"approve"},
+                                             {"approve", "x"},
+                                             {"approve", "0"},
+                                             {"approve", "-3"},
+                                             {"withdrawals", "extra"},
+                                             {"transfer-pins", "ann"},
+                                             {"transfer-pins", "ann", "0"},
+                                             {"approve", "1", "--no-such-setting", "1"}}) {
     EXPECT_EQ(Run(args), 2) << (args.empty() ? "(none)" : args[0]);
     EXPECT_NE(err_.str().find("admin"), std::string::npos);
   }

@@ -1,10 +1,9 @@
 // The group-commit writer: a failing write leaves its batch whole, a batch that cannot commit stores nothing.
-#include "server/store/group_commit_writer.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "server/store/group_commit_writer.h"
 #include "server/store/sqlite_statement.h"
 #include "tests/server/store/temporary_store.h"
 
@@ -18,7 +17,9 @@ class GroupCommitTest : public TemporaryStoreTest {
     Exec("CREATE TABLE notes (n INTEGER NOT NULL)");
   }
   void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
-  static void Note(SqliteConnection& db, std::int64_t n) { db.Prepared("INSERT INTO notes (n) VALUES (?1)").Bind(1, n).Step(); }
+  static void Note(SqliteConnection& db, std::int64_t n) {
+    db.Prepared("INSERT INTO notes (n) VALUES (?1)").Bind(1, n).Step();
+  }
 };
 
 TEST_F(GroupCommitTest, AWriteThatThrowsIsUndoneAloneAndItsExceptionReachesItsCaller) {

@@ -1,11 +1,10 @@
 // E-pins on a real file: bought against the balance once under a double press, given by the operator, damage named.
-#include "server/store/pin_store.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 #include "server/store/ledger_check.h"
+#include "server/store/pin_store.h"
 #include "tests/server/money/damaged_copy.h"
 #include "tests/server/money/problem_lines.h"
 #include "tests/server/store/temporary_store.h"
@@ -33,7 +32,9 @@ class PinPurchaseTest : public TemporaryStoreTest {
     writer_.reset();
     TemporaryStoreTest::TearDown();
   }
-  PinPurchase Buy(std::int32_t count, std::int64_t at_ms) { return pins_->Buy(ann_, kSilver, count, at_ms, kWindowMs, kNow); }
+  PinPurchase Buy(std::int32_t count, std::int64_t at_ms) {
+    return pins_->Buy(ann_, kSilver, count, at_ms, kWindowMs, kNow);
+  }
   void Holds() {
     const LedgerCheck check = CheckLedger(path());
     EXPECT_TRUE(check.ok()) << ProblemLines(check);
@@ -115,7 +116,8 @@ TEST_F(PinPurchaseTest, APurchaseRowThatDoesNotMatchIsNamed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     static int copies = 0;
-    const LedgerCheck check = CheckLedger(DamagedCopy(db_.get(), dir_ + "/p" + std::to_string(++copies) + ".db", c.sql));
+    const LedgerCheck check =
+        CheckLedger(DamagedCopy(db_.get(), dir_ + "/p" + std::to_string(++copies) + ".db", c.sql));
     EXPECT_NE(ProblemLines(check).find(c.named), std::string::npos) << ProblemLines(check);
   }
 }

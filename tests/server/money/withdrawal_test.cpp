@@ -1,12 +1,11 @@
 // Withdrawals on a real file: reserved within the limits, paid or returned once, money conserved, damage named.
-#include "server/store/withdrawal_store.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 #include "server/store/ledger_check.h"
 #include "server/store/pin_store.h"
+#include "server/store/withdrawal_store.h"
 #include "tests/server/money/damaged_copy.h"
 #include "tests/server/money/problem_lines.h"
 #include "tests/server/store/temporary_store.h"
@@ -93,8 +92,8 @@ TEST_F(WithdrawalTest, RequestsOutsideTheLimitsOrTheBalanceMoveNothing) {
     std::int32_t amount;
     WithdrawalOutcome outcome;
   } cases[] = {
-      {ann_, 0, WithdrawalOutcome::kBelowMinimum},       {ann_, -100, WithdrawalOutcome::kBelowMinimum},
-      {ann_, 99, WithdrawalOutcome::kBelowMinimum},      {ann_, 3001, WithdrawalOutcome::kOverBalance},
+      {ann_, 0, WithdrawalOutcome::kBelowMinimum},         {ann_, -100, WithdrawalOutcome::kBelowMinimum},
+      {ann_, 99, WithdrawalOutcome::kBelowMinimum},        {ann_, 3001, WithdrawalOutcome::kOverBalance},
       {bob_, 5001, WithdrawalOutcome::kAboveDailyMaximum}, {999, 100, WithdrawalOutcome::kNoMember},
   };
   for (const auto& c : cases) {
@@ -146,16 +145,21 @@ TEST_F(WithdrawalTest, EachKindOfWithdrawalDamageIsNamed) {
     const char* sql;
     std::vector<const char*> named;
   } cases[] = {
-      {"a reserve made smaller", "UPDATE ledger SET delta = -200 WHERE id = (SELECT reserve_ledger_id FROM withdrawals "
-                                 "WHERE id = 2)",
+      {"a reserve made smaller",
+       "UPDATE ledger SET delta = -200 WHERE id = (SELECT reserve_ledger_id FROM withdrawals "
+       "WHERE id = 2)",
        {"withdrawal 2 of 300: its reserve row", "(ann): balance"}},
-      {"a pending amount raised", "UPDATE withdrawals SET amount = 400 WHERE id = 2",
+      {"a pending amount raised",
+       "UPDATE withdrawals SET amount = 400 WHERE id = 2",
        {"withdrawal 2 of 400: its reserve row", "money created"}},
-      {"a rejection without its return", "UPDATE withdrawals SET state = 'rejected' WHERE id = 2",
+      {"a rejection without its return",
+       "UPDATE withdrawals SET state = 'rejected' WHERE id = 2",
        {"rejected withdrawal 2 of 300: its closing row", "money lost"}},
-      {"a paid withdrawal marked pending again", "UPDATE withdrawals SET state = 'pending' WHERE id = 1",
+      {"a paid withdrawal marked pending again",
+       "UPDATE withdrawals SET state = 'pending' WHERE id = 1",
        {"pending withdrawal 1 has a closing row"}},
-      {"a payout row unlinked", "UPDATE withdrawals SET close_ledger_id = NULL WHERE id = 1",
+      {"a payout row unlinked",
+       "UPDATE withdrawals SET close_ledger_id = NULL WHERE id = 1",
        {"paid withdrawal 1 of 1000: its closing row", "belongs to no withdrawal"}},
       {"a return credited twice",
        "INSERT INTO ledger (member_id, delta, balance_after, reason) SELECT member_id, delta, balance_after + delta, "
@@ -165,7 +169,8 @@ TEST_F(WithdrawalTest, EachKindOfWithdrawalDamageIsNamed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     static int copies = 0;
-    const LedgerCheck check = CheckLedger(DamagedCopy(db_.get(), dir_ + "/w" + std::to_string(++copies) + ".db", c.sql));
+    const LedgerCheck check =
+        CheckLedger(DamagedCopy(db_.get(), dir_ + "/w" + std::to_string(++copies) + ".db", c.sql));
     EXPECT_FALSE(check.ok());
     for (const char* fragment : c.named)
       EXPECT_NE(ProblemLines(check).find(fragment), std::string::npos) << fragment << "\n" << ProblemLines(check);
