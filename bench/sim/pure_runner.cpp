@@ -18,10 +18,10 @@ double ThreadMicros() {
   return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
-// Passes every step to the checker and keeps its first complaint; times the choices of hard seats
-// (from the played roll to the chosen move).
+// Passes every step to the checker, when the match is checked, and keeps its first complaint; times the
+// choices of hard seats (from the played roll to the chosen move).
 struct CheckingObserver {
-  RuleChecker checker;
+  std::optional<RuleChecker> checker;
   const std::vector<rules::PlayerKind>& kinds;
   std::vector<float>& choice_micros;
   std::optional<std::string> violation;
@@ -31,18 +31,18 @@ struct CheckingObserver {
     violation = std::move(error);
     return !violation;
   }
-  bool OnRoll(const rules::Match& match, int number) { return Keep(checker.AfterRoll(match, number)); }
+  bool OnRoll(const rules::Match& match, int number) { return !checker || Keep(checker->AfterRoll(match, number)); }
   bool OnPlay(const rules::Match& match, const rules::RollOutcome& roll) {
     if (!roll.legal.Empty() && kinds[match.turn_seat()] == rules::PlayerKind::kHard)
       choosing_since = ThreadMicros();
-    return Keep(checker.AfterPlay(match, roll));
+    return !checker || Keep(checker->AfterPlay(match, roll));
   }
   bool OnChoice(const rules::Match& match, int token, const rules::ChoiceOutcome& choice) {
     if (choosing_since) {
       choice_micros.push_back(static_cast<float>(ThreadMicros() - *choosing_since));
       choosing_since.reset();
     }
-    return Keep(checker.AfterChoice(match, token, choice));
+    return !checker || Keep(checker->AfterChoice(match, token, choice));
   }
 };
 
@@ -52,7 +52,11 @@ std::optional<std::string> PlayMatch(const SimOptions& options, std::int64_t m, 
   const auto seats = rules::SeatList::ForLocalMatch(options.seats, rules::Color::kRed);
   const int first_seat = static_cast<int>(m % seats.Count());
   rules::Match match(seats, first_seat);
-  CheckingObserver observer{RuleChecker(match), options.players, stats.hard_choice_micros, std::nullopt, std::nullopt};
+  CheckingObserver observer{std::nullopt, options.players, stats.hard_choice_micros, std::nullopt, std::nullopt};
+  if (m % options.check_every == 0) {
+    observer.checker.emplace(match);
+    ++stats.checked_matches;
+  }
   const rules::PlayResult result = rules::PlayComputerMatch(match, options.players, random, observer, kTurnCap);
   switch (result.end) {
     case rules::PlayEnd::kOver: break;
@@ -60,7 +64,9 @@ std::optional<std::string> PlayMatch(const SimOptions& options, std::int64_t m, 
     case rules::PlayEnd::kStuck: return "stuck: no end after " + std::to_string(kTurnCap) + " turns";
     case rules::PlayEnd::kRefused: return "the match refused a step made from its own answers";
   }
-  if (auto error = observer.checker.AtEnd(match)) return error;
+  if (observer.checker) {
+    if (auto error = observer.checker->AtEnd(match)) return error;
+  }
   const auto places = match.Places();
   for (int seat = 0; seat < seats.Count(); ++seat) {
     if (places[seat] != 1) continue;

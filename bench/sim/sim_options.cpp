@@ -33,13 +33,16 @@ std::optional<std::vector<rules::PlayerKind>> ParsePlayers(std::string_view text
 }  // namespace
 
 std::string_view SimUsage() {
-  return "usage: ludo-sim [--matches N] [--seats 2|3|4] [--players KIND[,KIND...]] [--seed S] [--through-scene]\n"
-         "  Plays whole computer matches with the board rules, checks every move and prints figures.\n"
+  return "usage: ludo-sim [--matches N] [--seats 2|3|4] [--players KIND[,KIND...]] [--seed S] [--check-every N]\n"
+         "                [--through-scene]\n"
+         "  Plays whole computer matches with the board rules, checks their moves and prints figures.\n"
          "  --matches N   matches to play, N >= 1 (default 10000)\n"
          "  --seats K     seats in play: 2, 3 or 4 (default 2)\n"
          "  --players L   random, strong or hard, one for every seat or one per seat in seat order\n"
          "                (default random)\n"
          "  --seed S      unsigned 64-bit seed; without it a fresh seed is drawn and printed\n"
+         "  --check-every N  check every move of every Nth match with an independent referee,\n"
+         "                N >= 1 (default 16; 1 checks all; a scene match is always checked)\n"
          "  --through-scene  play through the real Main scene on the frame loop (1/30 s steps);\n"
          "                every seat then plays the same kind\n";
 }
@@ -54,7 +57,8 @@ ParseResult ParseSimOptions(const std::vector<std::string_view>& args) {
       options.through_scene = true;
       continue;
     }
-    if (flag != "--matches" && flag != "--seats" && flag != "--players" && flag != "--seed") {
+    if (flag != "--matches" && flag != "--seats" && flag != "--players" && flag != "--seed" &&
+        flag != "--check-every") {
       return UsageError{"unknown argument '" + std::string(flag) + "'"};
     }
     if (i + 1 == args.size()) return UsageError{std::string(flag) + " needs a value"};
@@ -64,6 +68,10 @@ ParseResult ParseSimOptions(const std::vector<std::string_view>& args) {
       const auto matches = ParseNumber<std::int64_t>(value);
       if (!matches || *matches < 1) return UsageError{bad + ": a whole number of at least 1"};
       options.matches = *matches;
+    } else if (flag == "--check-every") {
+      const auto every = ParseNumber<std::int64_t>(value);
+      if (!every || *every < 1) return UsageError{bad + ": a whole number of at least 1"};
+      options.check_every = *every;
     } else if (flag == "--seats") {
       const auto seats = ParseNumber<int>(value);
       if (!seats || *seats < rules::kMinSeats || *seats > rules::kMaxSeats) return UsageError{bad + ": 2, 3 or 4"};

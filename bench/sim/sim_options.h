@@ -20,6 +20,10 @@ struct SimOptions {
   bool seed_given = false;
   // Play through the real "Main" scene and turn controller instead of the rules alone (scene_runner.h).
   bool through_scene = false;
+  // Every Nth match of the rules alone is followed move by move by the independent checker (1: all of
+  // them). The checker costs about as much as the rules themselves, so checking all would halve the rate
+  // measured; one match in 16 still checks tens of thousands of moves a run.
+  std::int64_t check_every = 16;
 };
 
 struct HelpRequested {};

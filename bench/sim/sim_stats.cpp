@@ -46,6 +46,7 @@ void PrintStats(std::ostream& out, const SimOptions& options, const SimStats& st
   }
   out << '\n';
   out << "seed: " << options.seed << '\n';
+  out << "checked_matches: " << (options.through_scene ? stats.matches : stats.checked_matches) << '\n';
   out << std::fixed << std::setprecision(3);
   out << "seconds: " << stats.seconds << '\n';
   out << std::setprecision(0);

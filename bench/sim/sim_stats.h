@@ -12,6 +12,7 @@ namespace ludo::sim {
 
 struct SimStats {
   std::int64_t matches = 0;
+  std::int64_t checked_matches = 0;  // of the rules alone, followed by the independent checker
   std::int64_t turns = 0;  // one seat's turn with all its extra rolls
   std::int64_t rolls = 0;
   std::int64_t captures = 0;
