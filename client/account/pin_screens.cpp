@@ -76,13 +76,11 @@ Routine GeneratePin::GeneratePlayerPin(int count) {
   co_await Sent(request);
   Ready(true);
   Data answer;
-  if (account::ReadAnswer(request->text, answer, "pin purchase") && !answer.msg.empty()) {
-    MessageManager::Show(answer.msg);
-  } else if (request->isHttpError) {
-    MessageManager::Show(account::ServiceText(request->text));  // a refusal in the service's own words
-  } else {
-    MessageManager::Show(kErrorInApi);
-  }
+  std::string notice;
+  if (account::ReadAnswer(request->text, answer, "pin purchase")) notice = answer.msg;
+  // A refusal in the service's own words: the "msg" of the answer, or the "message" of an error answer.
+  if (notice.empty()) notice = account::MessageOf(request->text);
+  MessageManager::Show(notice.empty() ? kErrorInApi : notice);
 }
 
 void GeneratePin::Ready(bool ready) {

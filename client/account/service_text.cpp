@@ -5,12 +5,16 @@
 
 namespace ludo::account {
 
-std::string ServiceText(const std::string& body) {
+std::string MessageOf(const std::string& body) {
   const nlohmann::json tree = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
-  if (tree.is_object()) {
-    if (auto it = tree.find("message"); it != tree.end() && it->is_string()) return it->get<std::string>();
-  }
-  return body;
+  if (!tree.is_object()) return {};
+  auto it = tree.find("message");
+  return it != tree.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string ServiceText(const std::string& body) {
+  std::string message = MessageOf(body);
+  return message.empty() ? body : message;
 }
 
 }  // namespace ludo::account

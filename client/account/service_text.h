@@ -1,11 +1,13 @@
-// The text of a service answer shown to the member: the "message" of a JSON answer, or the body as it came.
+// The texts of service answers shown to the member: the "message" of a JSON answer, or the body as it came.
 #pragma once
 
 #include <string>
 
 namespace ludo::account {
 
-// `body` when it is plain text; the value of "message" when it is a JSON object that has one.
+// The "message" of a JSON object answer; empty when the body is no such object.
+std::string MessageOf(const std::string& body);
+// The "message" of a JSON object answer, else the body itself.
 std::string ServiceText(const std::string& body);
 
 }  // namespace ludo::account

@@ -1,0 +1,51 @@
+// The member area's report rows: a numbered card with a bold title, a tag on the right and captioned values in
+// two columns, each label wired to its row component's text element.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "client/platform/node.h"
+#include "client/platform/object.h"
+#include "client/platform/text.h"
+
+namespace ludo::report_ui {
+
+// One captioned value of a row: `element` is the row component's label, `name` its node's name.
+template <class Item>
+struct Field {
+  const char* caption;
+  Weak<Text> Item::*element;
+  const char* name;
+};
+
+// The parts every row has; a null member leaves that part out.
+template <class Item>
+struct Heading {
+  Weak<Text> Item::*badge = nullptr;  // the round number badge on the left
+  Weak<Text> Item::*title = nullptr;  // the bold line beside it
+  Weak<Text> Item::*tag = nullptr;    // the gold value on the right
+};
+
+// A hidden row card under `list` and its parts; returns the card, which carries no component yet.
+Node* RowCard(Node* list, const std::string& name, int fieldCount);
+Text* Badge(Node* card);
+Text* Title(Node* card, bool besideBadge);
+Text* Tag(Node* card);
+// The value label of field number `i` (two a line, below the heading), with its caption.
+Text* FieldValue(Node* card, int i, const std::string& name, const std::string& caption);
+
+// Builds a hidden row card with an `Item` on it, its labels wired as `heading` and `fields` say.
+template <class Item>
+Node* ReportRow(Node* list, const std::string& name, Heading<Item> heading, std::initializer_list<Field<Item>> fields) {
+  Node* card = RowCard(list, name, static_cast<int>(fields.size()));
+  auto* item = card->AddComponent<Item>();
+  if (heading.badge) item->*heading.badge = Badge(card);
+  if (heading.title) item->*heading.title = Title(card, heading.badge != nullptr);
+  if (heading.tag) item->*heading.tag = Tag(card);
+  int i = 0;
+  for (const Field<Item>& field : fields) item->*field.element = FieldValue(card, i++, field.name, field.caption);
+  return card;
+}
+
+}  // namespace ludo::report_ui
