@@ -23,7 +23,7 @@ Node* BuildAdminTransferRow(Node* list) {
 }  // namespace
 
 void BuildAdminTransferPanel(Node* panel) {
-  Node* list = menu_ui::List(panel, "AdminTransfers", 24, 1110, {{24, "Pins transferred to you"}});
+  Node* list = menu_ui::List(panel, "AdminTransfers", 24, 1110, {{24, "Pins sent to you"}});
   auto* screen = panel->AddComponent<AdminFundTransfer>();
   screen->rowTemplate = BuildAdminTransferRow;
   screen->parent = list;

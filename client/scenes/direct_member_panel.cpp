@@ -29,7 +29,7 @@ void BuildDirectMemberPanel(Node* panel) {
   using namespace menu_ui;
   InputField* search = ui::TextField(panel, "DirectSearchField", kMargin, 24, 460, 76, "Member ID contains...");
   Button* find = ui::RoundButton(panel, "DirectSearchButton", kMargin + 476, 24, kContentWidth - 476, 76, "Search");
-  Node* list = List(panel, "DirectMembers", 124, 1010, {{24, "Members you sponsored"}});
+  Node* list = List(panel, "DirectMembers", 124, 1010, {{24, "Your direct team"}});
   auto* screen = panel->AddComponent<DirectMember>();
   screen->rowTemplate = BuildDirectMemberRow;
   screen->parent = list;

@@ -22,7 +22,7 @@ Node* BuildDownlineRow(Node* list) {
 }  // namespace
 
 void BuildDownlinePanel(Node* panel) {
-  Node* list = menu_ui::List(panel, "Downline", 24, 1110, {{24, "Your team, level by level"}});
+  Node* list = menu_ui::List(panel, "Downline", 24, 1110, {{24, "Your whole team"}});
   auto* screen = panel->AddComponent<Downline>();
   screen->rowTemplate = BuildDownlineRow;
   screen->parent = list;

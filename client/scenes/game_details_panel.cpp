@@ -23,7 +23,7 @@ Node* BuildGameDetailRow(Node* list) {
 }  // namespace
 
 void BuildGameDetailsPanel(Node* panel) {
-  Node* list = menu_ui::List(panel, "GameDetails", 24, 1110, {{24, "Your money matches"}});
+  Node* list = menu_ui::List(panel, "GameDetails", 24, 1110, {{24, "Your matches"}});
   auto* screen = panel->AddComponent<GameDetails>();
   screen->rowTemplate = BuildGameDetailRow;
   screen->parent = list;

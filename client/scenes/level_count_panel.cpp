@@ -21,7 +21,7 @@ Node* BuildLevelCountRow(Node* list) {
 }  // namespace
 
 void BuildLevelCountPanel(Node* panel) {
-  Node* list = menu_ui::List(panel, "LevelCounts", 24, 1110, {{24, "Members on each level of your team"}});
+  Node* list = menu_ui::List(panel, "LevelCounts", 24, 1110, {{24, "Members per level"}});
   auto* screen = panel->AddComponent<LevelCount>();
   screen->rowTemplate = BuildLevelCountRow;
   screen->parent = list;

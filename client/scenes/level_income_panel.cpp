@@ -21,7 +21,7 @@ Node* BuildLevelIncomeRow(Node* list) {
 }  // namespace
 
 void BuildLevelIncomePanel(Node* panel) {
-  Node* list = menu_ui::List(panel, "LevelIncome", 24, 1110, {{24, "Income from your team's entry fees"}});
+  Node* list = menu_ui::List(panel, "LevelIncome", 24, 1110, {{24, "Team income"}});
   auto* screen = panel->AddComponent<LevelIncome>();
   screen->rowTemplate = BuildLevelIncomeRow;
   screen->parent = list;

@@ -20,8 +20,7 @@ constexpr float kColumnWidth = (kWidth - 48) / 2;
 
 Node* RowCard(Node* list, const std::string& name, int fieldCount) {
   const int lines = (fieldCount + 1) / 2;
-  Node* card = menu_ui::Row(list, name, kHeadingHeight + lines * kLineHeight + 14);
-  return card;
+  return menu_ui::Row(list, name, kHeadingHeight + lines * kLineHeight + 14);
 }
 
 Text* Badge(Node* card) {
@@ -32,9 +31,9 @@ Text* Badge(Node* card) {
   return number;
 }
 
-Text* Title(Node* card, bool besideBadge) {
+Text* Title(Node* card, bool besideBadge, bool beforeTag) {
   const float x = besideBadge ? 82 : 24;
-  Text* title = ui::Label(card, "Title", x, 12, kWidth - x - 220, 50, "", 29, colors::kText, HAlign::Left, true);
+  Text* title = ui::Label(card, "Title", x, 12, kWidth - x - (beforeTag ? 220 : 24), 50, "", 29, colors::kText, HAlign::Left, true);
   title->minFontSize(20);
   return title;
 }

@@ -30,7 +30,8 @@ struct Heading {
 // A hidden row card under `list` and its parts; returns the card, which carries no component yet.
 Node* RowCard(Node* list, const std::string& name, int fieldCount);
 Text* Badge(Node* card);
-Text* Title(Node* card, bool besideBadge);
+// The title reaches the right edge when the row has no tag.
+Text* Title(Node* card, bool besideBadge, bool beforeTag);
 Text* Tag(Node* card);
 // The value label of field number `i` (two a line, below the heading), with its caption.
 Text* FieldValue(Node* card, int i, const std::string& name, const std::string& caption);
@@ -41,7 +42,7 @@ Node* ReportRow(Node* list, const std::string& name, Heading<Item> heading, std:
   Node* card = RowCard(list, name, static_cast<int>(fields.size()));
   auto* item = card->AddComponent<Item>();
   if (heading.badge) item->*heading.badge = Badge(card);
-  if (heading.title) item->*heading.title = Title(card, heading.badge != nullptr);
+  if (heading.title) item->*heading.title = Title(card, heading.badge != nullptr, heading.tag != nullptr);
   if (heading.tag) item->*heading.tag = Tag(card);
   int i = 0;
   for (const Field<Item>& field : fields) item->*field.element = FieldValue(card, i++, field.name, field.caption);

@@ -60,9 +60,10 @@ class MenusTeamRenderTest : public WithOffscreenPictures<MenusFixture> {};
 TEST_F(MenusTeamRenderTest, EveryPanelFilledAndEmpty) {
   OpenRenderer();
   if (HasFatalFailure()) return;
-  for (const Picture& p : kPictures) service_.Script(p.path, 200, p.filled);
   OpenMenus();
+  if (NoticeShown()) DismissNotice();  // the first panel's request, before any answer was scripted
   for (const Picture& p : kPictures) {
+    service_.Script(p.path, 200, p.filled);  // direct members and level income share their path
     OpenPanel(p.panel, p.path);
     Render(std::string("menus-") + p.panel);
     if (*p.list) {
@@ -73,8 +74,8 @@ TEST_F(MenusTeamRenderTest, EveryPanelFilledAndEmpty) {
       EXPECT_EQ(EdgeColour("FirstRow"), kRow) << p.panel << ": its first row is drawn";
     }
   }
-  for (const Picture& p : kPictures) service_.Script(p.path, 200, p.empty);
   for (const Picture& p : kPictures) {
+    service_.Script(p.path, 200, p.empty);
     OpenPanel(p.panel, p.path);
     Render(std::string("menus-") + p.panel + "-empty");
     if (NoticeShown()) DismissNotice();
