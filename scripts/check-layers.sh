@@ -13,12 +13,13 @@ done
 
 # Every include line as FILE:LINE:TEXT; the rules below decide which of them break the layering.
 grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' "${folders[@]}" | awk -F: '
-# The layer of a path of the tree: its folder under client/ (the connection tools of client/net/dev apart),
+# The layer of a path of the tree: its folder under client/ (the development tools of client/net/dev and
+# client/account/dev apart),
 # or protocol, rules, server; "" outside the layered tree.
 function layer(path,   parts, n) {
   n = split(path, parts, "/")
   if (parts[1] == "client" && n >= 3) {
-    if (parts[2] == "net" && parts[3] == "dev" && n >= 4) return "client/net/dev"
+    if ((parts[2] == "net" || parts[2] == "account") && parts[3] == "dev" && n >= 4) return "client/" parts[2] "/dev"
     return "client/" parts[2]
   }
   if ((parts[1] == "protocol" || parts[1] == "rules" || parts[1] == "server") && n >= 2) return parts[1]
@@ -49,9 +50,12 @@ BEGIN {
         "lobby and match build on the layers below them, not on each other, account, scenes or app")
   allow("client/account", screens " client/lobby client/account",
         "account builds on the lobby (its notices, row lists, avatar choice) and what it builds on, not on match, scenes or app")
+  allow("client/account/dev", screens " client/lobby client/account client/account/dev",
+        "the account checks build on account and what account builds on")
   allow("client/scenes", screens " client/lobby client/match client/account client/scenes",
         "nothing depends on app; scenes build on every other client layer")
-  allow("client/app", screens " client/net/dev client/lobby client/match client/account client/scenes client/app",
+  allow("client/app", screens " client/net/dev client/lobby client/match client/account client/account/dev " \
+        "client/scenes client/app",
         "app may include every client layer")
   allow("protocol", "protocol", "protocol/ and rules/ depend on nothing else")
   allow("rules", "rules", "protocol/ and rules/ depend on nothing else")

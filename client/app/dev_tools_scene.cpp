@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "client/account/dev/api_check.h"
+#include "client/core/user_data.h"
 #include "client/lobby/message_manager.h"
 #include "client/net/dev/dummy_sfs_response.h"
 #include "client/net/dev/mono_extension_request.h"
@@ -71,11 +73,28 @@ void RegisterDevToolsScene() {
         {"DevInject", "Inject a refused answer", [refusal] { refusal->Fire(); }},
         {"DevBack", "Start the app", [] { Engine::Current()->LoadScene(kFirstScene); }},
     };
-    float y = 220;
+    float y = 200;
     for (const auto& b : buttons) {
-      ui::RoundButton(screen, b.name, 80, y, 560, 96, b.label, ui::colors::kPanelEdge, ui::colors::kText, 30)
+      ui::RoundButton(screen, b.name, 80, y, 560, 88, b.label, ui::colors::kPanelEdge, ui::colors::kText, 30)
           ->AddListener(b.action);
-      y += 124;
+      y += 104;
+    }
+    // The account service checks, answers in the debug log; the result report is refused by design.
+    auto* check = root.AddChild("ApiCheck")->AddComponent<ApiCheck>();  // kept across scenes, not this screen
+    const struct {
+      const char* name;
+      const char* label;
+      std::function<void()> action;
+    } checks[] = {
+        {"DevLoginCheck", "Log-in API", [check] { check->OnLogin(); }},
+        {"DevSignUpCheck", "Sign-up API", [check] { check->Signup(); }},
+        {"DevResultCheck", "Result API", [] { ApiCheck::OnWin(UserData::username, true); }},
+    };
+    float x = 80;
+    for (const auto& c : checks) {
+      ui::RoundButton(screen, c.name, x, y + 120, 180, 88, c.label, ui::colors::kPanelEdge, ui::colors::kText, 24)
+          ->AddListener(c.action);
+      x += 190;
     }
     // The test join under any user name: the name typed here, then the fixed test table.
     auto* testJoin = screen->AddComponent<TestTableJoin>();
@@ -86,6 +105,16 @@ void RegisterDevToolsScene() {
     BuildOverlay(root);
     screen->SetActive(true);
   });
+}
+
+void DeclareDevToolsSettings(Settings& settings) {
+  settings.DeclareText("api-check-user", "", "the member name of the account checks of the development tools");
+  settings.DeclareText("api-check-password", "", "that member's password", true);
+}
+
+void ApplyDevToolsSettings(const Settings& settings) {
+  ApiCheck::testUserName = settings.Text("api-check-user");
+  ApiCheck::testPassword = settings.Text("api-check-password");
 }
 
 }  // namespace ludo

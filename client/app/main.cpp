@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   Settings settings;
   DeclareClientSettings(settings);
+#ifdef LUDO_DEV_TOOLS
+  DeclareDevToolsSettings(settings);
+#endif
   SettingsLoadResult loaded = settings.Load(args);
   if (!loaded.ok()) {
     std::fprintf(stderr, "ludo: %s\n", loaded.error.c_str());
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
   }
   RegisterAllScenes();
 #ifdef LUDO_DEV_TOOLS
+  ApplyDevToolsSettings(settings);
   RegisterDevToolsScene();
 #endif
 

@@ -38,10 +38,11 @@ class MenusFixture : public EngineFixture {
     SFS::sessionToken("");
   }
 
-  // Loads the member area (script the answers first).
+  // Loads the member area and lets its first panel's request end (script the answers first).
   void OpenMenus() {
     engine().LoadSceneNow("Menus");
-    Frame();
+    Settle();
+    if (NoticeShown()) DismissNotice();
   }
   // Opens `panel` from the side menu and waits until the service has answered it. A panel already shown is
   // hidden first, as leaving it for another panel would.

@@ -61,7 +61,6 @@ TEST_F(MenusTeamRenderTest, EveryPanelFilledAndEmpty) {
   OpenRenderer();
   if (HasFatalFailure()) return;
   OpenMenus();
-  if (NoticeShown()) DismissNotice();  // the first panel's request, before any answer was scripted
   for (const Picture& p : kPictures) {
     service_.Script(p.path, 200, p.filled);  // direct members and level income share their path
     OpenPanel(p.panel, p.path);
