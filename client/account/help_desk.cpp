@@ -2,18 +2,17 @@
 #include "client/account/help_desk.h"
 
 #include "client/account/account_list.h"
+#include "client/account/account_paths.h"
 #include "client/account/account_request.h"
 #include "client/account/help_desk_item.h"
 #include "client/account/report_fetch.h"
-#include "client/account/service_text.h"
 #include "client/lobby/message_manager.h"
-#include "client/net/sfs.h"
 #include "client/platform/http_await.h"
 
 namespace ludo {
 
 void HelpDesk::OnEnable() {
-  StartRoutine("HelpDeskGet", account::FetchReport("/api/HelpDesk/helpDesk?userid=",
+  StartRoutine("HelpDeskGet", account::FetchReport(account::paths::kHelpDesk,
                                                    account::ReportRules{"help desk", "model", false}, data,
                                                    &HelpDeskResponse::model, [this] { PopulateData(); }));
   bindings_.Bind(uploadImageButton.get(), [this] { UploadImage(); });
@@ -37,12 +36,12 @@ void HelpDesk::SubmitClick() { StartRoutine("HelpDeskPost", HelpDeskPost()); }
 
 Routine HelpDesk::HelpDeskPost() {
   InputField* box = queryBoxText.get();
-  auto request = account::FormPost(SFS::databaseAddress() + "/api/HelpDesk/HelpDeskPost",
+  auto request = account::FormPost(account::Address(account::paths::kHelpDeskPost),
                                    {{"query", box ? box->text() : std::string()},
                                     {"file_name", ""},
                                     {"uid", account::MemberName()}});
   co_await Sent(request);
-  MessageManager::Show(request->isNetworkError ? kNotSent : account::ServiceText(request->text));
+  MessageManager::Show(request->isNetworkError ? kNotSent : account::NoticeText(request->text));
 }
 
 }  // namespace ludo

@@ -4,13 +4,12 @@
 #include <charconv>
 
 #include "client/account/account_list.h"
+#include "client/account/account_paths.h"
 #include "client/account/no_record_found.h"
 #include "client/account/pin_rows.h"
 #include "client/account/report_fetch.h"
-#include "client/account/service_text.h"
 #include "client/core/user_data.h"
 #include "client/lobby/message_manager.h"
-#include "client/net/sfs.h"
 #include "client/platform/device.h"
 #include "client/platform/http_await.h"
 
@@ -19,8 +18,15 @@ namespace ludo {
 using account::FetchReport;
 using account::FillList;
 using account::ReportRules;
+namespace paths = account::paths;
 
 namespace {
+
+// An error answer of the service: its refusal in words.
+struct Refusal {
+  std::string message;
+  void Map(JsonFields& f) { f("message", message); }
+};
 
 // A pin count is a whole number from 1 up in decimal digits (no sign, no spaces, no fraction); 0 otherwise.
 int PinCount(const std::string& text) {
@@ -43,7 +49,7 @@ void GeneratePin::OnDisable() {
 }
 
 Routine GeneratePin::GetData() {
-  auto request = account::MemberGet("/api/Funds/BindEwelate?userid=");
+  auto request = account::MemberGet(paths::kEWallet);
   co_await Sent(request);
   LoadData answer;
   if (account::Failed(*request) || !account::ReadAnswer(request->text, answer, "e-pin balance")) {
@@ -71,25 +77,27 @@ void GeneratePin::OnGeneratePin() {
 }
 
 Routine GeneratePin::GeneratePlayerPin(int count) {
-  auto request = account::FormPost(SFS::databaseAddress() + "/api/Funds/CalculateAmountByPin",
+  auto request = account::FormPost(account::Address(paths::kBuyPins),
                                    {{"noofpin", std::to_string(count)}, {"planid", std::to_string(planId)}});
   co_await Sent(request);
   Ready(true);
+  // The service's own words: the "msg" of its answer, or the "message" of its refusal.
   Data answer;
-  std::string notice;
-  if (account::ReadAnswer(request->text, answer, "pin purchase")) notice = answer.msg;
-  // A refusal in the service's own words: the "msg" of the answer, or the "message" of an error answer.
-  if (notice.empty()) notice = account::MessageOf(request->text);
-  MessageManager::Show(notice.empty() ? kErrorInApi : notice);
+  Refusal refusal;
+  if (account::ReadAnswer(request->text, answer, "pin purchase") && !answer.msg.empty()) {
+    MessageManager::Show(answer.msg);
+  } else if (account::ReadAnswer(request->text, refusal, "pin purchase") && !refusal.message.empty()) {
+    MessageManager::Show(refusal.message);
+  } else {
+    MessageManager::Show(kErrorInApi);
+  }
 }
 
 void GeneratePin::Ready(bool ready) {
   if (Button* button = generateButton.get()) button->interactable(ready);
 }
 
-std::string ActivateID::OrderPage() {
-  return orderAddress.empty() ? SFS::databaseAddress() + "/activation/order" : orderAddress;
-}
+std::string ActivateID::OrderPage() { return account::Address("/activation/order?userid=", account::MemberName()); }
 
 void ActivateID::OnEnable() {
   SecretKey = UserData::secretKey();
@@ -101,7 +109,7 @@ void ActivateID::OnDisable() { bindings_.Clear(); }
 void ActivateID::OnActivateid() { Device::Default().OpenURL(OrderPage()); }
 
 void ActivationHistory::OnEnable() {
-  StartRoutine("GetHistory", FetchReport("/api/Activation/Activation_History?userid=",
+  StartRoutine("GetHistory", FetchReport(paths::kActivationHistory,
                                          ReportRules{"activation history", "Items", false}, data, &LoadData::Items,
                                          [this] { PopulateData(); }));
 }
@@ -117,7 +125,7 @@ void ActivationHistory::PopulateData() {
 }
 
 void AdminFundTransfer::OnEnable() {
-  StartRoutine("GetDate", FetchReport("/api/Funds/DisplayFundsTransferByAdmin?userid=",
+  StartRoutine("GetDate", FetchReport(paths::kFundTransfers,
                                       ReportRules{"operator transfers", "f", false}, data_, &LoadData::f,
                                       [this] { PopulateData(); }));
 }

@@ -61,9 +61,8 @@ class ActivateID : public Component {
     void Map(JsonFields& f) { f("user_id", user_id), f("message", message), f("top_up", top_up); }
   };
 
-  // The order page's address (the setting "activation-order-address"); empty: the account service's own page.
-  static inline std::string orderAddress;
-  // The page the button opens: orderAddress, or the service's hosted page under the base address.
+  // The member's order page of the account service, which forwards to the payment gateway where the deployment
+  // has one (its setting), and is the local test gateway otherwise.
   static std::string OrderPage();
 
   std::string SecretKey;  // a copy of the API key; the screen sends nothing to the service

@@ -23,7 +23,7 @@ struct ReportRules {
 
 template <class LoadData>
 bool ReadReport(const std::string& body, LoadData& answer, const ReportRules& rules) {
-  return ReadAnswer(body, answer, rules.what, rules.arrayKey);
+  return ReadList(body, answer, rules.what, rules.arrayKey);
 }
 template <class Row>
 bool ReadReport(const std::string& body, Wrapped<Row>& answer, const ReportRules& rules) {
@@ -41,7 +41,7 @@ Routine FetchReport(std::string path, ReportRules rules, LoadData& store, std::v
   LoadData answer;
   if (rules.readBeforeOutcome) {
     nlohmann::json tree;
-    if (!ReadBody(request->text, tree, rules.what, nullptr)) co_return;
+    if (!ParseAnswer(request->text, tree, rules.what)) co_return;
   }
   if (Failed(*request) || !ReadReport(request->text, answer, rules)) {
     NoRecordFound::Show();

@@ -2,6 +2,7 @@
 #include "client/account/team_reports.h"
 
 #include "client/account/account_list.h"
+#include "client/account/account_paths.h"
 #include "client/account/report_fetch.h"
 #include "client/account/team_rows.h"
 
@@ -11,13 +12,9 @@ using account::FetchReport;
 using account::FillList;
 using account::ReportRules;
 
-namespace {
-constexpr const char* kDirectMembers = "/api/MyTeam/BindDirectMembers?record=&userid=";
-}  // namespace
-
 void DirectMember::OnEnable() {
   StartRoutine("GetDirectMember",
-               FetchReport(kDirectMembers, ReportRules{"direct members", "m", true}, data_, &LoadData::m,
+               FetchReport(account::paths::kDirectMembers, ReportRules{"direct members", "m", true}, data_, &LoadData::m,
                            [this] { Populate(); }));
   bindings_.Bind(searchButton.get(), [this] { OnSearch(); });
 }
@@ -56,8 +53,7 @@ void DirectMember::OnSearch() {
 
 void Downline::OnEnable() {
   StartRoutine("GetDownline",
-               FetchReport("/api/MyTeam/GetLeft?searchTerm&pageIndex=1&userid=", ReportRules{"downline", "l", false},
-                           data_, &LoadData::l, [this] { Populate(); }));
+               FetchReport(account::paths::kDownline, ReportRules{"downline", "l", false}, data_, &LoadData::l, [this] { Populate(); }));
 }
 
 void Downline::Populate() {
@@ -77,7 +73,7 @@ void Downline::Populate() {
 
 void LevelCount::OnEnable() {
   StartRoutine("GetDirectMember",
-               FetchReport("/api/MyTeam/LevelCountList?userid=", ReportRules{"level counts", "m", false, true}, data_,
+               FetchReport(account::paths::kLevelCounts, ReportRules{"level counts", "m", false, true}, data_,
                            &LoadData::m, [this] { Populate(); }));
 }
 
@@ -95,7 +91,7 @@ void LevelCount::Populate() {
 }
 
 void LevelIncome::OnEnable() {
-  StartRoutine("GetIncome", FetchReport(kDirectMembers, ReportRules{"level income", "m", true}, data, &LoadData::m,
+  StartRoutine("GetIncome", FetchReport(account::paths::kDirectMembers, ReportRules{"level income", "m", true}, data, &LoadData::m,
                                         [this] { PopulateData(); }));
 }
 
@@ -115,7 +111,7 @@ void LevelIncome::PopulateData() {
 
 void GameDetails::OnEnable() {
   StartRoutine("GetGameDetails",
-               FetchReport("/api/MyTeam/GameDetails?record=1&userid=", ReportRules{"game details", "m", true}, data,
+               FetchReport(account::paths::kGameDetails, ReportRules{"game details", "m", true}, data,
                            &LoadData::m, [this] { PopulateData(); }));
 }
 

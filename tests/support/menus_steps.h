@@ -13,9 +13,19 @@ namespace ludo::testing {
 template <class Fixture>
 class MenusSteps : public Fixture {
  protected:
-  // Opens a panel through the side menu (opened first unless it is open).
+  // Opens a panel through the side menu (opened first unless it is open), scrolling the menu until the panel's
+  // entry is in view, as a member would.
   void OpenPanel(const std::string& panel) {
     if (!this->Shown("SidePanel")) this->Click("MenuButton");
+    Node* view = this->Find("SideMenuView");
+    Node* entry = this->Find("Menu" + panel);
+    ASSERT_TRUE(view && entry) << panel;
+    for (int turn = 0; turn < 40; ++turn) {
+      const Rect v = view->worldRect(), e = entry->worldRect();
+      if (e.y >= v.y && e.y + e.h <= v.y + v.h) break;
+      this->engine().input().Wheel({v.x + v.w / 2, v.y + v.h / 2}, e.y < v.y ? 1.f : -1.f);  // down moves it up
+      this->Frame();
+    }
     this->Click("Menu" + panel);
   }
   void SetField(const std::string& name, const std::string& text) {

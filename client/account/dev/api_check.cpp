@@ -5,6 +5,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "client/account/account_paths.h"
 #include "client/account/account_request.h"
 #include "client/core/user_data.h"
 #include "client/net/sfs.h"
@@ -47,8 +48,8 @@ std::string MaskSecrets(const std::string& body) {
 
 void ApiCheck::Awake() {
   (void)g_registered;
-  loginApi = SFS::databaseAddress() + "/api/AccountAPI";
-  signUpApi = SFS::databaseAddress() + "/api/AccountAPI/User_Register";
+  loginApi = account::Address(account::paths::kAccountLogin);
+  signUpApi = account::Address(account::paths::kRegister);
   secretKey = UserData::secretKey();
   userName = testUserName;
   passWord = testPassword;

@@ -9,7 +9,7 @@
 namespace ludo::testing {
 namespace {
 
-class ApiCheckTest : public MenusFixture {
+class ApiCheckTest : public TeamMenusFixture {
  protected:
   ApiCheck* MakeCheck() {
     OpenMenus();
@@ -23,33 +23,33 @@ TEST_F(ApiCheckTest, WithoutATestMemberNothingIsSent) {
   check->OnLogin();
   check->Signup();
   Settle();
-  EXPECT_TRUE(service_.Seen("/api/AccountAPI").empty());
-  EXPECT_TRUE(service_.Seen("/api/AccountAPI/User_Register").empty());
+  EXPECT_TRUE(stub.SeenAt("/api/AccountAPI").empty());
+  EXPECT_TRUE(stub.SeenAt("/api/AccountAPI/User_Register").empty());
   EXPECT_TRUE(log_.Contains("no test member"));
 }
 
 TEST_F(ApiCheckTest, LoginAndSignUpChecksLogTheAnswerWithoutItsSecrets) {
   ApiCheck::testUserName = "dev tester&1";
   ApiCheck::testPassword = "p=ss word";
-  service_.Script("/api/AccountAPI", 200, R"({"status":"ok","sessionToken":"abc123","user":{"password":"x"}})");
-  service_.Script("/api/AccountAPI/User_Register", 409, R"({"message":"name taken"})");
+  stub.On("/api/AccountAPI", R"({"status":"ok","sessionToken":"abc123","user":{"password":"x"}})");
+  stub.On("/api/AccountAPI/User_Register", R"({"message":"name taken"})", 409);
   ApiCheck* check = MakeCheck();
   check->OnLogin();
   check->Signup();
   Settle();
 
-  const auto login = service_.Seen("/api/AccountAPI");
+  const auto login = stub.SeenAt("/api/AccountAPI");
   ASSERT_EQ(login.size(), 1u);
   EXPECT_EQ(login[0].method, "POST");
-  EXPECT_EQ(login[0].params.find("userid")->second, "dev tester&1");
-  EXPECT_EQ(login[0].params.find("password")->second, "p=ss word");
-  EXPECT_EQ(login[0].secretKey, kKey);
-  const auto signUp = service_.Seen("/api/AccountAPI/User_Register");
+  EXPECT_EQ(login[0].Param("userid"), "dev tester&1");
+  EXPECT_EQ(login[0].Param("password"), "p=ss word");
+  EXPECT_EQ(login[0].Header("SecretKey"), kKey);
+  const auto signUp = stub.SeenAt("/api/AccountAPI/User_Register");
   ASSERT_EQ(signUp.size(), 1u);
   for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
            {"username", "dev tester&1"}, {"sponser_id", ""}, {"firstname", "test"}, {"lastname", "player"},
            {"password", "p=ss word"}, {"email", "dev tester&1@example.org"}})
-    EXPECT_EQ(signUp[0].params.find(key)->second, value) << key;
+    EXPECT_EQ(signUp[0].Param(key), value) << key;
 
   EXPECT_TRUE(log_.Contains(R"(loginRequest : {"sessionToken":"***","status":"ok","user":{"password":"***"}})"));
   EXPECT_TRUE(log_.Contains(R"(loginRequest : {"message":"name taken"})"));
@@ -66,7 +66,7 @@ TEST_F(ApiCheckTest, ResultReportsAreRefusedAndNeverSent) {
   ApiCheck::OnWin("Asha", false);
   Settle();
   EXPECT_TRUE(log_.Contains("the loss of Asha is not sent"));
-  EXPECT_TRUE(service_.Seen("/api/AccountAPI/Game_Result").empty());
+  EXPECT_TRUE(stub.SeenAt("/api/AccountAPI/Game_Result").empty());
 }
 
 }  // namespace

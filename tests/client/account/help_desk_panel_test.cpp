@@ -12,48 +12,48 @@ using Strings = std::vector<std::string>;
 constexpr const char* kList = "/api/HelpDesk/helpDesk";
 constexpr const char* kPost = "/api/HelpDesk/HelpDeskPost";
 
-class HelpDeskPanelTest : public MenusFixture {};
+class HelpDeskPanelTest : public TeamMenusFixture {};
 
 TEST_F(HelpDeskPanelTest, QueriesListedOnceAndAQuerySent) {
-  service_.Script(kList, 200,
-                  R"({"message":"","model":[{"query":"Where is my prize?","reply_message":"Paid today",)"
-                  R"("reply_date":"2026-12-02"},{"query":"Pin not working"}]})");
-  service_.Script(kPost, 200, R"({"message":"Your query has been received"})");
+  stub.On(kList,
+          R"({"message":"","model":[{"query":"Where is my prize?","reply_message":"Paid today",)"
+          R"("reply_date":"2026-12-02"},{"query":"Pin not working"}]})");
+  stub.On(kPost, R"({"message":"Your query has been received"})");
   OpenMenus();
-  OpenPanel("HelpDeskPanel", kList);
-  OpenPanel("HelpDeskPanel", kList);
+  OpenPanelFor("HelpDeskPanel", kList);
+  OpenPanelFor("HelpDeskPanel", kList);
   EXPECT_EQ(Column("HelpDesk", "Title"), (Strings{"Where is my prize?", "Pin not working"}));
   EXPECT_EQ(Column("HelpDesk", "ReplyText"), (Strings{"Paid today", ""}));
   EXPECT_EQ(Column("HelpDesk", "Badge"), (Strings{"1", "2"}));
   EXPECT_EQ(RowCount("HelpDesk"), 2u) << "a second showing lists each query once";
 
   Press("UploadImageButton");  // attaching is not offered yet: a press changes nothing
-  EXPECT_TRUE(service_.Seen(kPost).empty());
+  EXPECT_TRUE(stub.SeenAt(kPost).empty());
 
   for (const char* query : {"My balance & pins = wrong", ""}) {
-    Find("QueryBox")->GetComponent<InputField>()->text(query);
+    SetField("QueryBox", query);
     Click("SubmitButton");
     Settle();
-    const auto sent = service_.Seen(kPost);
+    const auto sent = stub.SeenAt(kPost);
     ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back().params.find("query")->second, query);
-    EXPECT_EQ(sent.back().params.find("file_name")->second, "");
-    EXPECT_EQ(sent.back().params.find("uid")->second, kMember);
-    EXPECT_EQ(Find("QueryBox")->GetComponent<InputField>()->text(), query) << "the box keeps its text";
+    EXPECT_EQ(sent.back().Param("query"), query);
+    EXPECT_EQ(sent.back().Param("file_name"), "");
+    EXPECT_EQ(sent.back().Param("uid"), kMember);
+    EXPECT_EQ(FieldText("QueryBox"), query) << "the box keeps its text";
   }
-  EXPECT_EQ(service_.Seen(kPost).size(), 2u);
-  EXPECT_EQ(service_.Seen(kList).size(), 2u) << "sending does not fetch the list again";
+  EXPECT_EQ(stub.SeenAt(kPost).size(), 2u);
+  EXPECT_EQ(stub.SeenAt(kList).size(), 2u) << "sending does not fetch the list again";
 }
 
 TEST_F(HelpDeskPanelTest, EmptyModelEmptiesTheListWithoutNotice) {
-  service_.Script(kList, 200, R"({"model":[{"query":"one"}]})");
+  stub.On(kList, R"({"model":[{"query":"one"}]})");
   OpenMenus();
-  OpenPanel("HelpDeskPanel", kList);
+  OpenPanelFor("HelpDeskPanel", kList);
   ASSERT_EQ(RowCount("HelpDesk"), 1u);
-  service_.Script(kList, 200, R"({"message":"none","model":[]})");
-  OpenPanel("HelpDeskPanel", kList);
+  stub.On(kList, R"({"message":"none","model":[]})");
+  OpenPanelFor("HelpDeskPanel", kList);
   EXPECT_EQ(RowCount("HelpDesk"), 0u);
-  EXPECT_FALSE(NoticeShown());
+  EXPECT_FALSE(NoRecordShown());
 }
 
 }  // namespace

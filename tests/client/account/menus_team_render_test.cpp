@@ -55,15 +55,15 @@ const Picture kPictures[] = {
      R"({"message":"","model":[]})"},
 };
 
-class MenusTeamRenderTest : public WithOffscreenPictures<MenusFixture> {};
+class MenusTeamRenderTest : public WithOffscreenPictures<TeamMenusFixture> {};
 
 TEST_F(MenusTeamRenderTest, EveryPanelFilledAndEmpty) {
   OpenRenderer();
   if (HasFatalFailure()) return;
   OpenMenus();
   for (const Picture& p : kPictures) {
-    service_.Script(p.path, 200, p.filled);  // direct members and level income share their path
-    OpenPanel(p.panel, p.path);
+    stub.On(p.path, p.filled);  // direct members and level income share their path
+    OpenPanelFor(p.panel, p.path);
     Render(std::string("menus-") + p.panel);
     if (*p.list) {
       Node* list = Find(std::string(p.list) + "List");
@@ -74,13 +74,12 @@ TEST_F(MenusTeamRenderTest, EveryPanelFilledAndEmpty) {
     }
   }
   for (const Picture& p : kPictures) {
-    service_.Script(p.path, 200, p.empty);
-    OpenPanel(p.panel, p.path);
+    stub.On(p.path, p.empty);
+    OpenPanelFor(p.panel, p.path);
     Render(std::string("menus-") + p.panel + "-empty");
-    if (NoticeShown()) DismissNotice();
+    if (NoRecordShown()) DismissNotice();
   }
-  Click("MenuButton");
-  Click("MenuActivatePanel");
+  OpenPanel("ActivatePanel");
   Click("PaymentSectionButton");
   Render("menus-ActivatePanel");
 }

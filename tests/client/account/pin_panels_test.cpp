@@ -17,24 +17,16 @@ constexpr const char* kBuy = "/api/Funds/CalculateAmountByPin";
 constexpr const char* kHistory = "/api/Activation/Activation_History";
 constexpr const char* kTransfers = "/api/Funds/DisplayFundsTransferByAdmin";
 
-class PinPanelsTest : public MenusFixture {
+class PinPanelsTest : public TeamMenusFixture {
  protected:
-  // The newest sliding notice's text.
-  std::string Notice() {
-    Node* layer = Find("NoticeLayer");
-    if (layer == nullptr) return "<no notice layer>";
-    for (std::size_t i = layer->childCount(); i-- > 0;)
-      if (layer->child(i)->activeSelf()) return layer->child(i)->GetComponentInChildren<Text>()->text();
-    return "<no notice>";
-  }
-  void TypePins(const std::string& count) { Find("NoOfPinField")->GetComponent<InputField>()->text(count); }
+  void TypePins(const std::string& count) { SetField("NoOfPinField", count); }
 };
 
 TEST_F(PinPanelsTest, BalanceShownAndADoublePressBuysOnce) {
-  service_.Script(kBalance, 200, R"({"netbalance":"1250"})");
-  service_.Script(kBuy, 200, R"({"msg":"2 pins bought","netbalance":"1050"})");
+  stub.On(kBalance, R"({"netbalance":"1250"})");
+  stub.On(kBuy, R"({"msg":"2 pins bought","netbalance":"1050"})");
   OpenMenus();
-  OpenPanel("GeneratePinPanel", kBalance);
+  OpenPanelFor("GeneratePinPanel", kBalance);
   EXPECT_EQ(TextOf("NetIncomeText"), "1250");
 
   TypePins("2");
@@ -42,8 +34,8 @@ TEST_F(PinPanelsTest, BalanceShownAndADoublePressBuysOnce) {
   EXPECT_FALSE(Find("GeneratePinButton")->GetComponent<Button>()->interactable()) << "disabled until the answer";
   Press("GeneratePinButton");  // the second press of a double press lands on the disabled button
   Settle();
-  ASSERT_EQ(service_.Seen(kBuy).size(), 1u);
-  const auto& form = service_.Seen(kBuy)[0].params;
+  ASSERT_EQ(stub.SeenAt(kBuy).size(), 1u);
+  const auto& form = stub.SeenAt(kBuy)[0].params;
   EXPECT_EQ(form.find("noofpin")->second, "2");
   EXPECT_EQ(form.find("planid")->second, "1");
   EXPECT_EQ(Notice(), "2 pins bought");
@@ -52,9 +44,9 @@ TEST_F(PinPanelsTest, BalanceShownAndADoublePressBuysOnce) {
 }
 
 TEST_F(PinPanelsTest, PinCountsMustBePositiveWholeNumbersAndFailuresSayErrorInApi) {
-  service_.Script(kBalance, 200, R"({"netbalance":"10"})");
+  stub.On(kBalance, R"({"netbalance":"10"})");
   OpenMenus();
-  OpenPanel("GeneratePinPanel", kBalance);
+  OpenPanelFor("GeneratePinPanel", kBalance);
   for (const char* bad : {"abc", "0", "-3", "1.5", " 2", "99999999999"}) {
     TypePins(bad);
     Click("GeneratePinButton");
@@ -62,7 +54,7 @@ TEST_F(PinPanelsTest, PinCountsMustBePositiveWholeNumbersAndFailuresSayErrorInAp
   }
   TypePins("");
   Click("GeneratePinButton");
-  EXPECT_TRUE(service_.Seen(kBuy).empty()) << "nothing is sent for a bad or empty count";
+  EXPECT_TRUE(stub.SeenAt(kBuy).empty()) << "nothing is sent for a bad or empty count";
 
   const struct {
     int status;
@@ -74,7 +66,7 @@ TEST_F(PinPanelsTest, PinCountsMustBePositiveWholeNumbersAndFailuresSayErrorInAp
       {200, "[]", GeneratePin::kErrorInApi},
   };
   for (const auto& a : answers) {
-    service_.Script(kBuy, a.status, a.body);
+    stub.On(kBuy, a.body, a.status);
     TypePins("5");
     Click("GeneratePinButton");
     Settle();
@@ -83,28 +75,28 @@ TEST_F(PinPanelsTest, PinCountsMustBePositiveWholeNumbersAndFailuresSayErrorInAp
 }
 
 TEST_F(PinPanelsTest, HistoryAndTransfersFillAndEmptyWithoutNotice) {
-  service_.Script(kHistory, 200, R"([{"name":"Asha","date":"2026-12-01","plan_name":"Gold","remark":"paid"}])");
-  service_.Script(kTransfers, 200, R"({"f":[{"noofpin":"3","plan_name":"Gold","amount":"300","fname":"Operator"}]})");
+  stub.On(kHistory, R"([{"name":"Asha","date":"2026-12-01","plan_name":"Gold","remark":"paid"}])");
+  stub.On(kTransfers, R"({"f":[{"noofpin":"3","plan_name":"Gold","amount":"300","fname":"Operator"}]})");
   OpenMenus();
-  OpenPanel("ActivationHistoryPanel", kHistory);
+  OpenPanelFor("ActivationHistoryPanel", kHistory);
   EXPECT_EQ(Column("ActivationHistory", "Tag"), Strings{"Gold"});
   EXPECT_EQ(Column("ActivationHistory", "RemarkText"), Strings{"paid"});
-  OpenPanel("AdminTransferPanel", kTransfers);
+  OpenPanelFor("AdminTransferPanel", kTransfers);
   EXPECT_EQ(Column("AdminTransfers", "Badge"), Strings{"1"});
   EXPECT_EQ(Column("AdminTransfers", "PinText"), Strings{"3"});
   EXPECT_EQ(Column("AdminTransfers", "FnameText"), Strings{"Operator"});
 
-  service_.Script(kHistory, 200, "[]");
-  service_.Script(kTransfers, 200, R"({"f":[]})");
-  OpenPanel("ActivationHistoryPanel", kHistory);
+  stub.On(kHistory, "[]");
+  stub.On(kTransfers, R"({"f":[]})");
+  OpenPanelFor("ActivationHistoryPanel", kHistory);
   EXPECT_EQ(RowCount("ActivationHistory"), 0u);
-  OpenPanel("AdminTransferPanel", kTransfers);
+  OpenPanelFor("AdminTransferPanel", kTransfers);
   EXPECT_EQ(RowCount("AdminTransfers"), 0u);
-  EXPECT_FALSE(NoticeShown());
+  EXPECT_FALSE(NoRecordShown());
 
-  service_.Script(kTransfers, 200, R"({"x":[]})");
-  OpenPanel("AdminTransferPanel", kTransfers);
-  EXPECT_TRUE(NoticeShown()) << "a missing list is no answer";
+  stub.On(kTransfers, R"({"x":[]})");
+  OpenPanelFor("AdminTransferPanel", kTransfers);
+  EXPECT_TRUE(NoRecordShown()) << "a missing list is no answer";
 }
 
 TEST_F(PinPanelsTest, ActivationOpensTheSameOrderPageAndTheSectionToggles) {
@@ -113,15 +105,13 @@ TEST_F(PinPanelsTest, ActivationOpensTheSameOrderPageAndTheSectionToggles) {
     opened.push_back(argv.back());
     return std::string();
   });
-  ActivateID::orderAddress = "https://pay.example.org/order/ludo-membership";
   OpenMenus();
-  Click("MenuButton");
-  Click("MenuActivatePanel");
+  OpenPanel("ActivatePanel");
   Click("ProceedButton");
   Click("ProceedButton");
-  EXPECT_EQ(opened, (Strings{ActivateID::orderAddress, ActivateID::orderAddress}));
-  ActivateID::orderAddress.clear();
-  EXPECT_EQ(ActivateID::OrderPage(), service_.base() + "/activation/order") << "the service's own page";
+  const std::string page = stub.base() + "/activation/order?userid=ann%20%26%20bob%3D1%20%C3%A9";
+  EXPECT_EQ(opened, (Strings{page, page})) << "the member's order page of the service, each time";
+  Device::ResetDefault();
 
   EXPECT_FALSE(Shown("PaymentSteps"));
   Click("PaymentSectionButton");

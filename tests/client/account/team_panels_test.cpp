@@ -18,35 +18,35 @@ constexpr const char* kThreeMembers =
     R"({"m":[{"user_id":"LD1001","name":"Ravi","package":"Gold"},{"user_id":"ld1002","name":"Mina"},)"
     R"({"user_id":"LD2003","name":"Omar","mobile":"9876543210"}]})";
 
-class TeamPanelsTest : public MenusFixture {};
+class TeamPanelsTest : public TeamMenusFixture {};
 
 TEST_F(TeamPanelsTest, DirectMembersAreNumberedBehindTheHeadsAndAShowingAgainRefills) {
-  service_.Script(kDirect, 200, kThreeMembers);
-  service_.Script(kDownline, 200, R"({"l":[]})");
+  stub.On(kDirect, kThreeMembers);
+  stub.On(kDownline, R"({"l":[]})");
   OpenMenus();
-  OpenPanel("DirectMemberPanel", kDirect);
+  OpenPanelFor("DirectMemberPanel", kDirect);
   EXPECT_EQ(Column("DirectMembers", "Badge"), (Strings{"1", "2", "3"}));
   EXPECT_EQ(Column("DirectMembers", "UserIdText"), (Strings{"LD1001", "ld1002", "LD2003"}));
   EXPECT_EQ(Column("DirectMembers", "Title"), (Strings{"Ravi", "Mina", "Omar"}));
   EXPECT_EQ(Find("DirectMembersList")->child(0)->name(), "DirectMembersHeads") << "the first child stays";
 
-  const auto seen = service_.Seen(kDirect);
+  const auto seen = stub.SeenAt(kDirect);
   ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen.back().member, kMember) << "the member name arrives whole after percent-decoding";
-  EXPECT_EQ(seen.back().secretKey, kKey);
-  EXPECT_EQ(seen.back().bearer, "Bearer session-token-of-asha");
+  EXPECT_EQ(seen.back().Param("userid"), kMember) << "the member name arrives whole after percent-decoding";
+  EXPECT_EQ(seen.back().Header("SecretKey"), kKey);
+  EXPECT_EQ(seen.back().Header("Authorization"), std::string("Bearer ") + kToken);
   EXPECT_TRUE(seen.back().params.count("record")) << "record is sent, empty";
 
-  OpenPanel("DownlinePanel", kDownline);
-  OpenPanel("DirectMemberPanel", kDirect);
+  OpenPanelFor("DownlinePanel", kDownline);
+  OpenPanelFor("DirectMemberPanel", kDirect);
   EXPECT_EQ(RowCount("DirectMembers"), 3u) << "three rows, not six";
-  EXPECT_FALSE(NoticeShown());
+  EXPECT_FALSE(NoRecordShown());
 }
 
 TEST_F(TeamPanelsTest, SearchShowsMatchingMemberIdsInExactCaseAndLeavesTheHeads) {
-  service_.Script(kDirect, 200, kThreeMembers);
+  stub.On(kDirect, kThreeMembers);
   OpenMenus();
-  OpenPanel("DirectMemberPanel", kDirect);
+  OpenPanelFor("DirectMemberPanel", kDirect);
   const struct {
     const char* text;
     Strings shown;
@@ -57,8 +57,7 @@ TEST_F(TeamPanelsTest, SearchShowsMatchingMemberIdsInExactCaseAndLeavesTheHeads)
       {"", {}},  // an empty search changes nothing: the rows stay as the last search left them
   };
   for (const auto& c : cases) {
-    Click("DirectSearchField");
-    Find("DirectSearchField")->GetComponent<InputField>()->text(c.text);
+    SetField("DirectSearchField", c.text);
     Click("DirectSearchButton");
     EXPECT_EQ(Column("DirectMembers", "UserIdText"), c.shown) << "search '" << c.text << "'";
     EXPECT_TRUE(Find("DirectMembersList")->child(0)->activeSelf()) << "the heads carry no member id";
@@ -66,14 +65,14 @@ TEST_F(TeamPanelsTest, SearchShowsMatchingMemberIdsInExactCaseAndLeavesTheHeads)
 }
 
 TEST_F(TeamPanelsTest, EmptyOrFailedAnswersOfEachReport) {
-  service_.Script(kDirect, 200, kThreeMembers);
-  service_.Script(kDownline, 200, R"({"l":[{"userID":"LD1001","level":"1","status":"Active"}]})");
-  service_.Script(kGames, 200, R"({"m":[{"RowNo":"7","name":"Asha","Pool":"40","Status":"Won"}]})");
+  stub.On(kDirect, kThreeMembers);
+  stub.On(kDownline, R"({"l":[{"userID":"LD1001","level":"1","status":"Active"}]})");
+  stub.On(kGames, R"({"m":[{"RowNo":"7","name":"Asha","Pool":"40","Status":"Won"}]})");
   OpenMenus();
-  OpenPanel("DirectMemberPanel", kDirect);
-  OpenPanel("DownlinePanel", kDownline);
+  OpenPanelFor("DirectMemberPanel", kDirect);
+  OpenPanelFor("DownlinePanel", kDownline);
   EXPECT_EQ(Column("Downline", "Badge"), Strings{"1"});
-  OpenPanel("GameDetailsPanel", kGames);
+  OpenPanelFor("GameDetailsPanel", kGames);
   EXPECT_EQ(Column("GameDetails", "Badge"), Strings{"7"}) << "games carry the service's numbers";
   EXPECT_EQ(Column("GameDetails", "Tag"), Strings{"Won"});
 
@@ -96,27 +95,27 @@ TEST_F(TeamPanelsTest, EmptyOrFailedAnswersOfEachReport) {
       {"LevelCountPanel", kLevels, "LevelCounts", 503, R"({"message":"x"})", true, 0},
   };
   for (const auto& c : cases) {
-    service_.Script(c.path, c.status, c.body);
-    OpenPanel(c.panel, c.path);
-    EXPECT_EQ(NoticeShown(), c.notice) << c.panel << " " << c.status << " " << c.body;
+    stub.On(c.path, c.body, c.status);
+    OpenPanelFor(c.panel, c.path);
+    EXPECT_EQ(NoRecordShown(), c.notice) << c.panel << " " << c.status << " " << c.body;
     EXPECT_EQ(RowCount(c.list), c.rowsAfter) << c.panel << " " << c.status << " " << c.body;
-    if (NoticeShown()) DismissNotice();
+    if (NoRecordShown()) DismissNotice();
   }
 }
 
 TEST_F(TeamPanelsTest, LevelCountsShowTheFirstFiveLevelsAndLevelIncomeItsOwnKeys) {
-  service_.Script(kLevels, 200,
-                  R"({"m":[{"uid":"LD1001","Level1":"3","Level2":"9","Level3":"27","Level4":"81","Level5":"243",)"
-                  R"("Level6":"1","Level7":"1","Level8":"1","Level9":"1","Level10":"1"}]})");
-  service_.Script(kDirect, 200, R"({"m":[{"userID":"LD1001","fromName":"Ravi","income":"2.50","level":"1"}]})");
+  stub.On(kLevels,
+          R"({"m":[{"uid":"LD1001","Level1":"3","Level2":"9","Level3":"27","Level4":"81","Level5":"243",)"
+          R"("Level6":"1","Level7":"1","Level8":"1","Level9":"1","Level10":"1"}]})");
+  stub.On(kDirect, R"({"m":[{"userID":"LD1001","fromName":"Ravi","income":"2.50","level":"1"}]})");
   OpenMenus();
-  OpenPanel("LevelCountPanel", kLevels);
+  OpenPanelFor("LevelCountPanel", kLevels);
   EXPECT_EQ(Column("LevelCounts", "Title"), Strings{"LD1001"});
   Strings levels;
   for (int i = 1; i <= 5; ++i) levels.push_back(Column("LevelCounts", "Level" + std::to_string(i) + "Text").at(0));
   EXPECT_EQ(levels, (Strings{"3", "9", "27", "81", "243"}));
 
-  OpenPanel("LevelIncomePanel", kDirect);
+  OpenPanelFor("LevelIncomePanel", kDirect);
   EXPECT_EQ(Column("LevelIncome", "Title"), Strings{"Ravi"});
   EXPECT_EQ(Column("LevelIncome", "Tag"), Strings{"2.50"});
   EXPECT_EQ(Column("LevelIncome", "LevelText"), Strings{"1"});
