@@ -43,7 +43,7 @@ client/board/tokens.cpp|#include "tokens.h"|ok
 client/lobby/loader.cpp|#include "client/net/sfs.h"|ok
 client/account/get_detail.cpp|#include "client/lobby/message_manager.h"|ok
 client/net/dev/dummy.cpp|#include "client/net/sfs.h"|ok
-client/account/help_desk.cpp|#include "client/account/dev/api_check.h"|not on each other, scenes or app
+client/account/help_desk.cpp|#include "client/account/dev/api_check.h"|account builds on the lobby
 client/account/dev/api_check.cpp|#include "client/account/account_request.h"|ok
 client/app/dev_tools_scene.cpp|#include "client/account/dev/api_check.h"|ok
 client/scenes/lobby_scene.cpp|#include "client/lobby/loader.h"|ok
