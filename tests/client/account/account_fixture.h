@@ -38,6 +38,15 @@ class AccountFixture : public MenusSteps<EngineFixture> {
     stub.On("/api/BankTransferDetails/WithdrawlHistoryList", R"({"w":[]})");
     stub.On("/api/User/UserDetails", "[]");
     stub.On("/api/User/bank_details", "{}");
+    // The reports that answer an empty list with the "no record" notice get one empty row.
+    stub.On("/api/MyTeam/BindDirectMembers", R"({"m":[{}]})");
+    stub.On("/api/MyTeam/GetLeft", R"({"l":[]})");
+    stub.On("/api/MyTeam/LevelCountList", R"({"m":[]})");
+    stub.On("/api/MyTeam/GameDetails", R"({"m":[{}]})");
+    stub.On("/api/Funds/BindEwelate", R"({"netbalance":"0"})");
+    stub.On("/api/Funds/DisplayFundsTransferByAdmin", R"({"f":[]})");
+    stub.On("/api/Activation/Activation_History", "[]");
+    stub.On("/api/HelpDesk/helpDesk", R"({"model":[]})");
   }
   ~AccountFixture() override { HttpClient::Default().AbortAll(); }
 
