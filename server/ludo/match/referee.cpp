@@ -30,8 +30,11 @@ constexpr const char* kStarted = "This match has already started. Join another t
 constexpr const char* kOver = "Game is already over. Join Another table";
 constexpr const char* kCannotPay = "Your balance is below the entry fee of this table, so the match could not start.";
 constexpr const char* kPrivateUnjoined = "Nobody joined your private table in time, so it is closed.";
-// Boards kept for checking position reports: the board now and before the latest two moves.
-constexpr std::size_t kRecentBoards = 3;
+// Boards kept for checking position reports: the board now and before the latest seven moves. A client
+// reports a move when its walk has been drawn, and one that draws slowly (a phone busy elsewhere, a
+// table of four quick movers) may report a move several moves late; a report is only a claim the
+// board already decided, so a wide window costs nothing but a few boards.
+constexpr std::size_t kRecentBoards = 8;
 
 const pr::Value* Find(const Variables& variables, std::string_view name) {
   for (const auto& v : variables)
