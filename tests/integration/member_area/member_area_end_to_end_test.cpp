@@ -287,5 +287,36 @@ TEST_F(MemberAreaEndToEnd, WrongKeyMissingOrForeignTokenShowTheNotice) {
   EXPECT_FALSE(NoRecordShown());
 }
 
+TEST_F(MemberAreaEndToEnd, PinsAreBoughtOnceUnderADoublePressAndTheMoneyIsConserved) {
+  EnterMenus("menupins");
+  const std::string member = std::to_string(MemberId("menupins"));
+  OpenPanel("GeneratePinPanel");
+  ASSERT_TRUE(RunUntil([&] { return TextOf("NetIncomeText") == std::to_string(kReward) && Settled(); }))
+      << server_->ReadLog();
+  const std::int64_t before = MoneyHeld();
+
+  SetField("NoOfPinField", "2");
+  Click("GeneratePinButton");
+  // The second press of a double press, in the same moment, lands on the button disabled until the answer.
+  const Rect r = Find("GeneratePinButton")->worldRect();
+  engine().input().PointerDown({r.x + r.w / 2, r.y + r.h / 2});
+  engine().input().PointerUp({r.x + r.w / 2, r.y + r.h / 2});
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(db().Number("SELECT count(*) FROM pin_purchases WHERE member_id = " + member), 1);
+  EXPECT_EQ(db().Number("SELECT count(*) FROM epins WHERE member_id = " + member), 2);
+  const std::int64_t paid = db().Number("SELECT sum(price) FROM epins WHERE member_id = " + member);
+  EXPECT_EQ(MoneyHeld(), before - paid) << "the balance fell by the pins' price and by nothing else";
+  EXPECT_NE(LastNotice(), "Error in API");
+
+  SetField("NoOfPinField", "2.5");
+  Click("GeneratePinButton");
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(db().Number("SELECT count(*) FROM pin_purchases WHERE member_id = " + member), 1) << "not a count";
+
+  Reopen("GeneratePinPanel");
+  ASSERT_TRUE(RunUntil([&] { return TextOf("NetIncomeText") == std::to_string(kReward - paid) && Settled(); }));
+  EXPECT_FALSE(NoRecordShown());
+}
+
 }  // namespace
 }  // namespace ludo::testing
