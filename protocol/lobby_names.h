@@ -39,6 +39,7 @@ inline constexpr const char* kEmail = "email";
 inline constexpr const char* kDeviceType = "deviceType";
 inline constexpr const char* kDeviceId = "deviceId";
 inline constexpr const char* kOtp = "otp";
+inline constexpr const char* kSponsor = "sponsor";  // "SignUp", optional: the sponsor's user name
 // Their answers.
 inline constexpr const char* kVersionError = "versionError";
 inline constexpr const char* kSessionToken = "sessionToken";

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need; skips what is present.
 # libclang-rt-14-dev carries the fuzzer and sanitizer runtimes of clang, which --no-install-recommends leaves out.
+# chromium is for the tests only: the hosted activation page is drawn in its headless mode (81 MB to download,
+# about 20 seconds to install here; without it that test skips).
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,7 @@ packages=(
   libsqlite3-dev libpq-dev postgresql libsodium-dev libgtest-dev libgmock-dev
   libbenchmark-dev zlib1g-dev xdg-utils
   wrk sqlite3  # the account service's read benchmark (bench/account) only; no test needs them
+  chromium  # the hosted activation page's browser test only; without it that test skips
 )
 
 missing=()

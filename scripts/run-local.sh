@@ -2,9 +2,11 @@
 # A local deployment from a build folder: ludo-server on loopback with its data in the user's data folder,
 # demo members, one-time passwords printed in this terminal; then the ludo window against it. The server
 # stops when the window closes or on Ctrl-C.
-# Usage: run-local.sh BUILD_DIR [--bots 1|3] [--bot-fee F] [ludo options...]
+# Usage: run-local.sh BUILD_DIR [--bots 1|3] [--bot-fee F] [--bot-sponsor NAME] [ludo options...]
 #   --bots N     N bot members (ludo-bot) wait at a table of N + 1 players and fee F (default 500) for the
 #                person, and play every match there; they are accounts kept in the data folder.
+#   --bot-sponsor NAME  new bot accounts sign up in the team of that confirmed member (a demo member such
+#                as demo.asha, or the person's own account), so its team reports fill as they play.
 # Ports: LUDO_PLAY_PORT (9933), LUDO_PLAY_HTTP_PORT (8080).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,10 +15,12 @@ bin=$1/bin
 shift
 bots=0
 bot_fee=500
+bot_sponsor=
 while [ $# -gt 0 ]; do
   case $1 in
     --bots) bots=${2:?--bots needs 1 or 3}; shift 2 ;;
     --bot-fee) bot_fee=${2:?--bot-fee needs a fee}; shift 2 ;;
+    --bot-sponsor) bot_sponsor=${2:?--bot-sponsor needs a member name}; shift 2 ;;
     *) break ;;
   esac
 done
@@ -109,7 +113,7 @@ if [ "$bots" -gt 0 ]; then
     sed -nu '/"username":"bot\.[123]"/d; s/.*"otp":"\([0-9]*\)".*"username":"\([^"]*\)".*/one-time password for \2: \1/p' &
   helper_pids+=($!)
   "$bin/ludo-bot" --host "$host" --port "$port" --bots "$bots" --fee "$bot_fee" --prefix bot. \
-    --accounts "$data/bots.txt" --outbox "$outbox" &
+    --accounts "$data/bots.txt" --outbox "$outbox" ${bot_sponsor:+--sponsor "$bot_sponsor"} &
   helper_pids+=($!)
   echo "play: $bots bot(s) wait at a table of $((bots + 1)) players and fee $bot_fee: choose the same in the lobby."
 fi

@@ -6,6 +6,9 @@
 #include "server/account/money_routes.h"
 #include "server/account/password_routes.h"
 #include "server/account/profile_routes.h"
+#include "server/account/development_routes.h"
+#include "server/account/help_desk_routes.h"
+#include "server/account/team_routes.h"
 #include "server/account/wallet_routes.h"
 
 namespace ludo::server::account {
@@ -17,6 +20,9 @@ void AddAccountEndpoints(AccountRoutes& routes) {
   AddBankRoutes(routes);
   AddPasswordRoutes(routes);
   AddMoneyRoutes(routes);
+  AddTeamRoutes(routes);
+  AddHelpDeskRoutes(routes);
+  AddDevelopmentRoutes(routes);
 }
 
 }  // namespace ludo::server::account

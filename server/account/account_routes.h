@@ -31,11 +31,16 @@ struct AccountServiceSettings {
   // The "SecretKey" every request must carry (28 digits or capital letters); empty: every request is
   // refused with 503, the service being off.
   std::string api_key;
+  // The payment gateway's order page the activation page leads to; empty: the local test gateway's page.
+  std::string payment_gateway_address = {};
   // Requests one keep-alive connection may send before the server closes it.
   std::uint32_t keep_alive_requests = 10000;
   // Password hashes (Argon2id) computed at once, each on the HTTP thread that asks.
   unsigned password_jobs = 2;
   MoneySettings money{};  // withdrawals and e-pins
+  // Help desk tickets of one member in any 24 hours, counted with its lobby support queries.
+  std::int32_t tickets_per_day = 20;
+  std::int32_t activation_amount = 500;  // the membership's price the local test gateway shows
 };
 
 using AccountHandler = std::function<AccountAnswer(AccountRequest&)>;

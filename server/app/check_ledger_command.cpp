@@ -20,6 +20,8 @@ void PrintFigures(const store::LedgerFigures& f, std::ostream& out) {
       << " + reserved " << f.reserved << " + paid out " << f.paid_out << " = "
       << f.balances + f.open_escrow + f.commission + f.reserved + f.paid_out
       << "; ledger rows of no escrow and no withdrawal: " << f.outside << "\n";
+  out << "commission booked " << f.commission + f.level_income << " = house " << f.commission
+      << " + level income to sponsors " << f.level_income << "\n";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "server/account/account_endpoints.h"
+#include "server/account/activation_page.h"
 #include "server/app/admin_command.h"
 #include "server/app/check_ledger_command.h"
 #include "server/app/data_folder.h"
@@ -60,6 +61,7 @@ int Run(const ludo::server::app::Settings& settings) {
   store::TuneSqliteForManyThreads();
   const std::string data_folder = app::PrepareDataFolder(settings.db);
   store::SqliteStore store(settings.db);
+  store.SetLevelIncomePercents(settings.level_income_percents);
   // Before any connection: a match the last run left unfinished gives every seat its fee back, once.
   const int refunded = store.RefundOpenEscrows(ludo_ext::UtcText(ludo_ext::WallClockNow()));
   LogLine("refunded " + std::to_string(refunded) + " open escrow" + (refunded == 1 ? "" : "s") +
@@ -97,7 +99,10 @@ int Run(const ludo::server::app::Settings& settings) {
   std::unique_ptr<app::HealthListener> http;
   if (settings.http_port) {
     http = std::make_unique<app::HealthListener>(settings.core.host, *settings.http_port, settings.http,
-                                                 [&](httplib::Server& s) { account_routes.Install(s); });
+                                                 [&](httplib::Server& s) {
+                                                   account_routes.Install(s);
+                                                   account::InstallActivationPage(s, settings.account_service);
+                                                 });
     LogLine("HTTP listener on " + settings.core.host + ":" + std::to_string(http->port()));
     app::WarnIfExposed(settings.core.host, "the HTTP listener (plain http)");
     if (settings.account_service.api_key.empty()) LogLine("account web service off: no api_key is set");

@@ -2,6 +2,7 @@
 #include "server/app/settings.h"
 
 #include <cctype>
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "server/app/admin_command.h"
 #include "server/app/check_ledger_command.h"
+#include "server/store/level_income.h"
 
 namespace ludo::server::app {
 
@@ -32,6 +34,32 @@ bool ParseNumber(const std::string& text, T& out, T min, T max) {
     return false;
   out = static_cast<T>(v);
   return true;
+}
+
+// "5,3,2" or, from the settings file, "[5,3,2]"; empty: no entries.
+bool ParsePercentList(std::string_view list, std::vector<std::int32_t>& out) {
+  if (list.size() >= 2 && list.front() == '[' && list.back() == ']') list = list.substr(1, list.size() - 2);
+  std::vector<std::int32_t> percents;
+  while (!list.empty()) {
+    const std::size_t comma = std::min(list.find(','), list.size());
+    std::int32_t p = 0;
+    if (!ParseNumber(std::string(list.substr(0, comma)), p, 0, 100)) return false;
+    percents.push_back(p);
+    if (comma == list.size()) break;
+    list = list.substr(comma + 1);
+    if (list.empty()) return false;  // a trailing comma
+  }
+  out = std::move(percents);
+  return true;
+}
+
+std::string ShowPercentList(const std::vector<std::int32_t>& percents) {
+  std::string text;
+  for (const std::int32_t p : percents) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(p);
+  }
+  return text;
 }
 
 bool ParseBool(const std::string& text, bool& out) {
@@ -81,6 +109,13 @@ const std::vector<Spec>& Specs() {
       LUDO_NUMBER("http_keep_alive_requests", "requests one keep-alive HTTP connection may send before it is closed",
                   account_service.keep_alive_requests, 1, 10000000),
       // A secret: the help shows whether it is set, never its value.
+      Spec{"payment_gateway_address", "the payment gateway's order page (https://...) that the activation page leads to; unset: the service shows its local test gateway page", false,
+           [](Settings& s, const std::string& v) {
+             if (!v.empty() && v.rfind("https://", 0) != 0) return false;
+             return s.account_service.payment_gateway_address = v, true;
+           },
+           [](const Settings& s) { return s.account_service.payment_gateway_address; }},
+      LUDO_NUMBER("activation_amount", "the membership's price shown by the local test gateway's activation page", account_service.activation_amount, 1, 100000000),
       Spec{"api_key", "the account web service's key (28 digits or capital letters) every request sends as SecretKey; unset: the service answers 503", false,
            [](Settings& s, const std::string& v) { return s.account_service.api_key = v, true; },
            [](const Settings& s) { return std::string(s.account_service.api_key.empty() ? "unset" : "set"); }},
@@ -122,6 +157,10 @@ const std::vector<Spec>& Specs() {
       LUDO_NUMBER("turn_seconds", "length of a turn; a turn that runs out is missed", match.turn_seconds, 1, 600),
       LUDO_NUMBER("miss_limit", "missed turns after which a member is put out of the match (the fee stays in the pool)", match.miss_limit, 1, 100),
       LUDO_NUMBER("commission_percent", "the house's share of a match's pool; the winner gets the rest", match.commission_percent, 0, 100),
+      Spec{"level_income_percents", "percent of a settled entry fee paid to the sponsor 1, 2, ... levels above its payer, out of the commission (at most 10 levels, adding up to at most commission_percent; empty: none)", false,
+           [](Settings& s, const std::string& v) { return ParsePercentList(v, s.level_income_percents); },
+           [](const Settings& s) { return ShowPercentList(s.level_income_percents); }},
+      LUDO_TEXT("default_sponsor", "the sponsor of a member who signs up naming none (a member's user name; empty or unknown: none)", accounts.default_sponsor),
       LUDO_NUMBER("seat_hold_seconds", "how long a seat given by JoinTable waits for its member to join the room", match.seat_hold_seconds, 1, 3600),
       LUDO_NUMBER("wait_limit_seconds", "a public table whose member finds no opponent within this time sends it to a match against the computer (PlayCom) and closes", match.wait_limit_seconds, 1, 86400),
       LUDO_NUMBER("private_wait_limit_seconds", "a private table whose creator is still alone after this time closes", match.private_wait_limit_seconds, 1, 86400),
@@ -196,9 +235,10 @@ std::string HelpText() {
       "environment variable shown, the flag.\n\n  --settings FILE  JSON object of settings, keys as below (env "
       "LUDO_SETTINGS)\n"
       "  --help           this text\n";
+  const Settings defaults;
   for (const Spec& s : Specs()) {
     text += "  " + FlagName(s.name) + (s.is_switch ? "" : " VALUE") + "\n      " + s.help +
-            "\n      default: " + s.show(Settings{}) + "; file key: " + s.name + "; env: " + EnvName(s.name) + "\n";
+            "\n      default: " + s.show(defaults) + "; file key: " + s.name + "; env: " + EnvName(s.name) + "\n";
   }
   return text;
 }
@@ -261,10 +301,15 @@ ParseResult LoadSettings(int argc, char** argv, char** environment, Settings& ou
     return ParseResult{
         false, false,
         "http_max_connections_per_address must be below http_threads, or one address could hold every thread"};
+  // The help desk counts its tickets with the lobby's support queries: one limit for both.
+  out.account_service.tickets_per_day = out.lobby.support_queries_per_day;
   if (!ValidApiKey(out.account_service.api_key))
     return ParseResult{false, false, "api_key must be 28 digits or capital letters"};
   if (out.match.entry_fee_min > out.match.entry_fee_max)
     return ParseResult{false, false, "entry_fee_min must not be above entry_fee_max"};
+  if (const std::string problem = store::LevelIncomeTableProblem(out.level_income_percents, out.match.commission_percent);
+      !problem.empty())
+    return ParseResult{false, false, "level_income_percents: " + problem};
   if (out.otp_notifier != "outbox" && out.otp_notifier != "terminal")
     return ParseResult{false, false, "otp_notifier must be outbox or terminal"};
   return result;

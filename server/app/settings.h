@@ -30,6 +30,7 @@ struct Settings {
   bool demo = false;  // seed the demo members at start
   std::string tournaments_file;   // the tournaments offered; empty: none
   bool demo_tournaments = false;  // a rolling schedule of demo tournaments
+  std::vector<std::int32_t> level_income_percents = {3, 2, 1};
   bool parent_watchdog = false;
   std::string settings_file;
 };

@@ -14,6 +14,7 @@
 #include "server/core/pending_request.h"
 #include "server/ludo/name_rules.h"
 #include "server/ludo/secrets.h"
+#include "server/ludo/sign_up_rules.h"
 #include "server/ludo/status_answer.h"
 #include "server/ludo/user_detail.h"
 #include "server/ludo/wall_clock.h"
@@ -47,12 +48,6 @@ pr::ParamObject RecordAnswer(bool status, const std::string& message, const char
   o.PutBool(names::key::kVersionError, version_error);
   o.PutUtfString(record_key, std::move(record));
   return o;
-}
-
-bool ValidEmail(const std::string& email) {
-  const auto at = email.find('@');
-  return email.size() <= pr::kMaxEmailBytes && at != std::string::npos && at > 0 &&
-         email.find('.', at) != std::string::npos && email.find_first_of(" \t\r\n") == std::string::npos;
 }
 
 Origin OriginOf(const User& user) {
@@ -132,14 +127,11 @@ void AccountService::SignUp(Request& r) {
   m.device_type = std::string(pr::Utf8Prefix(r.params.GetUtfString(names::key::kDeviceType), 32));
   m.device_id = std::string(pr::Utf8Prefix(r.params.GetUtfString(names::key::kDeviceId), 128));
   const std::string password = r.params.GetUtfString(names::key::kPassword);
-  if (!ValidUsername(m.username)) return refuse("The user name must have 3 to 24 letters, digits or the signs _ . -");
-  // Counted in characters, as the message and the app's password field count them.
-  if (const std::size_t length = pr::Utf8Length(password);
-      length < pr::kMinPasswordChars || length > pr::kMaxPasswordChars)
-    return refuse("The password must have 6 to 128 characters.");
-  if (!ValidEmail(m.email)) return refuse("Enter a valid e-mail address.");
-  if (m.name.size() > 64) return refuse("The name is too long.");
-  if (!ValidDisplayName(m.name)) return refuse("The name may not contain control or invisible characters.");
+  if (const std::string problem = SignUpProblem(m, password); !problem.empty()) return refuse(problem);
+  const SponsorChoice sponsor =
+      ChooseSponsor(store_, r.params.GetUtfString(names::key::kSponsor), settings_.default_sponsor);
+  if (!sponsor.refusal.empty()) return refuse(sponsor.refusal);
+  m.sponsor_id = sponsor.id;
   if (auto taken = store_.FindMember(m.username)) {
     const bool expired = !taken->otp_verified && taken->sign_up_date_time < UnverifiedCutoff();
     if (expired) DropExpiredUnverified(true);

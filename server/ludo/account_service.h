@@ -27,6 +27,8 @@ struct AccountSettings {
   std::size_t max_pending_hashes = 64;
   // Hashing jobs of one source address at most (each connection has at most one).
   std::size_t max_pending_hashes_per_address = 8;
+  // The sponsor of a member who names none at sign-up (a user name); empty, or no such member: none.
+  std::string default_sponsor;
 };
 
 // Compares dotted version texts numerically ("1.10" > "1.9"); an empty text is below everything.

@@ -16,11 +16,13 @@ struct DemoMember {
   const char* username;  // "demo." names: a newcomer's own choice of name is never taken by them
   const char* name;
   std::int32_t amount, total_games, game_won;
+  const char* sponsor;  // a demo member listed before it, or none: the demo team has three levels
 };
 
 constexpr DemoMember kDemoMembers[] = {
-    {"demo.asha", "Asha", 12500, 140, 81}, {"demo.ravi", "Ravi", 9800, 122, 63}, {"demo.meera", "Meera", 7200, 95, 44},
-    {"demo.kabir", "Kabir", 5400, 70, 29}, {"demo.zoya", "Zoya", 3100, 41, 15},  {"demo.dev", "Dev", 1500, 12, 3},
+    {"demo.asha", "Asha", 12500, 140, 81, nullptr},       {"demo.ravi", "Ravi", 9800, 122, 63, "demo.asha"},
+    {"demo.meera", "Meera", 7200, 95, 44, "demo.asha"},   {"demo.kabir", "Kabir", 5400, 70, 29, "demo.ravi"},
+    {"demo.zoya", "Zoya", 3100, 41, 15, "demo.ravi"},     {"demo.dev", "Dev", 1500, 12, 3, "demo.meera"},
 };
 
 }  // namespace
@@ -39,8 +41,9 @@ int SeedDemoMembers(store::MemberStore& store) {
       continue;
     }
     store::SeededMember seeded;
-    seeded.member = store::NewMember{
-        demo.username, demo.name, std::string(demo.username) + "@demo.invalid", *hash, "Demo", "", demo.amount};
+    const auto sponsor = demo.sponsor ? store.FindMember(demo.sponsor) : std::nullopt;
+    seeded.member = store::NewMember{demo.username, demo.name, std::string(demo.username) + "@demo.invalid",
+                                     *hash, "Demo", "", demo.amount, sponsor ? sponsor->id : 0};
     seeded.total_games = demo.total_games;
     seeded.game_won = demo.game_won;
     if (store.CreateSeededMember(seeded, UtcText(now), UtcDate(now), "demo_seed")) ++created;

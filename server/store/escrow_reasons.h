@@ -1,4 +1,5 @@
-// The reasons written on the ledger rows of an escrow; the ledger check reads them back.
+// The reasons written on the ledger rows of an escrow; the ledger check reads them back (with the level income
+// of income_reasons.h, which a settled escrow pays its sponsors).
 #pragma once
 
 #include <string_view>

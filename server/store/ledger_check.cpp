@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "server/store/escrow_reasons.h"
+#include "server/store/income_reasons.h"
 #include "server/store/pin_store.h"
 #include "server/store/sqlite_statement.h"
 #include "server/store/withdrawal_store.h"
@@ -31,12 +32,14 @@ class Checker {
     }
     // A database from before escrows has none, and every ledger row comes from outside a match.
     const bool has_escrows = HasTable("escrows");
+    has_level_income_ = HasTable("level_income");
     CheckBalances();
     CheckRunningBalances();
     if (has_escrows) {
       CheckSeatRows(kEntryFeeReason, -1, "");
       CheckSeatRows(kRefundReason, +1, "refunded");
       CheckStrayEscrowRows();
+      if (has_level_income_) CheckLevelIncomeRows();
       CheckEscrowTotals();
     }
     const bool has_withdrawals = HasTable("withdrawals");
@@ -116,44 +119,71 @@ class Checker {
               to_string(s.Int(4)));
   }
 
-  // Rows naming an escrow that the escrow cannot have: an unknown reason, a member without a seat, a prize
-  // outside a settled escrow or not a credit, a refund outside a refunded one.
+  // Rows naming an escrow that the escrow cannot have: an unknown reason, a member without a seat (but a
+  // sponsor's level income), a prize or level income outside a settled escrow or not a credit, a refund
+  // outside a refunded one.
   void CheckStrayEscrowRows() {
     Statement s(
         db_,
         "SELECT l.id, l.escrow_id, l.member_id, l.reason, l.delta, COALESCE(e.state, 'missing') "
         "FROM ledger l LEFT JOIN escrows e ON e.id = l.escrow_id WHERE l.escrow_id IS NOT NULL AND ("
-        "e.id IS NULL OR l.reason NOT IN (?1, ?2, ?3) "
-        "OR NOT EXISTS (SELECT 1 FROM escrow_seats s WHERE s.escrow_id = l.escrow_id AND s.member_id = l.member_id) "
-        "OR (l.reason = ?2 AND (e.state != 'settled' OR l.delta <= 0)) "
+        "e.id IS NULL OR l.reason NOT IN (?1, ?2, ?3, ?4) "
+        "OR (l.reason != ?4 AND NOT EXISTS (SELECT 1 FROM escrow_seats s WHERE s.escrow_id = l.escrow_id "
+        "AND s.member_id = l.member_id)) "
+        "OR (l.reason IN (?2, ?4) AND (e.state != 'settled' OR l.delta <= 0)) "
         "OR (l.reason = ?3 AND e.state != 'refunded')) ORDER BY l.id");
-    s.Bind(1, kEntryFeeReason).Bind(2, kPrizeReason).Bind(3, kRefundReason);
+    s.Bind(1, kEntryFeeReason).Bind(2, kPrizeReason).Bind(3, kRefundReason).Bind(4, kLevelIncomeReason);
     while (s.Step())
       Problem("ledger row " + to_string(s.Int(0)) + " (" + s.Text(3) + ", " + to_string(s.Int(4)) + ", member " +
               to_string(s.Int(2)) + ") does not fit escrow " + to_string(s.Int(1)) + " (" + s.Text(5) + ")");
   }
 
-  // Open escrows hold their fees; a settled one paid its fees out as prizes and commission; a refunded one
-  // books no commission (its refunds are checked seat by seat).
+  // Each sponsor's level income of an escrow is credited by exactly its ledger rows: as many, as much, and
+  // only in a settled escrow.
+  void CheckLevelIncomeRows() {
+    Statement s(db_,
+                "SELECT escrow_id, member_id, sum(booked_rows), sum(booked), sum(ledger_rows), sum(credited) FROM ("
+                "SELECT escrow_id, earner_id AS member_id, count(*) AS booked_rows, sum(amount) AS booked, "
+                "0 AS ledger_rows, 0 AS credited FROM level_income GROUP BY escrow_id, earner_id UNION ALL "
+                "SELECT escrow_id, member_id, 0, 0, count(*), sum(delta) FROM ledger WHERE reason = ?1 "
+                "AND escrow_id IS NOT NULL GROUP BY escrow_id, member_id) GROUP BY escrow_id, member_id "
+                "HAVING sum(booked_rows) != sum(ledger_rows) OR sum(booked) != sum(credited) ORDER BY 1, 2");
+    s.Bind(1, kLevelIncomeReason);
+    while (s.Step())
+      Problem("escrow " + to_string(s.Int(0)) + ", member " + to_string(s.Int(1)) + ": level income of " +
+              to_string(s.Int(2)) + " rows adding up to " + to_string(s.Int(3)) + " booked, but " +
+              to_string(s.Int(4)) + " ledger rows credit " + to_string(s.Int(5)));
+    Statement outside(db_,
+                      "SELECT i.escrow_id, COALESCE(e.state, 'missing') FROM level_income i LEFT JOIN escrows e "
+                      "ON e.id = i.escrow_id WHERE e.state IS NOT 'settled' GROUP BY i.escrow_id ORDER BY 1");
+    while (outside.Step())
+      Problem("level income booked for escrow " + to_string(outside.Int(0)) + " (" + outside.Text(1) +
+              "), which was not settled");
+  }
+
+  // Open escrows hold their fees; a settled one paid its fees out as prizes, level income and the house's
+  // commission; a refunded one books no commission (its refunds are checked seat by seat).
   void CheckEscrowTotals() {
     Statement s(
         db_,
         "SELECT e.id, e.state, (SELECT count(*) FROM escrow_seats WHERE escrow_id = e.id), "
         "(SELECT COALESCE(sum(fee), 0) FROM escrow_seats WHERE escrow_id = e.id), "
         "(SELECT COALESCE(sum(delta), 0) FROM ledger WHERE escrow_id = e.id AND reason = ?1), "
-        "COALESCE((SELECT amount FROM house_commission WHERE escrow_id = e.id), ?2) FROM escrows e ORDER BY e.id");
-    s.Bind(1, kPrizeReason).Bind(2, kNoCommission);
+        "COALESCE((SELECT amount FROM house_commission WHERE escrow_id = e.id), ?2), "
+        "(SELECT COALESCE(sum(delta), 0) FROM ledger WHERE escrow_id = e.id AND reason = ?3) "
+        "FROM escrows e ORDER BY e.id");
+    s.Bind(1, kPrizeReason).Bind(2, kNoCommission).Bind(3, kLevelIncomeReason);
     while (s.Step()) {
       const std::string escrow = "escrow " + to_string(s.Int(0));
       const std::string state = s.Text(1);
-      const std::int64_t fees = s.Int(3), prizes = s.Int(4), commission = s.Int(5);
+      const std::int64_t fees = s.Int(3), prizes = s.Int(4), commission = s.Int(5), income = s.Int(6);
       ++result_.figures.escrows;
       if (s.Int(2) == 0) Problem(escrow + " has no seats");
       if (state == "settled") {
         if (commission == kNoCommission) Problem("settled " + escrow + " has no commission booked");
-        else if (prizes + commission != fees)
-          Problem("settled " + escrow + ": prizes " + to_string(prizes) + " and commission " + to_string(commission) +
-                  " do not add up to its fees " + to_string(fees));
+        else if (prizes + income + commission != fees)
+          Problem("settled " + escrow + ": prizes " + to_string(prizes) + ", level income " + to_string(income) +
+                  " and commission " + to_string(commission) + " do not add up to its fees " + to_string(fees));
         continue;
       }
       if (commission != kNoCommission) Problem(state + " " + escrow + " has a commission booked");
@@ -165,6 +195,7 @@ class Checker {
       }
     }
     result_.figures.commission = Number("SELECT COALESCE(sum(amount), 0) FROM house_commission");
+    if (has_level_income_) result_.figures.level_income = Number("SELECT COALESCE(sum(amount), 0) FROM level_income");
   }
 
   // Each withdrawal has its reserve row of minus its amount; a pending one nothing else, a paid one a payout
@@ -255,6 +286,7 @@ class Checker {
   }
 
   sqlite3* db_;
+  bool has_level_income_ = false;  // a database from before sponsors has no level income
   LedgerCheck result_;
 };
 

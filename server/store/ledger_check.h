@@ -12,6 +12,7 @@ struct LedgerFigures {
   std::int64_t balances = 0;     // the members' balances together
   std::int64_t open_escrow = 0;  // the fees that open escrows hold
   std::int64_t commission = 0;   // the house's commission from settled escrows
+  std::int64_t level_income = 0;  // the sponsors' part of the commission, credited to their balances
   std::int64_t reserved = 0;     // the amounts of pending withdrawals
   std::int64_t paid_out = 0;     // the amounts of paid withdrawals: money that left to members
   std::int64_t outside = 0;      // the ledger rows of no escrow and no withdrawal (rewards, seeding, purchases ...)

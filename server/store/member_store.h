@@ -33,6 +33,7 @@ struct MemberRecord {
 struct NewMember {
   std::string username, name, email, password_hash, device_type, device_id;
   std::int32_t amount = 0;
+  std::int64_t sponsor_id = 0;  // 0: none
 };
 
 // A member made by the operator (demo data): verified at once, with a starting balance and game counts.

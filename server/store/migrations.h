@@ -6,7 +6,7 @@
 namespace ludo::server::store {
 
 // Never edit a released migration: add a new one at the end.
-inline constexpr std::array<const char*, 7> kMigrations = {
+inline constexpr std::array<const char*, 8> kMigrations = {
     // 1: members, pending one-time passwords, session tokens, the money ledger.
     R"sql(
 CREATE TABLE members (
@@ -184,6 +184,27 @@ CREATE TABLE activations (
   created_at TEXT NOT NULL
 );
 CREATE INDEX activations_member ON activations(member_id, id);
+)sql",
+    // 8: sponsors and the level income they earn from their team's entry fees; help desk tickets (the
+    // support queries) with their attachment name and the operator's reply.
+    R"sql(
+ALTER TABLE members ADD COLUMN sponsor_id INTEGER REFERENCES members(id);
+CREATE INDEX members_sponsor ON members(sponsor_id, id) WHERE sponsor_id IS NOT NULL;
+CREATE TABLE level_income (
+  escrow_id INTEGER NOT NULL REFERENCES escrows(id),
+  payer_id INTEGER NOT NULL REFERENCES members(id),
+  level INTEGER NOT NULL CHECK (level >= 1),
+  earner_id INTEGER NOT NULL REFERENCES members(id),
+  via_id INTEGER NOT NULL REFERENCES members(id),
+  amount INTEGER NOT NULL CHECK (amount > 0),
+  created_at TEXT NOT NULL,
+  PRIMARY KEY (escrow_id, payer_id, level)
+) WITHOUT ROWID;
+CREATE INDEX level_income_earner ON level_income(earner_id, via_id);
+CREATE INDEX escrow_seats_member ON escrow_seats(member_id);
+ALTER TABLE support_queries ADD COLUMN file_name TEXT NOT NULL DEFAULT '';
+ALTER TABLE support_queries ADD COLUMN reply_message TEXT NOT NULL DEFAULT '';
+ALTER TABLE support_queries ADD COLUMN reply_date TEXT NOT NULL DEFAULT '';
 )sql",
 };
 

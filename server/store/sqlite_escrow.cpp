@@ -68,8 +68,10 @@ bool SqliteStore::SettleEscrow(std::int64_t escrow_id, const std::vector<EscrowP
     if (payout.amount > 0 &&
         !MoveMoney(payout.member_id, payout.amount, LedgerSource{kPrizeReason, match_name, escrow_id, now_text}))
       return false;  // rolled back with every credit before it
+  // The sponsors' level income comes out of the commission; the house keeps the rest.
+  const std::int64_t income = PayLevelIncome(escrow_id, match_name, fees - paid, now_text);
   Statement commission(db_, "INSERT INTO house_commission (escrow_id, amount, created_at) VALUES (?1, ?2, ?3)");
-  commission.Bind(1, escrow_id).Bind(2, fees - paid).Bind(3, now_text).Step();
+  commission.Bind(1, escrow_id).Bind(2, fees - paid - income).Bind(3, now_text).Step();
   Statement played(db_,
                    "UPDATE members SET total_games = total_games + 1, game_won = game_won + (id = ?2) "
                    "WHERE id IN (SELECT member_id FROM escrow_seats WHERE escrow_id = ?1)");

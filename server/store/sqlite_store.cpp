@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "server/store/help_desk.h"
 #include "server/store/ledger_writes.h"
 #include "server/store/migrations.h"
 #include "server/store/sqlite_statement.h"
@@ -119,9 +120,10 @@ std::optional<std::int64_t> SqliteStore::CreateMember(const NewMember& m, std::s
   const std::lock_guard lock(mutex_);
   Statement s(db_,
               "INSERT INTO members (username, name, email, password_hash, device_type, device_id, sign_up_date_time, "
-              "sign_up_date, amount) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT DO NOTHING");
+              "sign_up_date, amount, sponsor_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, NULLIF(?10, 0)) "
+              "ON CONFLICT DO NOTHING");
   s.Bind(1, m.username).Bind(2, m.name).Bind(3, m.email).Bind(4, m.password_hash).Bind(5, m.device_type);
-  s.Bind(6, m.device_id).Bind(7, now_text).Bind(8, today).Bind(9, m.amount);
+  s.Bind(6, m.device_id).Bind(7, now_text).Bind(8, today).Bind(9, m.amount).Bind(10, m.sponsor_id);
   s.Step();
   if (sqlite3_changes(db_) == 0) return std::nullopt;
   return sqlite3_last_insert_rowid(db_);
@@ -258,13 +260,8 @@ std::vector<MemberRecord> SqliteStore::TopByBalance(std::int32_t limit) {
 
 bool SqliteStore::AddSupportQuery(std::int64_t member, std::string_view query, std::string_view now_text,
                                   std::string_view since_text, std::int32_t limit) {
-  const std::lock_guard lock(mutex_);
-  // Count and insert are one statement, so queries sent at once from two connections cannot both pass.
-  Statement s(db_,
-              "INSERT INTO support_queries (member_id, query, created_at) SELECT ?1, ?2, ?3 "
-              "WHERE (SELECT count(*) FROM support_queries WHERE member_id = ?1 AND created_at >= ?4) < ?5");
-  s.Bind(1, member).Bind(2, query).Bind(3, now_text).Bind(4, since_text).Bind(5, limit).Step();
-  return sqlite3_changes(db_) == 1;
+  // The lobby's support query is a help desk ticket without an attachment.
+  return AddTicket(db_, member, query, "", now_text, since_text, limit);
 }
 
 bool SqliteStore::CreateSeededMember(const SeededMember& seeded, std::string_view now_text, std::int32_t today,
@@ -275,11 +272,11 @@ bool SqliteStore::CreateSeededMember(const SeededMember& seeded, std::string_vie
   Transaction t(db_);
   Statement s(db_,
               "INSERT INTO members (username, name, email, password_hash, device_type, device_id, sign_up_date_time, "
-              "sign_up_date, amount, total_games, game_won, otp_verified) "
-              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, 1) ON CONFLICT DO NOTHING");
+              "sign_up_date, amount, total_games, game_won, otp_verified, sponsor_id) "
+              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, 1, NULLIF(?12, 0)) ON CONFLICT DO NOTHING");
   s.Bind(1, m.username).Bind(2, m.name).Bind(3, m.email).Bind(4, m.password_hash).Bind(5, m.device_type);
   s.Bind(6, m.device_id).Bind(7, now_text).Bind(8, today).Bind(9, m.amount).Bind(10, seeded.total_games);
-  s.Bind(11, seeded.game_won).Step();
+  s.Bind(11, seeded.game_won).Bind(12, m.sponsor_id).Step();
   if (sqlite3_changes(db_) == 0) return false;
   if (m.amount > 0)
     WriteLedgerRow(sqlite3_last_insert_rowid(db_), m.amount, m.amount, LedgerSource{ledger_reason, "", 0, {}});

@@ -60,6 +60,9 @@ class SqliteStore final : public MemberStore {
   bool PayTournamentPrizes(std::int64_t escrow_id, const std::vector<EscrowPayout>& prizes, std::int64_t winner_id,
                            std::string_view now_text) override;
 
+  // The level income table (see LevelIncomeTableProblem), set before the store is used; empty: none.
+  void SetLevelIncomePercents(std::vector<std::int32_t> percents);
+
  private:
   void Exec(const char* sql);
   void Migrate();
@@ -71,12 +74,17 @@ class SqliteStore final : public MemberStore {
   // The fees an open escrow holds, with its match name; nothing when it is not open.
   std::optional<std::pair<std::string, std::int64_t>> OpenEscrowPool(std::int64_t escrow_id);
   void CloseEscrow(std::int64_t escrow_id, std::string_view state, std::string_view now_text);
+  // Credits the level income of every fee of a settling escrow to the sponsors above its seats, with their
+  // ledger and level_income rows, at most `available` together; returns what it paid.
+  std::int64_t PayLevelIncome(std::int64_t escrow_id, std::string_view match_name, std::int64_t available,
+                              std::string_view now_text);
 
   // One connection, used by one thread at a time: every call holds this lock, Atomically for its whole
   // transaction (recursive, so the calls it makes take it again). SQLite writes one transaction at a time
   // anyway, and the statements here are short; see docs/threads-extension.md.
   std::recursive_mutex mutex_;
   sqlite3* db_ = nullptr;
+  std::vector<std::int32_t> level_income_percents_;
 };
 
 }  // namespace ludo::server::store

@@ -45,6 +45,7 @@ void AccountSignIn::Begin(BotLink& link) {
   if (account_.exists) return Ask(link, names::kLogin, std::move(p));
   p.PutUtfString(key::kName, account_.username);
   p.PutUtfString(key::kEmail, account_.username + "@bots.invalid");
+  if (!account_.sponsor.empty()) p.PutUtfString(key::kSponsor, account_.sponsor);
   Ask(link, names::kSignUp, std::move(p));
 }
 

@@ -12,6 +12,7 @@ namespace ludo::bot {
 struct Account {
   std::string username, password;
   bool exists = false;  // signed up already: log in instead
+  std::string sponsor = {};  // named at sign-up (a confirmed member's user name); empty: none
 };
 
 class AccountSignIn final : public SignIn {

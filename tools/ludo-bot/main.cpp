@@ -30,16 +30,19 @@ struct Settings {
   std::string outbox = "ludo-otp-outbox.jsonl";
   std::string prefix = "bot.";
   int bench_amount = 0;  // above 0: bench members of that balance instead of accounts
+  std::string sponsor;   // the sponsor new bot accounts name at sign-up
 };
 
 const char* kUsage =
     "Usage: ludo-bot [--host H] [--port P] [--bots 1..4] [--players 2|4] [--fee F] [--pace human|flat]\n"
     "                [--matches M] [--accounts FILE] [--outbox FILE] [--prefix NAME] [--bench-amount A]\n"
+    "                [--sponsor NAME]\n"
     "Bot members that ask for a table of --players (default: one more than --bots) and --fee (500) and play\n"
     "each match to its end by the strong rule, then the next one (--matches M stops after M; 0, the default,\n"
     "never). Each bot is the account <prefix>1, <prefix>2, ...: signed up on the first run (confirmed with the\n"
     "one-time password read from the server's --outbox file) and logged in with the password kept in\n"
     "--accounts (mode 0600) later; it collects its daily reward when its balance is below the fee.\n"
+    "--sponsor NAME: new accounts sign up in the team of that confirmed member (accounts made before keep theirs).\n"
     "--bench-amount A: bench members holding A instead (a server with --bench-commands).\n"
     "--pace flat (no waits) needs a server without the message limit (--max-messages-per-second 0).\n"
     "Each line printed says what a bot did. The program ends with status 0 when every bot is done, and with 1,\n"
@@ -59,6 +62,7 @@ bool Parse(int argc, char** argv, Settings& s) {
     else if (flag == "--outbox") s.outbox = value;
     else if (flag == "--prefix") s.prefix = value;
     else if (flag == "--bench-amount") s.bench_amount = std::atoi(value);
+    else if (flag == "--sponsor") s.sponsor = value;
     else if (flag == "--pace" && std::string_view(value) == "human") s.pace = Pace::kHuman;
     else if (flag == "--pace" && std::string_view(value) == "flat") s.pace = Pace::kFlat;
     else return false;
@@ -111,6 +115,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     accounts = std::move(*loaded);
+    for (Account& a : accounts) a.sponsor = s.sponsor;
     // Kept before signing up, so that a bot whose sign-up went through logs in on the next run.
     if (!SaveAccounts(s.accounts, accounts)) {
       std::fprintf(stderr, "ludo-bot: cannot write %s\n", s.accounts.c_str());

@@ -37,6 +37,11 @@ const Endpoint kMemberEndpoints[] = {
     {false, "/api/Funds/BindEwelate?userid=", "", {}},
     {false, "/api/Funds/DisplayFundsTransferByAdmin?userid=", "", {}},
     {false, "/api/Activation/Activation_History?userid=", "", {}},
+    {false, "/api/MyTeam/BindDirectMembers?record=&userid=", "", {}},
+    {false, "/api/MyTeam/GetLeft?searchTerm&pageIndex=1&userid=", "", {}},
+    {false, "/api/MyTeam/LevelCountList?userid=", "", {}},
+    {false, "/api/MyTeam/GameDetails?record=1&userid=", "", {}},
+    {false, "/api/HelpDesk/helpDesk?userid=", "", {}},
 };
 
 httplib::Result Send(AccountHttp& http, const Endpoint& e, const std::string& member, const Credentials& c) {

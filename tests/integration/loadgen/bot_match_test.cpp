@@ -1,5 +1,6 @@
 // ludo-bot against the real ludo-server: bots play whole money matches to "winner" through the match protocol,
-// as bench accounts and as real accounts that sign up with the outbox's one-time password; the money adds up.
+// as bench accounts and as real accounts that sign up with the outbox's one-time password (in a sponsor's team
+// when asked); the money adds up.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,6 +9,7 @@
 
 #include "server/store/ledger_check.h"
 #include "tests/integration/loadgen/loadgen_run.h"
+#include "tests/integration/server/database_file.h"
 #include "tests/integration/server/support/server_process.h"
 
 namespace ludo::testing {
@@ -66,6 +68,29 @@ TEST(AccountBotMatchTest, ABotThatCannotPayTheFeeStopsTheOthersAndSaysWhy) {
       PlayOneMatch(server, 2, "--fee 500 --accounts " + server.dir() + "/bots.txt --outbox " + server.outbox_path());
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_TRUE(run.Says("less than the fee of 500")) << run.output;
+}
+
+TEST(AccountBotMatchTest, NewAccountsSignUpInTheSponsorsTeamWhichEarnsTheirLevelIncome) {
+  ServerProcess server(
+      {"--max-messages-per-second", "0", "--daily-reward", "500", "--demo", "--level-income-percents", "5,3,2"});
+  ASSERT_NE(server.port(), 0);
+  const LoadGenRun run = PlayOneMatch(
+      server, 2,
+      "--fee 500 --sponsor demo.ravi --accounts " + server.dir() + "/bots.txt" + " --outbox " + server.outbox_path());
+  ASSERT_EQ(run.status, 0) << run.output;
+  DatabaseFile db(server.dir() + "/ludo.db");
+  EXPECT_EQ(db.Number("SELECT count(*) FROM members m JOIN members s ON s.id = m.sponsor_id "
+                      "WHERE m.username LIKE 'bot.%' AND s.username = 'demo.ravi'"),
+            2);
+  // Each fee of 500 pays demo.ravi 5 percent and demo.asha, who sponsors demo.ravi, 3.
+  EXPECT_EQ(db.Number("SELECT sum(amount) FROM level_income i JOIN members m ON m.id = i.earner_id "
+                      "WHERE m.username = 'demo.ravi'"),
+            2 * 25);
+  EXPECT_EQ(db.Number("SELECT sum(amount) FROM level_income i JOIN members m ON m.id = i.earner_id "
+                      "WHERE m.username = 'demo.asha'"),
+            2 * 15);
+  const auto check = server::store::CheckLedger(server.dir() + "/ludo.db");
+  EXPECT_TRUE(check.ok()) << (check.problems.empty() ? "" : check.problems.front());
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(LedgerCheckTest, EachKindOfDamageIsNamed) {
        {"(ann): balance", "money created"}},
       {"a prize row lost",
        "DELETE FROM ledger WHERE reason = 'prize'",
-       {"(bob): balance", "prizes 0 and commission 100 do not add up to its fees 1000"}},
+       {"(bob): balance", "prizes 0, level income 0 and commission 100 do not add up to its fees 1000"}},
       {"a row's balance after it rewritten",
        "UPDATE ledger SET balance_after = balance_after + 5 WHERE id = (SELECT min(id) FROM ledger WHERE reason = "
        "'prize')",

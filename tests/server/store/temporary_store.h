@@ -31,10 +31,10 @@ class TemporaryStoreTest : public ::testing::Test {
   }
   std::string path() const { return dir_ + "/ludo.db"; }
 
-  // A verified member with the balance (credited through the ledger) and games won.
-  std::int64_t Seed(const std::string& name, std::int32_t amount, std::int32_t won = 0) {
+  // A verified member with the balance (credited through the ledger), games won and sponsor (0: none).
+  std::int64_t Seed(const std::string& name, std::int32_t amount, std::int32_t won = 0, std::int64_t sponsor = 0) {
     SeededMember s;
-    s.member = NewMember{name, name, name + "@example.org", "hash", "Desktop", "device-" + name, amount};
+    s.member = NewMember{name, name, name + "@example.org", "hash", "Desktop", "device-" + name, amount, sponsor};
     s.total_games = won * 2;
     s.game_won = won;
     EXPECT_TRUE(store_->CreateSeededMember(s, "2026-01-01 00:00:00", 20260101, "test_seed"));

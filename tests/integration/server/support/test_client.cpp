@@ -68,7 +68,7 @@ std::optional<Event> TestClient::Call(const std::string& command, const protocol
   return WaitFor(EventKind::kExtensionResponse, [&command](const Event& e) { return e.text == command; });
 }
 
-protocol::ParamObject SignUpParams(const std::string& name, const std::string& password) {
+protocol::ParamObject SignUpParams(const std::string& name, const std::string& password, const std::string& sponsor) {
   protocol::ParamObject p;
   p.PutUtfString("username", name);
   p.PutUtfString("name", name);
@@ -77,6 +77,7 @@ protocol::ParamObject SignUpParams(const std::string& name, const std::string& p
   p.PutUtfString("deviceType", "Desktop");
   p.PutUtfString("deviceId", "device-" + name);
   p.PutUtfString("version", "1.0");
+  if (!sponsor.empty()) p.PutUtfString("sponsor", sponsor);
   return p;
 }
 
@@ -96,8 +97,8 @@ protocol::ParamObject OtpParams(const std::string& name, const std::string& code
 }
 
 std::string SignUpAndVerify(TestClient& client, const ServerProcess& server, const std::string& name,
-                            const std::string& password) {
-  auto signup = client.Call("SignUp", SignUpParams(name, password));
+                            const std::string& password, const std::string& sponsor) {
+  auto signup = client.Call("SignUp", SignUpParams(name, password, sponsor));
   EXPECT_TRUE(signup && signup->params.GetBool("status"))
       << (signup ? signup->params.GetUtfString("message") : "no answer");
   const auto otp = server.LatestOtp(name);

@@ -46,11 +46,12 @@ class TestClient {
 // failures are recorded when either step fails.
 std::unique_ptr<TestClient> ConnectedGuest(std::uint16_t port);
 
-// Signs up a member, reads the one-time password from the server's outbox, verifies it and returns the
-// session token; the client ends logged in as that member (via the account binding).
+// Signs up a member (under the sponsor, when one is named), reads the one-time password from the server's
+// outbox, verifies it and returns the session token; the client ends logged in as that member (via the
+// account binding).
 class ServerProcess;
 std::string SignUpAndVerify(TestClient& client, const ServerProcess& server, const std::string& name,
-                            const std::string& password);
+                            const std::string& password, const std::string& sponsor = {});
 // A new verified member on its own connection (password NAME-password unless given); *token receives its
 // session token.
 std::unique_ptr<TestClient> ConnectedMember(const ServerProcess& server, const std::string& name,
@@ -58,7 +59,8 @@ std::unique_ptr<TestClient> ConnectedMember(const ServerProcess& server, const s
 // SignUpAndVerify followed by the client's re-login: logout, then the zone login with the name and token.
 std::string SignUpAndRelogin(TestClient& client, const ServerProcess& server, const std::string& name,
                              const std::string& password);
-protocol::ParamObject SignUpParams(const std::string& name, const std::string& password);
+protocol::ParamObject SignUpParams(const std::string& name, const std::string& password,
+                                   const std::string& sponsor = {});
 // The parameters of the "Login" and "VerifyOtp" commands.
 protocol::ParamObject LoginParams(const std::string& name, const std::string& password,
                                   const std::string& version = "1.0");

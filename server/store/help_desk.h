@@ -1,0 +1,32 @@
+// The help desk: a member's support tickets with the operator's replies, on any connection to the member database.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ludo::server::store {
+
+struct HelpDeskTicket {
+  std::int64_t id = 0;
+  std::string query;
+  std::string file_name;
+  std::string reply_message;  // empty before a reply
+  std::string reply_date;     // UTC text, empty before a reply
+  std::string created_at;     // UTC text
+  bool answered() const { return !reply_date.empty(); }
+};
+
+// Tickets share the table of the lobby's support queries: one list per member, whichever way it came.
+//
+// Stores the ticket unless the member already has `limit` tickets stored at or after since_text; false
+// when refused. Check and insert are one statement, whoever else writes at the same time.
+bool AddTicket(sqlite3* db, std::int64_t member, std::string_view query, std::string_view file_name,
+               std::string_view now_text, std::string_view since_text, std::int32_t limit);
+// The member's latest tickets, newest first.
+std::vector<HelpDeskTicket> Tickets(sqlite3* db, std::int64_t member, std::int32_t limit);
+
+}  // namespace ludo::server::store
