@@ -83,10 +83,10 @@ TEST(AccountBotMatchTest, NewAccountsSignUpInTheSponsorsTeamWhichEarnsTheirLevel
                       "WHERE m.username LIKE 'bot.%' AND s.username = 'demo.ravi'"),
             2);
   // Each fee of 500 pays demo.ravi 5 percent and demo.asha, who sponsors demo.ravi, 3.
-  EXPECT_EQ(db.Number("SELECT sum(amount) FROM level_income i JOIN members m ON m.id = i.earner_id "
+  EXPECT_EQ(db.Number("SELECT sum(i.amount) FROM level_income i JOIN members m ON m.id = i.earner_id "
                       "WHERE m.username = 'demo.ravi'"),
             2 * 25);
-  EXPECT_EQ(db.Number("SELECT sum(amount) FROM level_income i JOIN members m ON m.id = i.earner_id "
+  EXPECT_EQ(db.Number("SELECT sum(i.amount) FROM level_income i JOIN members m ON m.id = i.earner_id "
                       "WHERE m.username = 'demo.asha'"),
             2 * 15);
   const auto check = server::store::CheckLedger(server.dir() + "/ludo.db");
