@@ -260,6 +260,7 @@ std::vector<MemberRecord> SqliteStore::TopByBalance(std::int32_t limit) {
 
 bool SqliteStore::AddSupportQuery(std::int64_t member, std::string_view query, std::string_view now_text,
                                   std::string_view since_text, std::int32_t limit) {
+  const std::lock_guard lock(mutex_);
   // The lobby's support query is a help desk ticket without an attachment.
   return AddTicket(db_, member, query, "", now_text, since_text, limit);
 }
