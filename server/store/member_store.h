@@ -149,8 +149,9 @@ class MemberStore {
   // them. Throws std::invalid_argument for no seats, a negative fee or a member seated twice.
   virtual EscrowOpening OpenEscrow(std::string_view match_name, const std::vector<EscrowSeat>& seats,
                                    std::string_view now_text) = 0;
-  // Pays an open escrow out in ONE transaction: each payout credited with a ledger row, the commission
-  // (what is left of the escrow) booked to the house, games played counted for every seat of the escrow
+  // Pays an open escrow out (a table's prize, or a tournament's places) in ONE transaction: each payout
+  // credited with a ledger row, the commission (what is left of the escrow, less the sponsors' level
+  // income) booked to the house, games played counted for every seat of the escrow
   // and games won for winner_id (when seated), the escrow closed. False, and nothing changed, when the
   // escrow is not open, the payouts exceed it, a payout is negative or to a member without a seat, or a
   // credit would pass the largest balance a record holds.
@@ -173,12 +174,6 @@ class MemberStore {
   virtual TournamentEntering EnterTournament(std::optional<std::int64_t> escrow_id, std::string_view tournament_name,
                                              std::int64_t member, std::int32_t fee, std::int32_t capacity,
                                              std::string_view now_text) = 0;
-  // Pays a tournament's places from its open escrow in ONE transaction: each prize credited with a ledger
-  // row, what is left booked to the house, a game counted for every seat and a win for winner_id, the escrow
-  // closed. False, and nothing changed, when the escrow is not open, the prizes exceed it, a prize is
-  // negative or to a member without a seat, or a credit would pass the largest balance a record holds.
-  virtual bool PayTournamentPrizes(std::int64_t escrow_id, const std::vector<EscrowPayout>& prizes,
-                                   std::int64_t winner_id, std::string_view now_text) = 0;
 };
 
 }  // namespace ludo::server::store

@@ -57,8 +57,6 @@ class SqliteStore final : public MemberStore {
   TournamentEntering EnterTournament(std::optional<std::int64_t> escrow_id, std::string_view tournament_name,
                                      std::int64_t member, std::int32_t fee, std::int32_t capacity,
                                      std::string_view now_text) override;
-  bool PayTournamentPrizes(std::int64_t escrow_id, const std::vector<EscrowPayout>& prizes, std::int64_t winner_id,
-                           std::string_view now_text) override;
 
   // The level income table (see LevelIncomeTableProblem), set before the store is used; empty: none.
   void SetLevelIncomePercents(std::vector<std::int32_t> percents);

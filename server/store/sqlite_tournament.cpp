@@ -1,4 +1,4 @@
-// SqliteStore's escrow of a tournament: a registration's fee in, and the places' prizes out, each one transaction.
+// SqliteStore's escrow of a tournament: a registration's fee in, one transaction (the places are paid by SettleEscrow).
 #include <mutex>
 #include <stdexcept>
 
@@ -44,36 +44,6 @@ TournamentEntering SqliteStore::EnterTournament(std::optional<std::int64_t> escr
     throw std::logic_error("an entry fee checked in this transaction could not be debited");
   t.Commit();
   return {TournamentEntry::kEntered, escrow_id};
-}
-
-bool SqliteStore::PayTournamentPrizes(std::int64_t escrow_id, const std::vector<EscrowPayout>& prizes,
-                                      std::int64_t winner_id, std::string_view now_text) {
-  const std::lock_guard lock(mutex_);
-  Transaction t(db_);
-  const auto pool = OpenEscrowPool(escrow_id);
-  if (!pool) return false;
-  const auto& [tournament_name, fees] = *pool;
-  std::int64_t paid = 0;
-  for (const EscrowPayout& prize : prizes) {
-    Statement seated(db_, "SELECT 1 FROM escrow_seats WHERE escrow_id = ?1 AND member_id = ?2");
-    seated.Bind(1, escrow_id).Bind(2, prize.member_id);
-    if (prize.amount < 0 || !seated.Step()) return false;
-    paid += prize.amount;
-  }
-  if (paid > fees) return false;
-  for (const EscrowPayout& prize : prizes)
-    if (prize.amount > 0 &&
-        !MoveMoney(prize.member_id, prize.amount, LedgerSource{kPrizeReason, tournament_name, escrow_id, now_text}))
-      return false;  // rolled back with every credit before it
-  Statement commission(db_, "INSERT INTO house_commission (escrow_id, amount, created_at) VALUES (?1, ?2, ?3)");
-  commission.Bind(1, escrow_id).Bind(2, fees - paid).Bind(3, now_text).Step();
-  Statement played(db_,
-                   "UPDATE members SET total_games = total_games + 1, game_won = game_won + (id = ?2) "
-                   "WHERE id IN (SELECT member_id FROM escrow_seats WHERE escrow_id = ?1)");
-  played.Bind(1, escrow_id).Bind(2, winner_id).Step();
-  CloseEscrow(escrow_id, "settled", now_text);
-  t.Commit();
-  return true;
 }
 
 }  // namespace ludo::server::store

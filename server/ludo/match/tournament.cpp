@@ -166,7 +166,7 @@ void Tournament::PayPlaces() {
     if (plan_.prizes[place] > 0) prizes.push_back({ranked[place]->member, plan_.prizes[place]});
   bool paid = false;
   try {
-    paid = store_.PayTournamentPrizes(*escrow_id_, prizes, ranked.front()->member, NowText());
+    paid = store_.SettleEscrow(*escrow_id_, prizes, ranked.front()->member, NowText());
   } catch (const std::exception& e) {
     LogLine(name_ + ": the prizes could not be paid: " + e.what());
   }

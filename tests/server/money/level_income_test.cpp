@@ -43,6 +43,22 @@ class LevelIncomeTest : public TemporaryStoreTest {
   std::int64_t root_ = 0, top_ = 0, mid_ = 0, low_ = 0, ann_ = 0, bob_ = 0;
 };
 
+// A tournament's fees are paid into one escrow registration by registration and settled by the same call,
+// so they earn the same level income as a table's.
+TEST_F(LevelIncomeTest, ATournamentsFeesEarnLevelIncomeWhenItsPlacesArePaid) {
+  const auto escrow = store_->EnterTournament(std::nullopt, "tournament-1-run", ann_, 1000, 2, kNow).escrow_id;
+  ASSERT_TRUE(escrow);
+  ASSERT_EQ(store_->EnterTournament(escrow, "tournament-1-run", bob_, 1000, 2, kNow).outcome, TournamentEntry::kEntered);
+  EXPECT_EQ(Balance(low_), 0) << "nothing while the fees are held";
+  ASSERT_TRUE(store_->SettleEscrow(*escrow, {{bob_, 1500}, {ann_, 300}}, bob_, kNow));
+  EXPECT_EQ(Balance(low_), 50);
+  EXPECT_EQ(Balance(mid_), 30);
+  EXPECT_EQ(Balance(top_), 20);
+  EXPECT_EQ(Count("SELECT amount FROM house_commission"), 200 - 100);
+  const LedgerCheck check = CheckLedger(path());
+  EXPECT_TRUE(check.ok()) << ProblemLines(check);
+}
+
 TEST_F(LevelIncomeTest, EachSponsorUpTheTableIsCreditedFromTheCommissionOnce) {
   const std::int64_t escrow = PlayedMatch(1000);
   EXPECT_EQ(Balance(low_), 50);

@@ -39,7 +39,7 @@ TEST_F(TournamentEscrowTest, RegistrationsPayOneByOneAndThePlacesArePaidWithTheR
   EXPECT_EQ(CheckLedger(path()).figures.open_escrow, 1200);
   ExpectLedgerHolds();
 
-  ASSERT_TRUE(store_->PayTournamentPrizes(*first.escrow_id, {{cat, 700}, {ann, 300}}, cat, kNow));
+  ASSERT_TRUE(store_->SettleEscrow(*first.escrow_id, {{cat, 700}, {ann, 300}}, cat, kNow));
   EXPECT_EQ(Balance(cat), 200 + 700);
   EXPECT_EQ(Balance(ann), 700 + 300);
   EXPECT_EQ(Count("SELECT amount FROM house_commission"), 200);
@@ -48,7 +48,7 @@ TEST_F(TournamentEscrowTest, RegistrationsPayOneByOneAndThePlacesArePaidWithTheR
   const LedgerCheck check = CheckLedger(path());
   EXPECT_TRUE(check.ok()) << ProblemLines(check);
   EXPECT_EQ(check.figures.open_escrows, 0);
-  EXPECT_FALSE(store_->PayTournamentPrizes(*first.escrow_id, {{cat, 1}}, cat, kNow)) << "paid once";
+  EXPECT_FALSE(store_->SettleEscrow(*first.escrow_id, {{cat, 1}}, cat, kNow)) << "paid once";
 }
 
 TEST_F(TournamentEscrowTest, RefusedRegistrationsAndPayoutsChangeNothing) {
@@ -67,9 +67,9 @@ TEST_F(TournamentEscrowTest, RefusedRegistrationsAndPayoutsChangeNothing) {
   EXPECT_THROW(store_->EnterTournament(escrow, kName, dan, -1, 4, kNow), std::invalid_argument);
   EXPECT_THROW(store_->EnterTournament(std::int64_t{12345}, kName, dan, 300, 4, kNow), std::logic_error);
 
-  EXPECT_FALSE(store_->PayTournamentPrizes(*escrow, {{ann, 601}}, ann, kNow)) << "more than the fees";
-  EXPECT_FALSE(store_->PayTournamentPrizes(*escrow, {{dan, 100}}, dan, kNow)) << "to a member not registered";
-  EXPECT_FALSE(store_->PayTournamentPrizes(*escrow, {{ann, -1}}, ann, kNow));
+  EXPECT_FALSE(store_->SettleEscrow(*escrow, {{ann, 601}}, ann, kNow)) << "more than the fees";
+  EXPECT_FALSE(store_->SettleEscrow(*escrow, {{dan, 100}}, dan, kNow)) << "to a member not registered";
+  EXPECT_FALSE(store_->SettleEscrow(*escrow, {{ann, -1}}, ann, kNow));
   EXPECT_EQ(Balance(ann), 700);
   ASSERT_TRUE(store_->RefundEscrow(*escrow, kNow)) << "an unfilled tournament refunds as a match does";
   EXPECT_EQ(Balance(ann), 1000);
