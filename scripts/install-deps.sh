@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need; skips what is present.
+# Usage: install-deps.sh [--play]   (--play: only what building and playing the game needs)
 # libclang-rt-14-dev carries the fuzzer and sanitizer runtimes of clang, which --no-install-recommends leaves out.
-# chromium is for the tests only: the hosted activation page is drawn in its headless mode (81 MB to download,
-# about 20 seconds to install here; without it that test skips).
 set -euo pipefail
 
 packages=(
@@ -11,9 +10,15 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libasio-dev libcpp-httplib-dev
   libsqlite3-dev libpq-dev postgresql libsodium-dev libgtest-dev libgmock-dev
   libbenchmark-dev zlib1g-dev xdg-utils
-  wrk sqlite3  # the account service's read benchmark (bench/account) only; no test needs them
-  chromium  # the hosted activation page's browser test only; without it that test skips
 )
+# For the tests and benchmarks only, so that a first game on a fresh machine does not wait for them.
+test_packages=(
+  wrk sqlite3  # the account service's benchmarks (bench/account)
+  chromium     # the hosted activation page's browser test (81 MB to download; without it that test skips)
+)
+if [ "${1:-}" != --play ]; then
+  packages+=("${test_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

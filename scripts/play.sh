@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh --play
 BUILD_TARGET="ludo ludo-server ludo-bot" ./scripts/build.sh build Release
 
 exec ./scripts/run-local.sh build "$@"
