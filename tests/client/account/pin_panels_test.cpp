@@ -35,7 +35,7 @@ TEST_F(PinPanelsTest, BalanceShownAndADoublePressBuysOnce) {
   Press("GeneratePinButton");  // the second press of a double press lands on the disabled button
   Settle();
   ASSERT_EQ(stub.SeenAt(kBuy).size(), 1u);
-  const auto& form = stub.SeenAt(kBuy)[0].params;
+  const auto form = stub.SeenAt(kBuy)[0].params;  // a copy: SeenAt returns its list by value
   EXPECT_EQ(form.find("noofpin")->second, "2");
   EXPECT_EQ(form.find("planid")->second, "1");
   EXPECT_EQ(Notice(), "2 pins bought");
