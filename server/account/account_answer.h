@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ludo::server::account {
 
@@ -10,6 +12,7 @@ struct AccountAnswer {
   int status = 200;
   std::string body;
   std::string content_type = "application/json";
+  std::vector<std::pair<std::string, std::string>> headers = {};  // beside the type and length
 
   static AccountAnswer Json(const nlohmann::json& value) { return {200, value.dump(), "application/json"}; }
   // A plain text the client shows as a notice.

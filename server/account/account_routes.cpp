@@ -14,11 +14,8 @@ namespace ludo::server::account {
 
 namespace {
 
-constexpr std::size_t kMaxBodyBytes = 64 * 1024;
-
-void AnswerMessage(httplib::Response& res, int status, const std::string& message) {
-  res.status = status;
-  res.set_content(nlohmann::json{{"message", message}}.dump(), "application/json");
+AccountAnswer Message(int status, const std::string& message) {
+  return {status, nlohmann::json{{"message", message}}.dump(), "application/json"};
 }
 
 }  // namespace
@@ -37,17 +34,14 @@ void AccountRoutes::Post(std::string path, Access access, AccountHandler handler
   routes_.push_back(Route{"POST", std::move(path), access, std::move(handler)});
 }
 
-void AccountRoutes::Install(httplib::Server& server) const {
-  server.set_keep_alive_max_count(settings_.keep_alive_requests);
-  // The largest form any endpoint takes is a few kilobytes.
-  server.set_payload_max_length(kMaxBodyBytes);
+std::vector<AccountRoutes::ServedRoute> AccountRoutes::Served() const {
+  std::vector<ServedRoute> served;
   for (const Route& route : routes_) {
-    auto serve = [this, route](const httplib::Request& http, httplib::Response& res) { Serve(route, http, res); };
-    if (route.method == "GET")
-      server.Get(route.path, serve);
-    else
-      server.Post(route.path, serve);
+    // Every read is a GET and every change a POST.
+    served.push_back({route.method, route.path, route.method == "POST",
+                      [this, &route](const httplib::Request& http) { return Serve(route, http); }});
   }
+  return served;
 }
 
 void AccountRoutes::Authorize(const Route& route, AccountRequest& request) const {
@@ -67,26 +61,24 @@ void AccountRoutes::Authorize(const Route& route, AccountRequest& request) const
   request.set_member(*member);
 }
 
-void AccountRoutes::Serve(const Route& route, const httplib::Request& http, httplib::Response& res) const {
+AccountAnswer AccountRoutes::Serve(const Route& route, const httplib::Request& http) const {
   // The log names the method and path only: queries may carry passwords.
   try {
     AccountRequest request(http, readers_->Get());
     Authorize(route, request);
-    AccountAnswer answer = route.handler(request);
-    res.status = answer.status;
-    res.set_content(std::move(answer.body), answer.content_type.c_str());
+    return route.handler(request);
   } catch (const AccountError& e) {
-    AnswerMessage(res, e.status(), e.what());
+    return Message(e.status(), e.what());
   } catch (const std::system_error& e) {
     const bool busy = e.code() == std::errc::resource_unavailable_try_again;
     if (!busy) LogLine("account request " + route.method + " " + route.path + " failed: " + e.what());
-    AnswerMessage(res, busy ? 503 : 500, busy ? "the store is busy, please try again" : "the request failed");
+    return Message(busy ? 503 : 500, busy ? "the store is busy, please try again" : "the request failed");
   } catch (const store::StoreError& e) {
     LogLine("account request " + route.method + " " + route.path + " met a store error: " + e.what());
-    AnswerMessage(res, 503, "the store is unavailable, please try again later");
+    return Message(503, "the store is unavailable, please try again later");
   } catch (const std::exception& e) {
     LogLine("account request " + route.method + " " + route.path + " failed: " + e.what());
-    AnswerMessage(res, 500, "the request failed");
+    return Message(500, "the request failed");
   }
 }
 

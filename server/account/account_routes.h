@@ -33,9 +33,7 @@ struct AccountServiceSettings {
   std::string api_key;
   // The payment gateway's order page the activation page leads to; empty: the local test gateway's page.
   std::string payment_gateway_address = {};
-  // Requests one keep-alive connection may send before the server closes it.
-  std::uint32_t keep_alive_requests = 10000;
-  // Password hashes (Argon2id) computed at once, each on the HTTP thread that asks.
+  // Password hashes (Argon2id) computed at once, on the HTTP listener's workers.
   unsigned password_jobs = 2;
   MoneySettings money{};  // withdrawals and e-pins
   // Help desk tickets of one member in any 24 hours, counted with its lobby support queries.
@@ -56,10 +54,16 @@ class AccountRoutes {
   // The store's file, for an endpoint file that opens its own writer.
   const std::string& db_path() const { return db_path_; }
   const AccountServiceSettings& settings() const { return settings_; }
-  // Serves every route on the server: the key and token checks first, then the route, inside the error
-  // boundary (a refusal answers its status; a busy or failing store 503; anything else 500, logged once).
-  // The table must outlive the server's serving.
-  void Install(httplib::Server& server) const;
+  // A route as the HTTP listener serves it: the key and token checks first, then the route, inside the
+  // error boundary (a refusal answers its status; a busy or failing store 503; anything else 500, logged
+  // once). `writes`: it may wait (a password hash, the store's write lock, a group commit), so the listener
+  // runs it off its io threads. The table must outlive the listener's serving.
+  struct ServedRoute {
+    std::string method, path;
+    bool writes = false;
+    std::function<AccountAnswer(const httplib::Request&)> serve;
+  };
+  std::vector<ServedRoute> Served() const;
 
  private:
   struct Route {
@@ -67,7 +71,7 @@ class AccountRoutes {
     Access access;
     AccountHandler handler;
   };
-  void Serve(const Route& route, const httplib::Request& http, httplib::Response& res) const;
+  AccountAnswer Serve(const Route& route, const httplib::Request& http) const;
   void Authorize(const Route& route, AccountRequest& request) const;
 
   AccountServiceSettings settings_;

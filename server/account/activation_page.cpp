@@ -56,15 +56,15 @@ std::string LocalGatewayPage(std::string_view member, std::int32_t amount) {
   return page;
 }
 
-void InstallActivationPage(httplib::Server& server, const AccountServiceSettings& settings) {
-  server.Get(kActivationOrderPath, [gateway = settings.payment_gateway_address, amount = settings.activation_amount](
-                                       const httplib::Request& req, httplib::Response& res) {
-    if (!gateway.empty()) return res.set_redirect(gateway, 303);
-    res.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'");
-    res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(LocalGatewayPage(req.get_param_value("userid"), amount), "text/html; charset=utf-8");
-  });
+AccountAnswer ActivationPage(const httplib::Request& request, const AccountServiceSettings& settings) {
+  if (!settings.payment_gateway_address.empty())
+    return {303, {}, "text/plain", {{"Location", settings.payment_gateway_address}}};
+  return {200,
+          LocalGatewayPage(request.get_param_value("userid"), settings.activation_amount),
+          "text/html; charset=utf-8",
+          {{"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'"},
+           {"X-Content-Type-Options", "nosniff"},
+           {"Cache-Control", "no-store"}}};
 }
 
 }  // namespace ludo::server::account

@@ -17,8 +17,8 @@ inline constexpr const char* kActivationOrderPath = "/activation/order";
 // the order names no member). A whole HTML document: its own styles, no script, no address elsewhere.
 std::string LocalGatewayPage(std::string_view member, std::int32_t amount);
 
-// GET kActivationOrderPath: the gateway's page (303 to it) or the local one. The browser carries no key or
-// token, so the page is public and shows nothing of any account.
-void InstallActivationPage(httplib::Server& server, const AccountServiceSettings& settings);
+// The answer to GET kActivationOrderPath: the gateway's page (303 to it) or the local one. The browser carries
+// no key or token, so the page is public and shows nothing of any account.
+AccountAnswer ActivationPage(const httplib::Request& request, const AccountServiceSettings& settings);
 
 }  // namespace ludo::server::account

@@ -8,10 +8,9 @@
 
 namespace ludo::server::account {
 
-// An Argon2id hash takes tens of milliseconds and 64 MiB on purpose. The HTTP thread of the asking
-// connection computes it (it waits for the answer anyway), but only `slots` threads at a time, so a burst
-// of password changes cannot take every core or every thread; a request that waits too long for a slot
-// is refused with 503.
+// An Argon2id hash takes tens of milliseconds and 64 MiB on purpose. A worker of the HTTP listener
+// computes it (never an io thread), but only `slots` at a time, so a burst of password changes cannot take
+// every core or every worker; a request that waits too long for a slot is refused with 503.
 class PasswordJobs {
  public:
   explicit PasswordJobs(unsigned slots) : slots_(static_cast<std::ptrdiff_t>(slots)) {}

@@ -8,11 +8,11 @@
 #include <iostream>
 
 #include "server/account/account_endpoints.h"
-#include "server/account/activation_page.h"
 #include "server/app/admin_command.h"
 #include "server/app/check_ledger_command.h"
 #include "server/app/data_folder.h"
-#include "server/app/health_listener.h"
+#include "server/app/http_listener.h"
+#include "server/app/http_routes.h"
 #include "server/app/listen_address.h"
 #include "server/app/settings.h"
 #include "server/app/tournaments_file.h"
@@ -96,13 +96,13 @@ int Run(const ludo::server::app::Settings& settings) {
   account_settings.password_jobs = settings.hash_workers;
   account::AccountRoutes account_routes(account_settings, settings.db);
   account::AddAccountEndpoints(account_routes);
-  std::unique_ptr<app::HealthListener> http;
+  std::unique_ptr<app::HttpListener> http;
   if (settings.http_port) {
-    http = std::make_unique<app::HealthListener>(settings.core.host, *settings.http_port, settings.http,
-                                                 [&](httplib::Server& s) {
-                                                   account_routes.Install(s);
-                                                   account::InstallActivationPage(s, settings.account_service);
-                                                 });
+    http = std::make_unique<app::HttpListener>(settings.core.host, *settings.http_port, settings.http);
+    app::AddHealthRoute(*http);
+    app::AddAccountRoutes(*http, account_routes);
+    app::AddActivationPage(*http, settings.account_service);
+    http->Start();
     LogLine("HTTP listener on " + settings.core.host + ":" + std::to_string(http->port()));
     app::WarnIfExposed(settings.core.host, "the HTTP listener (plain http)");
     if (settings.account_service.api_key.empty()) LogLine("account web service off: no api_key is set");

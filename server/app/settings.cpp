@@ -100,14 +100,18 @@ const std::vector<Spec>& Specs() {
              return true;
            },
            [](const Settings& s) { return s.http_port ? std::to_string(*s.http_port) : std::string("off"); }},
-      LUDO_NUMBER("http_threads", "threads of the HTTP listener; each open connection holds one while it is served",
-                  http.threads, 2, 1024),
-      LUDO_NUMBER("http_max_connections_per_address", "HTTP connections one IP address may hold at once, below http_threads; more are answered 503 (0 = no limit)",
-                  http.max_connections_per_address, 0, 1023),
+      LUDO_NUMBER("http_threads", "io threads of the HTTP listener, each serving its share of the connections",
+                  http.threads, 1, 64),
+      LUDO_NUMBER("http_workers", "threads of the HTTP listener for the requests that wait (password changes, writes)",
+                  http.workers, 1, 256),
+      LUDO_NUMBER("http_max_connections", "HTTP connections held at once; more are answered 503", http.max_connections, 2,
+                  1000000),
+      LUDO_NUMBER("http_max_connections_per_address", "HTTP connections one IP address may hold at once, below http_max_connections; more are answered 503 (0 = no limit)",
+                  http.max_connections_per_address, 0, 999999),
       LUDO_NUMBER("http_request_timeout_seconds", "an HTTP request must arrive whole, and its answer leave, within this time",
                   http.request_timeout_seconds, 1, 3600),
       LUDO_NUMBER("http_keep_alive_requests", "requests one keep-alive HTTP connection may send before it is closed",
-                  account_service.keep_alive_requests, 1, 10000000),
+                  http.keep_alive_requests, 1, 10000000),
       // A secret: the help shows whether it is set, never its value.
       Spec{"payment_gateway_address", "the payment gateway's order page (https://...) that the activation page leads to; unset: the service shows its local test gateway page", false,
            [](Settings& s, const std::string& v) {
@@ -297,10 +301,10 @@ ParseResult LoadSettings(int argc, char** argv, char** environment, Settings& ou
       return result;
   for (const auto& [spec, value] : flags)
     if (!Apply(out, *spec, value, FlagName(spec->name), result)) return result;
-  if (out.http.max_connections_per_address >= out.http.threads)
-    return ParseResult{
-        false, false,
-        "http_max_connections_per_address must be below http_threads, or one address could hold every thread"};
+  if (out.http.max_connections_per_address >= out.http.max_connections)
+    return ParseResult{false, false,
+                       "http_max_connections_per_address must be below http_max_connections, or one address could "
+                       "hold every connection"};
   // The help desk counts its tickets with the lobby's support queries: one limit for both.
   out.account_service.tickets_per_day = out.lobby.support_queries_per_day;
   if (!ValidApiKey(out.account_service.api_key))

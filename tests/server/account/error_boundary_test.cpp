@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <system_error>
-#include <thread>
 
 #include "server/account/account_routes.h"
+#include "server/app/http_routes.h"
 #include "server/ludo/secrets.h"
 #include "server/store/sqlite_store.h"
 
@@ -33,26 +33,19 @@ class AccountErrorBoundaryTest : public ::testing::Test {
     routes_.Get("/full", Access::KeyOnly(),
                 [](AccountRequest&) -> AccountAnswer { throw store::StoreError("database or disk is full"); });
     routes_.Get("/works", Access::KeyOnly(), [](AccountRequest&) { return AccountAnswer::Text("fine"); });
-    routes_.Install(server_);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    app::AddAccountRoutes(listener_, routes_);
+    listener_.Start();
   }
-  ~AccountErrorBoundaryTest() override {
-    server_.stop();
-    thread_.join();
-    std::filesystem::remove_all(dir_);
-  }
+  ~AccountErrorBoundaryTest() override { std::filesystem::remove_all(dir_); }
   httplib::Result Get(const char* path) {
-    httplib::Client client("127.0.0.1", port_);
+    httplib::Client client("127.0.0.1", listener_.port());
     return client.Get(path, {{"SecretKey", kKey}});
   }
 
   std::filesystem::path dir_;
   store::SqliteStore store_;  // makes the file and its schema, as ludo-server does before the service
   AccountRoutes routes_;
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  app::HttpListener listener_{"127.0.0.1", 0, app::HttpLimits{}};
 };
 
 TEST_F(AccountErrorBoundaryTest, EachFailureAnswersItsStatusAsJsonAndTheServiceGoesOn) {

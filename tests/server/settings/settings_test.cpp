@@ -74,9 +74,9 @@ TEST_F(SettingsTest, BadValuesAndUnknownNamesAreRefusedWithTheirSource) {
                                          {{}, {"LUDO_MAX_CONNECTIONS=many"}, "LUDO_MAX_CONNECTIONS"},
                                          {{"--no-such-flag"}, {}, "--no-such-flag"},
                                          {{"--otp-notifier", "email"}, {}, "otp_notifier"},
-                                         {{"--http-threads", "8", "--http-max-connections-per-address", "8"},
+                                         {{"--http-max-connections", "8", "--http-max-connections-per-address", "8"},
                                           {},
-                                          "http_max_connections_per_address must be below http_threads"},
+                                          "http_max_connections_per_address must be below http_max_connections"},
                                          {{"--port"}, {}, "--port"}}) {
     Settings s;
     const auto r = Load(c.flags, c.env, s);
@@ -91,7 +91,7 @@ TEST_F(SettingsTest, HelpListsEverySettingWithItsVariable) {
        {"--host", "--port", "--http-port", "--db", "--bench-commands", "--max-frame-bytes", "--otp-outbox",
         "LUDO_MIN_CLIENT_VERSION", "--parent-watchdog", "--max-frame-bytes-before-login",
         "--max-connections-per-address", "--max-object-entries", "--max-array-elements", "--http-threads",
-        "--http-max-connections-per-address", "--http-request-timeout-seconds"})
+        "--http-workers", "--http-max-connections", "--http-max-connections-per-address", "--http-request-timeout-seconds"})
     EXPECT_NE(help.find(name), std::string::npos) << name;
   Settings s;
   EXPECT_TRUE(Load({"--help"}, {}, s).help);
