@@ -9,13 +9,16 @@ stop_bench_server() {
 }
 trap stop_bench_server EXIT
 
-# start_bench_server BIN_DIR KEY CORES [FLAGS...]: the server with the listener settings of the benchmarks
-# (cpp-httplib holds one thread per open connection, and wrk's 100 connections all come from 127.0.0.1).
+# start_bench_server BIN_DIR KEY CORES [FLAGS...]: the server with the listener settings of the benchmarks:
+# an io thread per pinned core, and room for wrk's 100 connections, which all come from 127.0.0.1
+# (BENCH_LISTENER_FLAGS replaces them, e.g. for an older build).
 start_bench_server() {
   local bin=$1 key=$2 cores=$3
   shift 3
+  local listener
+  read -r -a listener <<<"${BENCH_LISTENER_FLAGS:---http-threads 2 --http-max-connections-per-address 110}"
   LUDO_API_KEY=$key taskset -c "$cores" "$bin/ludo-server" --port 0 --http-port 0 --db "$work/bench.db" \
-    --otp-outbox "$work/outbox" --http-threads 128 --http-max-connections-per-address 110 --parent-watchdog "$@" \
+    --otp-outbox "$work/outbox" "${listener[@]}" --parent-watchdog "$@" \
     >"$work/out" 2>"$work/server.log" &
   server_pid=$!
   for _ in $(seq 1 100); do
