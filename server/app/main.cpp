@@ -66,12 +66,13 @@ int Run(const ludo::server::app::Settings& settings) {
   const int refunded = store.RefundOpenEscrows(ludo_ext::UtcText(ludo_ext::WallClockNow()));
   LogLine("refunded " + std::to_string(refunded) + " open escrow" + (refunded == 1 ? "" : "s") +
           " of matches left unfinished");
+  // Before the desk and the hall, whose timers run on it: they are gone before it is.
+  asio::io_context io(1);
   // Before the server: the referees in its rooms use the tables' desk until the server is gone.
   match::TableDesk tables(store, settings.match);
   const auto started = match::TournamentHall::Clock::now();
   match::TournamentHall tournaments(store, settings.match, app::ReadTournamentsFile(settings.tournaments_file, started),
                                     settings.demo_tournaments, started);
-  asio::io_context io(1);
   GameServer server(io, settings.core, settings.hash_workers);
   ludo_ext::LudoExtension ludo(server, store, ludo_ext::MakeOtpNotifier(settings.otp_notifier, settings.otp_outbox),
                                settings.accounts, ludo_ext::LoadOrCreateServerKey(data_folder + "/" + kServerKeyFile));
