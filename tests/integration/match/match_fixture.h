@@ -14,6 +14,28 @@
 
 namespace ludo::testing {
 
+// Credits a member's balance by `delta` with its ledger row, in one transaction, as money enters in tests.
+inline void CreditWithLedgerRow(DatabaseFile& db, std::int64_t member, std::int32_t delta) {
+  const std::string id = std::to_string(member);
+  db.Exec("BEGIN; UPDATE members SET amount = amount + " + std::to_string(delta) + " WHERE id = " + id +
+          "; INSERT INTO ledger (member_id, delta, balance_after, reason) SELECT id, " + std::to_string(delta) +
+          ", amount, 'test_credit' FROM members WHERE id = " + id + "; COMMIT;");
+}
+
+// Every bot asks for the table and joins the room it is given; all must be given the same one.
+inline std::string SeatAtOneTable(const std::vector<MatchBot*>& bots, int players, double fee) {
+  std::string room;
+  for (MatchBot* bot : bots) {
+    const auto answer = bot->JoinTable(players, fee);
+    EXPECT_TRUE(answer.GetBool("status")) << bot->name() << ": " << answer.GetUtfString("message");
+    const std::string& given = answer.GetUtfString("gamename");
+    if (room.empty()) room = given;
+    EXPECT_EQ(given, room);
+    EXPECT_TRUE(bot->JoinRoom(given)) << bot->name();
+  }
+  return room;
+}
+
 class MatchTest : public ::testing::Test {
  protected:
   // Bots play far faster than people: the per-connection message limit is lifted.
@@ -38,12 +60,7 @@ class MatchTest : public ::testing::Test {
     }
     return bots;
   }
-  void Credit(const std::string& name, std::int32_t delta) {
-    const std::string id = std::to_string(MemberId(name));
-    db_.Exec("BEGIN; UPDATE members SET amount = amount + " + std::to_string(delta) + " WHERE id = " + id +
-             "; INSERT INTO ledger (member_id, delta, balance_after, reason) SELECT id, " + std::to_string(delta) +
-             ", amount, 'test_credit' FROM members WHERE id = " + id + "; COMMIT;");
-  }
+  void Credit(const std::string& name, std::int32_t delta) { CreditWithLedgerRow(db_, MemberId(name), delta); }
   std::int64_t MemberId(const std::string& name) {
     return db_.Number("SELECT id FROM members WHERE username = '" + name + "'");
   }
@@ -58,18 +75,8 @@ class MatchTest : public ::testing::Test {
     return figures.balances + figures.open_escrow;
   }
 
-  // Every bot asks for the table and joins the room it is given; all must be given the same one.
   std::string SeatAll(const std::vector<MatchBot*>& bots, int players, double fee) {
-    std::string room;
-    for (MatchBot* bot : bots) {
-      const auto answer = bot->JoinTable(players, fee);
-      EXPECT_TRUE(answer.GetBool("status")) << bot->name() << ": " << answer.GetUtfString("message");
-      const std::string& given = answer.GetUtfString("gamename");
-      if (room.empty()) room = given;
-      EXPECT_EQ(given, room);
-      EXPECT_TRUE(bot->JoinRoom(given)) << bot->name();
-    }
-    return room;
+    return SeatAtOneTable(bots, players, fee);
   }
 
   ServerProcess server_;
