@@ -27,6 +27,17 @@ Node* Modal(Node& root, std::string name, float x, float y, float w, float h, st
   return layer;
 }
 
+Node* ScreenOverlay(Node& root, const std::string& name, std::string title) {
+  Node* overlay = AddNode(&root, name + "Overlay", 0, 0, kCanvasWidth, kCanvasHeight);
+  overlay->SetActive(false);
+  ui::Background(*overlay);
+  ui::Label(overlay, name + "Title", 40, 96, 520, 80, std::move(title), 52, colors::kGold, HAlign::Left, true);
+  ui::RoundButton(overlay, "Close" + name + "Button", 600, 96, 80, 80, "\xE2\x9C\x95", colors::kPanelEdge,
+                  colors::kText, 36)
+      ->AddListener([overlay] { overlay->SetActive(false); });
+  return overlay;
+}
+
 Node* MessageModal(Node& root, const std::string& name, const std::string& title, Weak<Text>& text) {
   Node* modal = Modal(root, name, 70, 440, 580, 400, title);
   Node* panel = modal->FindChild("Panel");

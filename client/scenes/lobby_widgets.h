@@ -18,6 +18,9 @@ Node* DimLayer(Node& root, std::string name);
 Node* Modal(Node& root, std::string name, float x, float y, float w, float h, std::string title);
 // The round close control at the top right of a modal's panel; it hides the modal.
 Button* CloseButton(Node* modal, std::string name);
+// A hidden full-screen screen over the lobby: the background, the title "<name>Title" at the top left and
+// the close control "Close<name>Button" at the top right, which hides it. Returns the layer "<name>Overlay".
+Node* ScreenOverlay(Node& root, const std::string& name, std::string title);
 // A Modal with one wrapped message "<name>Text" (written into `text`) and an OK button "<name>Ok" that closes it.
 Node* MessageModal(Node& root, const std::string& name, const std::string& title, Weak<Text>& text);
 

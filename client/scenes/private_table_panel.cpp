@@ -45,13 +45,7 @@ void BuildJoinPanel(Node* overlay, PrivateTable* screen) {
 }  // namespace
 
 Node* BuildPrivateTableOverlay(Node& root) {
-  Node* overlay = AddNode(&root, "PrivateTableOverlay", 0, 0, kCanvasWidth, kCanvasHeight);
-  overlay->SetActive(false);
-  ui::Background(*overlay);
-  ui::Label(overlay, "PrivateTableTitle", 40, 96, 520, 80, "PRIVATE TABLE", 52, colors::kGold, HAlign::Left, true);
-  ui::RoundButton(overlay, "ClosePrivateTableButton", 600, 96, 80, 80, "\xE2\x9C\x95", colors::kPanelEdge,
-                  colors::kText, 36)
-      ->AddListener([overlay] { overlay->SetActive(false); });
+  Node* overlay = lobby_ui::ScreenOverlay(root, "PrivateTable", "PRIVATE TABLE");
   auto* screen = overlay->AddComponent<PrivateTable>();
   BuildCreatePanel(overlay, screen);
   BuildJoinPanel(overlay, screen);

@@ -133,12 +133,7 @@ std::vector<TableData> ConfiguredTables(int players) {
 }
 
 Node* BuildTablesOverlay(Node& root) {
-  Node* overlay = AddNode(&root, "TablesOverlay", 0, 0, kCanvasWidth, kCanvasHeight);
-  overlay->SetActive(false);
-  ui::Background(*overlay);
-  ui::Label(overlay, "TablesTitle", 40, 96, 520, 80, "PLAY ONLINE", 52, colors::kGold, HAlign::Left, true);
-  ui::RoundButton(overlay, "CloseTablesButton", 600, 96, 80, 80, "\xE2\x9C\x95", colors::kPanelEdge, colors::kText, 36)
-      ->AddListener([overlay] { overlay->SetActive(false); });
+  Node* overlay = lobby_ui::ScreenOverlay(root, "Tables", "PLAY ONLINE");
   auto* screen = overlay->AddComponent<GetTables>();
   Node* mainPopUp = BuildMainPopUp(overlay);
   Node* tablesPopUp = BuildTablesPopUp(overlay, screen, mainPopUp);

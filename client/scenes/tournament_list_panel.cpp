@@ -48,13 +48,7 @@ Node* BuildTournamentRow(Node* parent) {
 }
 
 Node* BuildTournamentOverlay(Node& root) {
-  Node* overlay = AddNode(&root, "TournamentOverlay", 0, 0, kCanvasWidth, kCanvasHeight);
-  overlay->SetActive(false);
-  ui::Background(*overlay);
-  ui::Label(overlay, "TournamentTitle", 40, 96, 520, 80, "TOURNAMENTS", 52, colors::kGold, HAlign::Left, true);
-  ui::RoundButton(overlay, "CloseTournamentButton", 600, 96, 80, 80, "\xE2\x9C\x95", colors::kPanelEdge,
-                  colors::kText, 36)
-      ->AddListener([overlay] { overlay->SetActive(false); });
+  Node* overlay = lobby_ui::ScreenOverlay(root, "Tournament", "TOURNAMENTS");
   auto* screen = overlay->AddComponent<Tournament>();
   Node* panel = ui::Panel(overlay, "TournamentPanel", 40, 196, 640, 1040);
   Node* list = lobby_ui::ScrollingList(panel, "Tournaments", 24, 24, kListWidth, 860);
