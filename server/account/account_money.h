@@ -1,8 +1,13 @@
 // The account service's money on the database: one group-commit writer with the withdrawal and e-pin stores over it.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
+#include "server/account/account_reply.h"
 #include "server/account/money_settings.h"
 #include "server/core/log.h"
 #include "server/store/group_commit_writer.h"
@@ -32,6 +37,24 @@ class AccountMoney {
   store::PinStore& pins() { return pins_; }
   store::WithdrawalLimits withdrawal_limits() const {
     return {settings_.withdrawal_minimum, settings_.withdrawal_daily_maximum};
+  }
+
+  // Queues work(db) in the writer's next batch and returns at once; once that batch is on disk the reply
+  // gets answer(result), or the failure when work threw (its writes undone) or the batch was not stored.
+  // No thread waits meanwhile, so the batch groups every write that arrived while the last one committed.
+  template <class Work, class Answer>
+  void WriteThenReply(AccountReply reply, Work work, Answer answer) {
+    using Result = std::invoke_result_t<Work&, store::SqliteConnection&>;
+    auto result = std::make_shared<std::optional<Result>>();
+    writer_.Enqueue([work = std::move(work), result](store::SqliteConnection& db) { result->emplace(work(db)); },
+                    [reply = std::move(reply), answer = std::move(answer), result](std::exception_ptr failure) {
+                      if (failure) return reply.Fail(failure);
+                      try {
+                        reply(answer(std::move(**result)));
+                      } catch (...) {
+                        reply.Fail(std::current_exception());
+                      }
+                    });
   }
 
  private:

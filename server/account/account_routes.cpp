@@ -1,11 +1,8 @@
 // AccountRoutes: registration, the checks in their order (key 401, token 401, member 403) and the error boundary.
 #include "server/account/account_routes.h"
 
-#include <system_error>
-
 #include "server/account/account_error.h"
 #include "server/account/member_auth.h"
-#include "server/core/log.h"
 #include "server/ludo/name_rules.h"
 #include "server/ludo/secrets.h"
 #include "server/ludo/wall_clock.h"
@@ -14,9 +11,7 @@ namespace ludo::server::account {
 
 namespace {
 
-AccountAnswer Message(int status, const std::string& message) {
-  return {status, nlohmann::json{{"message", message}}.dump(), "application/json"};
-}
+std::string RouteName(const std::string& method, const std::string& path) { return method + " " + path; }
 
 }  // namespace
 
@@ -34,12 +29,22 @@ void AccountRoutes::Post(std::string path, Access access, AccountHandler handler
   routes_.push_back(Route{"POST", std::move(path), access, std::move(handler)});
 }
 
+void AccountRoutes::PostQueued(std::string path, Access access, QueuedWriteHandler handler) {
+  routes_.push_back(Route{"POST", std::move(path), access, {}, std::move(handler)});
+}
+
 std::vector<AccountRoutes::ServedRoute> AccountRoutes::Served() const {
   std::vector<ServedRoute> served;
   for (const Route& route : routes_) {
     // Every read is a GET and every change a POST.
-    served.push_back({route.method, route.path, route.method == "POST",
-                      [this, &route](const httplib::Request& http) { return Serve(route, http); }});
+    if (route.queued)
+      served.push_back({route.method, route.path, true, {},
+                        [this, &route](const httplib::Request& http, AccountReply::Send send) {
+                          Start(route, http, std::move(send));
+                        }});
+    else
+      served.push_back({route.method, route.path, route.method == "POST",
+                        [this, &route](const httplib::Request& http) { return Serve(route, http); }});
   }
   return served;
 }
@@ -62,23 +67,24 @@ void AccountRoutes::Authorize(const Route& route, AccountRequest& request) const
 }
 
 AccountAnswer AccountRoutes::Serve(const Route& route, const httplib::Request& http) const {
-  // The log names the method and path only: queries may carry passwords.
   try {
     AccountRequest request(http, readers_->Get());
     Authorize(route, request);
     return route.handler(request);
-  } catch (const AccountError& e) {
-    return Message(e.status(), e.what());
-  } catch (const std::system_error& e) {
-    const bool busy = e.code() == std::errc::resource_unavailable_try_again;
-    if (!busy) LogLine("account request " + route.method + " " + route.path + " failed: " + e.what());
-    return Message(busy ? 503 : 500, busy ? "the store is busy, please try again" : "the request failed");
-  } catch (const store::StoreError& e) {
-    LogLine("account request " + route.method + " " + route.path + " met a store error: " + e.what());
-    return Message(503, "the store is unavailable, please try again later");
-  } catch (const std::exception& e) {
-    LogLine("account request " + route.method + " " + route.path + " failed: " + e.what());
-    return Message(500, "the request failed");
+  } catch (...) {
+    return FailureAnswer(RouteName(route.method, route.path), std::current_exception());
+  }
+}
+
+void AccountRoutes::Start(const Route& route, const httplib::Request& http, AccountReply::Send send) const {
+  AccountReply reply(std::move(send), RouteName(route.method, route.path));
+  try {
+    AccountRequest request(http, readers_->Get());
+    Authorize(route, request);
+    route.queued(request, reply);
+  } catch (...) {
+    // Handlers queue their write last, so nothing else answers this request.
+    reply.Fail(std::current_exception());
   }
 }
 

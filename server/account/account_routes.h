@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/account/account_answer.h"
+#include "server/account/account_reply.h"
 #include "server/account/account_request.h"
 #include "server/account/money_settings.h"
 #include "server/store/sqlite_connection.h"
@@ -42,6 +43,9 @@ struct AccountServiceSettings {
 };
 
 using AccountHandler = std::function<AccountAnswer(AccountRequest&)>;
+// A write answered once its group commit is on disk: it checks the request, queues the write and returns
+// at once; the reply is sent later, from the writer. It runs on the listener's io thread, so it never waits.
+using QueuedWriteHandler = std::function<void(AccountRequest&, AccountReply)>;
 
 class AccountRoutes {
  public:
@@ -50,18 +54,20 @@ class AccountRoutes {
 
   void Get(std::string path, Access access, AccountHandler handler);
   void Post(std::string path, Access access, AccountHandler handler);
+  void PostQueued(std::string path, Access access, QueuedWriteHandler handler);
 
   // The store's file, for an endpoint file that opens its own writer.
   const std::string& db_path() const { return db_path_; }
   const AccountServiceSettings& settings() const { return settings_; }
   // A route as the HTTP listener serves it: the key and token checks first, then the route, inside the
   // error boundary (a refusal answers its status; a busy or failing store 503; anything else 500, logged
-  // once). `writes`: it may wait (a password hash, the store's write lock, a group commit), so the listener
-  // runs it off its io threads. The table must outlive the listener's serving.
+  // once). `writes`: it may wait (a password hash, the store's write lock), so the listener runs it off its
+  // io threads. A queued write has `start` instead of `serve`. The table must outlive the listener's serving.
   struct ServedRoute {
     std::string method, path;
     bool writes = false;
     std::function<AccountAnswer(const httplib::Request&)> serve;
+    std::function<void(const httplib::Request&, AccountReply::Send)> start = {};
   };
   std::vector<ServedRoute> Served() const;
 
@@ -70,8 +76,10 @@ class AccountRoutes {
     std::string method, path;
     Access access;
     AccountHandler handler;
+    QueuedWriteHandler queued = {};
   };
   AccountAnswer Serve(const Route& route, const httplib::Request& http) const;
+  void Start(const Route& route, const httplib::Request& http, AccountReply::Send send) const;
   void Authorize(const Route& route, AccountRequest& request) const;
 
   AccountServiceSettings settings_;

@@ -34,22 +34,11 @@ AccountAnswer NetBalance(AccountRequest& r) {
   return AccountAnswer::Json({{"netbalance", std::to_string(*balance)}});
 }
 
-AccountAnswer BuyPins(AccountMoney& money, AccountRequest& r) {
-  const MoneySettings& settings = money.settings();
-  const auto count = PositiveWholeNumber(r.Field("noofpin"), settings.max_pins_per_purchase);
-  if (!count)
-    return PurchaseRefused(400, "The number of pins must be a whole number from 1 to " +
-                                    std::to_string(settings.max_pins_per_purchase) + ".");
-  const auto plan_id = PositiveWholeNumber(r.Field("planid"), INT32_MAX);
-  const store::PinPlan* plan = plan_id ? FindPlan(settings.pin_plans, *plan_id) : nullptr;
-  if (!plan) return PurchaseRefused(400, "There is no such plan.");
-  const auto purchase =
-      money.pins().Buy(r.member().id, *plan, *count, NowMs(), std::int64_t{settings.pin_repeat_seconds} * 1000,
-                       ludo_ext::UtcText(ludo_ext::WallClockNow()));
+AccountAnswer PurchaseAnswer(const store::PinPurchase& purchase, const store::PinPlan& plan, std::int32_t count) {
   switch (purchase.outcome) {
     case store::PinPurchaseOutcome::kOverBalance:
       return PurchaseRefused(409,
-                             "Your net balance is too low: " + std::to_string(*count) + " " + plan->name +
+                             "Your net balance is too low: " + std::to_string(count) + " " + plan.name +
                                  " pins cost " + std::to_string(purchase.total) + ".",
                              purchase.net_balance);
     case store::PinPurchaseOutcome::kNoMember: throw AccountError(404, "no such member");
@@ -57,8 +46,30 @@ AccountAnswer BuyPins(AccountMoney& money, AccountRequest& r) {
     case store::PinPurchaseOutcome::kRepeated: break;  // a repeated press gets the first purchase's answer
   }
   return AccountAnswer::Json(
-      {{"msg", std::to_string(*count) + " " + plan->name + " pins bought for " + std::to_string(purchase.total) + "."},
+      {{"msg", std::to_string(count) + " " + plan.name + " pins bought for " + std::to_string(purchase.total) + "."},
        {"netbalance", std::to_string(purchase.net_balance)}});
+}
+
+// Answered once the purchase is on disk; no thread waits for the commit meanwhile.
+void BuyPins(AccountMoney& money, AccountRequest& r, AccountReply reply) {
+  const MoneySettings& settings = money.settings();
+  const auto count = PositiveWholeNumber(r.Field("noofpin"), settings.max_pins_per_purchase);
+  if (!count)
+    return reply(PurchaseRefused(400, "The number of pins must be a whole number from 1 to " +
+                                          std::to_string(settings.max_pins_per_purchase) + "."));
+  const auto plan_id = PositiveWholeNumber(r.Field("planid"), INT32_MAX);
+  const store::PinPlan* found = plan_id ? FindPlan(settings.pin_plans, *plan_id) : nullptr;
+  if (!found) return reply(PurchaseRefused(400, "There is no such plan."));
+  const store::PinPlan plan = *found;
+  const std::int64_t member = r.member().id, now_ms = NowMs();
+  const std::int64_t repeat_ms = std::int64_t{settings.pin_repeat_seconds} * 1000;
+  const std::string now = ludo_ext::UtcText(ludo_ext::WallClockNow());
+  money.WriteThenReply(
+      std::move(reply),
+      [=, count = *count](store::SqliteConnection& db) {
+        return store::PinStore::BuyIn(db, member, plan, count, now_ms, repeat_ms, now);
+      },
+      [plan, count = *count](const store::PinPurchase& purchase) { return PurchaseAnswer(purchase, plan, count); });
 }
 
 AccountAnswer Transfers(AccountRequest& r) {
@@ -89,8 +100,8 @@ AccountAnswer Activations(AccountRequest& r) {
 void AddPinRoutes(AccountRoutes& routes, std::shared_ptr<AccountMoney> money) {
   routes.Get("/api/Funds/BindEwelate", Access::MemberNamedBy("userid"), NetBalance);
   // The form names no member: the bearer token's member buys.
-  routes.Post("/api/Funds/CalculateAmountByPin", Access::TokenMember(),
-              [money](AccountRequest& r) { return BuyPins(*money, r); });
+  routes.PostQueued("/api/Funds/CalculateAmountByPin", Access::TokenMember(),
+                    [money](AccountRequest& r, AccountReply reply) { BuyPins(*money, r, std::move(reply)); });
   routes.Get("/api/Funds/DisplayFundsTransferByAdmin", Access::MemberNamedBy("userid"), Transfers);
   routes.Get("/api/Activation/Activation_History", Access::MemberNamedBy("userid"), Activations);
 }

@@ -29,28 +29,49 @@ AccountAnswer Sorry(std::string text) {
   return answer;
 }
 
-AccountAnswer RequestWithdrawal(AccountMoney& money, AccountRequest& r) {
-  const auto amount = PositiveWholeNumber(r.Field("requestAmt"), INT32_MAX);
-  if (!amount) throw AccountError(400, "Sorry, requestAmt must be a whole number above zero.");
-  const std::string now = ludo_ext::UtcText(ludo_ext::WallClockNow());
-  const store::WithdrawalLimits limits = money.withdrawal_limits();
-  const auto request =
-      money.withdrawals().Request(r.member().id, *amount, limits, now, now.substr(0, 10) + " 00:00:00");
-  switch (request.outcome) {
+// The reserve and the wallet's figures, both read in the writer's transaction: they show this withdrawal.
+struct Reserved {
+  store::WithdrawalRequest request;
+  WalletFigures figures;
+};
+
+AccountAnswer ReserveAnswer(const Reserved& reserved, const store::WithdrawalLimits& limits,
+                            const AuthenticatedMember& member, std::int32_t amount, const std::string& now) {
+  switch (reserved.request.outcome) {
     case store::WithdrawalOutcome::kBelowMinimum:
       return Sorry("the smallest withdrawal is " + std::to_string(limits.minimum) + ".");
     case store::WithdrawalOutcome::kAboveDailyMaximum:
       return Sorry("you may withdraw at most " + std::to_string(limits.daily_maximum) + " a day; " +
-                   std::to_string(request.left_today) + " is left for today.");
+                   std::to_string(reserved.request.left_today) + " is left for today.");
     case store::WithdrawalOutcome::kOverBalance: return Sorry("your balance is too low for this withdrawal.");
     case store::WithdrawalOutcome::kNoMember: throw AccountError(404, "no such member");
     case store::WithdrawalOutcome::kReserved: break;
   }
-  nlohmann::json record = WalletRecord(r.member(), ReadWalletFigures(r.reader(), r.member().id));
-  record["requestAmt"] = std::to_string(*amount);
+  nlohmann::json record = WalletRecord(member, reserved.figures);
+  record["requestAmt"] = std::to_string(amount);
   record["status"] = "Pending";
   record["requestdate"] = record["date"] = now;
   return AccountAnswer::Json({{"balance", record}});
+}
+
+// Answered once the reserve is on disk; no thread waits for the commit meanwhile.
+void RequestWithdrawal(AccountMoney& money, AccountRequest& r, AccountReply reply) {
+  const auto parsed = PositiveWholeNumber(r.Field("requestAmt"), INT32_MAX);
+  if (!parsed) throw AccountError(400, "Sorry, requestAmt must be a whole number above zero.");
+  const auto amount = static_cast<std::int32_t>(*parsed);
+  const std::string now = ludo_ext::UtcText(ludo_ext::WallClockNow());
+  const store::WithdrawalLimits limits = money.withdrawal_limits();
+  const AuthenticatedMember& member = r.member();
+  money.WriteThenReply(
+      std::move(reply),
+      [=, id = member.id](store::SqliteConnection& db) {
+        Reserved reserved{store::WithdrawalStore::Reserve(db, id, amount, limits, now, now.substr(0, 10) + " 00:00:00"),
+                          {}};
+        if (reserved.request.outcome == store::WithdrawalOutcome::kReserved)
+          reserved.figures = ReadWalletFigures(db, id);
+        return reserved;
+      },
+      [=](const Reserved& reserved) { return ReserveAnswer(reserved, limits, member, amount, now); });
 }
 
 AccountAnswer History(AccountRequest& r) {
@@ -67,8 +88,8 @@ AccountAnswer History(AccountRequest& r) {
 }  // namespace
 
 void AddWithdrawalRoutes(AccountRoutes& routes, std::shared_ptr<AccountMoney> money) {
-  routes.Post("/api/BankTransferDetails/Withdral_click", Access::MemberNamedBy("userid"),
-              [money](AccountRequest& r) { return RequestWithdrawal(*money, r); });
+  routes.PostQueued("/api/BankTransferDetails/Withdral_click", Access::MemberNamedBy("userid"),
+                    [money](AccountRequest& r, AccountReply reply) { RequestWithdrawal(*money, r, std::move(reply)); });
   routes.Get("/api/BankTransferDetails/WithdrawlHistoryList", Access::MemberNamedBy("userid"), History);
 }
 

@@ -47,14 +47,20 @@ HttpAnswer Message(int status, const std::string& message) {
   return {status, nlohmann::json{{"message", message}}.dump(), "application/json"};
 }
 
-// Runs the handler inside the error boundary: a failure answers 500 and is logged once with the method and
+// Runs a handler inside the error boundary: whether it threw, which is logged once with the method and
 // path (never the query: it may carry a password).
+template <class Body>
+bool RunsCleanly(const httplib::Request& request, Body&& body) {
+  if (const auto failure = ludo::server::Guarded(body)) {
+    LogLine("HTTP request " + request.method + " " + request.path + " failed: " + failure->what);
+    return false;
+  }
+  return true;
+}
+
 HttpAnswer Run(const HttpRoute& route, const httplib::Request& request) {
   HttpAnswer answer;
-  if (const auto failure = ludo::server::Guarded([&] { answer = route.handler(request); })) {
-    LogLine("HTTP request " + request.method + " " + request.path + " failed: " + failure->what);
-    return Message(500, "the request failed");
-  }
+  if (!RunsCleanly(request, [&] { answer = route.handler(request); })) return Message(500, "the request failed");
   return answer;
 }
 
@@ -81,9 +87,9 @@ struct HttpIoThread::Connection {
 HttpIoThread::HttpIoThread(int listen_fd, const HttpLimits& limits, const HttpRouteTable& routes,
                            HttpAdmission& admission, HttpWorkers& workers)
     : listen_fd_(listen_fd), limits_(limits), routes_(routes), admission_(admission), workers_(workers),
-      read_buffer_(64 * 1024) {
+      read_buffer_(64 * 1024), mailbox_(std::make_shared<Mailbox>()) {
   epoll_fd_ = ::epoll_create1(EPOLL_CLOEXEC);
-  wake_fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  wake_fd_ = mailbox_->wake_fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (epoll_fd_ < 0 || wake_fd_ < 0) throw std::system_error(errno, std::generic_category(), "HTTP io thread");
   epoll_event listen{};
   // Exclusive: a new connection wakes one waiting io thread, not all of them.
@@ -107,20 +113,23 @@ HttpIoThread::~HttpIoThread() {
 void HttpIoThread::Start() { thread_ = std::thread([this] { Loop(); }); }
 
 void HttpIoThread::Stop() {
+  {
+    const std::lock_guard lock(mailbox_->mutex);
+    mailbox_->closed = true;
+    mailbox_->completions.clear();
+  }
   stopping_ = true;
   const std::uint64_t one = 1;
   (void)!::write(wake_fd_, &one, sizeof one);
   if (thread_.joinable()) thread_.join();
 }
 
-void HttpIoThread::Complete(std::uint64_t connection, HttpAnswer answer) {
-  {
-    std::lock_guard lock(completions_mutex_);
-    if (stopping_) return;
-    completions_.push_back({connection, std::move(answer)});
-  }
+void HttpIoThread::Mailbox::Post(std::uint64_t connection, HttpAnswer answer) {
+  const std::lock_guard lock(mutex);
+  if (closed) return;
+  completions.push_back({connection, std::move(answer)});
   const std::uint64_t one = 1;
-  (void)!::write(wake_fd_, &one, sizeof one);
+  (void)!::write(wake_fd, &one, sizeof one);
 }
 
 void HttpIoThread::Loop() {
@@ -254,11 +263,15 @@ void HttpIoThread::Serve(Connection& c) {
     } else if (route->second.runs == HandlerRuns::kOnIoThread) {
       HttpAnswer answer = Run(route->second, request);
       Answer(c, answer, keep_alive);
+    } else if (route->second.runs == HandlerRuns::kStartedElsewhere) {
+      c.waiting = true;
+      c.keep_after_wait = keep_alive;
+      StartElsewhere(c, route->second, request);
     } else {
       c.waiting = true;
       c.keep_after_wait = keep_alive;
-      auto job = [this, id = c.id, &route = route->second, request = std::move(request)] {
-        Complete(id, Run(route, request));
+      auto job = [mailbox = mailbox_, id = c.id, &route = route->second, request = std::move(request)] {
+        mailbox->Post(id, Run(route, request));
       };
       if (!workers_.Post(std::move(job), kMaxQueuedJobs)) {
         c.waiting = false;
@@ -277,6 +290,16 @@ void HttpIoThread::Serve(Connection& c) {
                                                                             : limits_.idle_timeout_seconds);
   }
   if (c.peer_done && !c.waiting && c.out.size() == c.sent) c.close_when_sent = true;
+}
+
+void HttpIoThread::StartElsewhere(Connection& c, const HttpRoute& route, const httplib::Request& request) {
+  // Once: the starter may both answer and throw, or a late duplicate may come; only the first answer counts,
+  // as the connection's next request may already be the one waiting.
+  auto sent = std::make_shared<std::atomic<bool>>(false);
+  HttpReply reply = [mailbox = mailbox_, id = c.id, sent](HttpAnswer answer) {
+    if (!sent->exchange(true)) mailbox->Post(id, std::move(answer));
+  };
+  if (!RunsCleanly(request, [&] { route.starter(request, reply); })) reply(Message(500, "the request failed"));
 }
 
 void HttpIoThread::Answer(Connection& c, const HttpAnswer& answer, bool keep_alive) {
@@ -313,8 +336,8 @@ void HttpIoThread::Close(std::uint64_t id) {
 void HttpIoThread::TakeCompletions() {
   std::vector<Completion> batch;
   {
-    std::lock_guard lock(completions_mutex_);
-    batch.swap(completions_);
+    const std::lock_guard lock(mailbox_->mutex);
+    batch.swap(mailbox_->completions);
   }
   for (Completion& done : batch) {
     // By id: a connection closed meanwhile (or its descriptor reused) never gets another's answer.

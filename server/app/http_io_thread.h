@@ -23,6 +23,7 @@ namespace ludo::server::app {
 struct HttpRoute {
   HandlerRuns runs = HandlerRuns::kOnIoThread;
   HttpHandler handler;
+  HttpStarter starter = {};  // of a request started elsewhere
 };
 // By "METHOD /path"; read-only once the listener serves.
 using HttpRouteTable = std::unordered_map<std::string, HttpRoute>;
@@ -38,8 +39,7 @@ class HttpIoThread {
                HttpWorkers& workers);
   ~HttpIoThread();
   void Start();
-  // Closes every connection and joins the thread. The object stays until the workers are gone: one that
-  // finishes later still hands its answer here (where it is dropped).
+  // Closes every connection and joins the thread. An answer that comes later is dropped.
   void Stop();
 
  private:
@@ -48,6 +48,15 @@ class HttpIoThread {
   struct Completion {
     std::uint64_t connection = 0;
     HttpAnswer answer;
+  };
+  // Where answers finished on other threads wait for this thread. Every reply still out shares it, so one
+  // that comes after the thread has stopped (or is gone) is dropped rather than written to freed memory.
+  struct Mailbox {
+    std::mutex mutex;
+    bool closed = false;
+    std::vector<Completion> completions;
+    int wake_fd = -1;  // an eventfd: written under the mutex, while not closed
+    void Post(std::uint64_t connection, HttpAnswer answer);
   };
 
   void Loop();
@@ -64,8 +73,8 @@ class HttpIoThread {
   void Close(std::uint64_t id);
   void TakeCompletions();
   void CutOffLate();
-  // From a worker: the answer for a connection of this thread.
-  void Complete(std::uint64_t connection, HttpAnswer answer);
+  // The request at the front of the connection handed to its starter, with a reply that answers it once.
+  void StartElsewhere(Connection& c, const HttpRoute& route, const httplib::Request& request);
 
   const int listen_fd_;
   const HttpLimits limits_;
@@ -79,8 +88,7 @@ class HttpIoThread {
   std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
   std::uint64_t next_id_ = 1;
   std::vector<char> read_buffer_;
-  std::mutex completions_mutex_;
-  std::vector<Completion> completions_;  // from workers; dropped after Stop
+  std::shared_ptr<Mailbox> mailbox_;
 };
 
 }  // namespace ludo::server::app

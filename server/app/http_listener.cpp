@@ -75,6 +75,10 @@ void HttpListener::Route(const std::string& method, const std::string& path, Han
   impl_->routes[method + " " + path] = HttpRoute{runs, std::move(handler)};
 }
 
+void HttpListener::RouteStarted(const std::string& method, const std::string& path, HttpStarter starter) {
+  impl_->routes[method + " " + path] = HttpRoute{HandlerRuns::kStartedElsewhere, {}, std::move(starter)};
+}
+
 void HttpListener::Start() {
   impl_->workers = std::make_unique<HttpWorkers>(std::max(1u, impl_->limits.workers));
   for (std::uint32_t i = 0; i < std::max(1u, impl_->limits.threads); ++i)

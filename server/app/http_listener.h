@@ -23,11 +23,18 @@ struct HttpAnswer {
 };
 
 using HttpHandler = std::function<HttpAnswer(const httplib::Request&)>;
+// Sends the answer of a request finished elsewhere: from any thread, once (a second call is ignored); it is
+// dropped when the connection has closed or the listener has stopped meanwhile.
+using HttpReply = std::function<void(HttpAnswer)>;
+// Starts a request's work elsewhere (a write queued for a group commit) and answers through the reply when
+// that is done. It runs on the io thread, so it must not wait.
+using HttpStarter = std::function<void(const httplib::Request&, HttpReply)>;
 
 // Where a handler runs: a short read runs on the io thread of its connection; one that may wait (an
-// Argon2id hash, a write that waits for the store's lock or a group commit) on a worker, and its answer is
-// sent when it is done, to the connection that asked and only while that connection is open.
-enum class HandlerRuns { kOnIoThread, kOnWorker };
+// Argon2id hash, a write that waits for the store's lock) on a worker, and its answer is sent when it is
+// done, to the connection that asked and only while that connection is open. A started request holds no
+// thread while it waits.
+enum class HandlerRuns { kOnIoThread, kOnWorker, kStartedElsewhere };
 
 class HttpListener {
  public:
@@ -40,6 +47,7 @@ class HttpListener {
 
   // Before Start. A handler's exception answers 500 (logged once); an unknown path 404.
   void Route(const std::string& method, const std::string& path, HandlerRuns runs, HttpHandler handler);
+  void RouteStarted(const std::string& method, const std::string& path, HttpStarter starter);
   void Start();
   std::uint16_t port() const { return port_; }
 

@@ -19,9 +19,18 @@ void AddHealthRoute(HttpListener& listener) {
 }
 
 void AddAccountRoutes(HttpListener& listener, const account::AccountRoutes& routes) {
-  for (auto& route : routes.Served())
-    listener.Route(route.method, route.path, route.writes ? HandlerRuns::kOnWorker : HandlerRuns::kOnIoThread,
-                   [serve = std::move(route.serve)](const httplib::Request& request) { return FromAccount(serve(request)); });
+  for (auto& route : routes.Served()) {
+    if (route.start)
+      listener.RouteStarted(route.method, route.path,
+                            [start = std::move(route.start)](const httplib::Request& request, HttpReply reply) {
+                              start(request, [reply](account::AccountAnswer answer) { reply(FromAccount(answer)); });
+                            });
+    else
+      listener.Route(route.method, route.path, route.writes ? HandlerRuns::kOnWorker : HandlerRuns::kOnIoThread,
+                     [serve = std::move(route.serve)](const httplib::Request& request) {
+                       return FromAccount(serve(request));
+                     });
+  }
 }
 
 void AddActivationPage(HttpListener& listener, const account::AccountServiceSettings& settings) {

@@ -8,7 +8,8 @@ namespace ludo::server::app {
 
 // GET /health answers 200 "ok": the client's reachability probe.
 void AddHealthRoute(HttpListener& listener);
-// Every route of the table; its writes run on the listener's workers. The table must outlive the listener.
+// Every route of the table: its reads on the io threads, the writes that wait on the workers, the queued
+// writes started there and answered when committed. The table must outlive the listener.
 void AddAccountRoutes(HttpListener& listener, const account::AccountRoutes& routes);
 // The public activation order page the client opens in the browser.
 void AddActivationPage(HttpListener& listener, const account::AccountServiceSettings& settings);

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <future>
+
 #include "server/store/sqlite_statement.h"
 #include "server/store/write_turns.h"
 
@@ -45,15 +47,35 @@ std::uint64_t GroupCommitWriter::committed_writes() const {
 }
 
 void GroupCommitWriter::Submit(std::function<void(SqliteConnection&)> work) {
-  Job job{std::move(work), {}};
-  std::future<void> done = job.done.get_future();
+  std::promise<void> done;
+  std::future<void> answered = done.get_future();
+  Enqueue(std::move(work), [&done](std::exception_ptr failure) {
+    if (failure) done.set_exception(failure);
+    else done.set_value();
+  });
+  answered.get();
+}
+
+void GroupCommitWriter::Enqueue(std::function<void(SqliteConnection&)> work,
+                                std::function<void(std::exception_ptr)> committed) {
+  Job job{std::move(work), std::move(committed)};
+  const char* refused = nullptr;
   {
     const std::lock_guard lock(mutex_);
-    if (stopping_) throw StoreUnavailable("the store is shutting down");
-    queue_.push_back(std::move(job));
+    if (stopping_) refused = "the store is shutting down";
+    else if (queue_.size() >= options_.max_queued) refused = "the store is busy, too many writes are waiting";
+    else queue_.push_back(std::move(job));
   }
+  if (refused) return Answer(job, std::make_exception_ptr(StoreUnavailable(refused)));
   wake_.notify_one();
-  done.get();
+}
+
+void GroupCommitWriter::Answer(Job& job, std::exception_ptr failure) {
+  try {
+    job.committed(failure);
+  } catch (...) {
+    // Only this caller's answer is lost; the writer and the rest of the batch go on.
+  }
 }
 
 void GroupCommitWriter::Run() {
@@ -108,10 +130,7 @@ void GroupCommitWriter::CommitBatch(std::deque<Job>& batch) {
     if (kept > 0) ++batches_;
     writes_ += kept;
   }
-  for (std::size_t i = 0; i < batch.size(); ++i) {
-    if (failures[i]) batch[i].done.set_exception(failures[i]);
-    else batch[i].done.set_value();
-  }
+  for (std::size_t i = 0; i < batch.size(); ++i) Answer(batch[i], failures[i]);
 }
 
 }  // namespace ludo::server::store

@@ -6,7 +6,6 @@
 #include <deque>
 #include <exception>
 #include <functional>
-#include <future>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -31,6 +30,9 @@ struct GroupCommitOptions {
   // WAL at every commit). Unsynced (NORMAL) commits survive a crash of the process but not of the machine.
   bool synced = true;
   std::size_t max_batch = 512;  // writes per transaction at most
+  // Writes queued and not yet begun, at most: past it a write is refused as unavailable at once, so a burst
+  // of callers that do not wait (Enqueue) cannot grow the queue without bound.
+  std::size_t max_queued = 4096;
   int busy_wait_ms = 5000;      // how long a batch waits for another connection's write lock
 };
 
@@ -62,6 +64,12 @@ class GroupCommitWriter {
     }
   }
 
+  // Queues work(db) for the next batch and returns at once. committed(failure) runs afterwards on the writer
+  // thread: with no failure once the batch is on disk; with what work threw (its writes undone); with
+  // StoreUnavailable when the batch could not commit or the queue is full or the writer stops. It is called
+  // exactly once and must be quick, as the rest of the batch is answered after it; what it throws is lost.
+  void Enqueue(std::function<void(SqliteConnection&)> work, std::function<void(std::exception_ptr)> committed);
+
   // How many transactions and writes have been committed (for the benchmarks' figures).
   std::uint64_t committed_batches() const;
   std::uint64_t committed_writes() const;
@@ -69,10 +77,11 @@ class GroupCommitWriter {
  private:
   struct Job {
     std::function<void(SqliteConnection&)> work;
-    std::promise<void> done;
+    std::function<void(std::exception_ptr)> committed;
   };
   // Queues the work and waits until its batch has been committed (or has failed).
   void Submit(std::function<void(SqliteConnection&)> work);
+  static void Answer(Job& job, std::exception_ptr failure);
   void Run();
   void CommitBatch(std::deque<Job>& batch);
 
@@ -80,7 +89,6 @@ class GroupCommitWriter {
   SqliteConnection db_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  // Every caller waits for its answer, so the queue holds at most one write per calling thread.
   std::deque<Job> queue_;
   bool stopping_ = false;
   std::uint64_t batches_ = 0, writes_ = 0;

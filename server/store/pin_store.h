@@ -62,6 +62,9 @@ class PinStore {
   // transaction, so two requests at once cannot both buy.
   PinPurchase Buy(std::int64_t member, const PinPlan& plan, std::int32_t count, std::int64_t now_ms,
                   std::int64_t repeat_window_ms, std::string_view now_text);
+  // The same purchase, run inside a transaction of the writer's that the caller queued (GroupCommitWriter::Enqueue).
+  static PinPurchase BuyIn(SqliteConnection& db, std::int64_t member, const PinPlan& plan, std::int32_t count,
+                           std::int64_t now_ms, std::int64_t repeat_window_ms, std::string_view now_text);
   // The operator gives a member pins (nothing is debited); nothing when the member does not exist.
   std::optional<PinTransferRecord> Transfer(std::string_view username, const PinPlan& plan, std::int32_t count,
                                             std::string_view remark, std::string_view now_text);

@@ -35,36 +35,40 @@ std::optional<std::int64_t> MemberNamed(SqliteConnection& db, std::string_view u
 
 PinPurchase PinStore::Buy(std::int64_t member, const PinPlan& plan, std::int32_t count, std::int64_t now_ms,
                           std::int64_t repeat_window_ms, std::string_view now_text) {
-  return writer_.Write([&](SqliteConnection& db) -> PinPurchase {
-    auto earlier = db.Prepared(
-        "SELECT p.id, p.count * p.price, COALESCE(l.balance_after, m.amount) FROM pin_purchases p "
-        "JOIN members m ON m.id = p.member_id LEFT JOIN ledger l ON l.id = p.ledger_id "
-        "WHERE p.member_id = ?1 AND p.plan_id = ?2 AND p.count = ?3 AND p.created_ms > ?4 "
-        "ORDER BY p.id DESC LIMIT 1");
-    earlier.Bind(1, member).Bind(2, plan.id).Bind(3, count).Bind(4, now_ms - repeat_window_ms);
-    if (earlier.Step()) return {PinPurchaseOutcome::kRepeated, earlier.Int(0), earlier.Int(1), earlier.Int(2)};
+  return writer_.Write(
+      [&](SqliteConnection& db) { return BuyIn(db, member, plan, count, now_ms, repeat_window_ms, now_text); });
+}
 
-    const std::int64_t total = std::int64_t{count} * plan.price;
-    auto balance = db.Prepared("SELECT amount FROM members WHERE id = ?1");
-    balance.Bind(1, member);
-    if (!balance.Step()) return {PinPurchaseOutcome::kNoMember};
-    std::optional<std::int64_t> ledger_id;
-    std::int64_t left = balance.Int(0);
-    if (total > 0) {
-      const auto moved = MoveMemberMoney(db, member, -total, LedgerSource{kPinPurchaseReason, plan.name, 0, now_text});
-      if (!moved) return {PinPurchaseOutcome::kOverBalance, 0, total, left};
-      ledger_id = moved->ledger_id;
-      left = moved->balance_after;
-    }
-    auto insert = db.Prepared(
-        "INSERT INTO pin_purchases (member_id, plan_id, count, price, created_ms, ledger_id) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, NULLIF(?6, 0))");
-    insert.Bind(1, member).Bind(2, plan.id).Bind(3, count).Bind(4, plan.price).Bind(5, now_ms);
-    insert.Bind(6, ledger_id.value_or(0)).Step();
-    const std::int64_t id = sqlite3_last_insert_rowid(db.handle());
-    MakePins(db, member, plan, count, "purchase_id", id, now_text);
-    return {PinPurchaseOutcome::kBought, id, total, left};
-  });
+PinPurchase PinStore::BuyIn(SqliteConnection& db, std::int64_t member, const PinPlan& plan, std::int32_t count,
+                            std::int64_t now_ms, std::int64_t repeat_window_ms, std::string_view now_text) {
+  auto earlier = db.Prepared(
+      "SELECT p.id, p.count * p.price, COALESCE(l.balance_after, m.amount) FROM pin_purchases p "
+      "JOIN members m ON m.id = p.member_id LEFT JOIN ledger l ON l.id = p.ledger_id "
+      "WHERE p.member_id = ?1 AND p.plan_id = ?2 AND p.count = ?3 AND p.created_ms > ?4 "
+      "ORDER BY p.id DESC LIMIT 1");
+  earlier.Bind(1, member).Bind(2, plan.id).Bind(3, count).Bind(4, now_ms - repeat_window_ms);
+  if (earlier.Step()) return {PinPurchaseOutcome::kRepeated, earlier.Int(0), earlier.Int(1), earlier.Int(2)};
+
+  const std::int64_t total = std::int64_t{count} * plan.price;
+  auto balance = db.Prepared("SELECT amount FROM members WHERE id = ?1");
+  balance.Bind(1, member);
+  if (!balance.Step()) return {PinPurchaseOutcome::kNoMember};
+  std::optional<std::int64_t> ledger_id;
+  std::int64_t left = balance.Int(0);
+  if (total > 0) {
+    const auto moved = MoveMemberMoney(db, member, -total, LedgerSource{kPinPurchaseReason, plan.name, 0, now_text});
+    if (!moved) return {PinPurchaseOutcome::kOverBalance, 0, total, left};
+    ledger_id = moved->ledger_id;
+    left = moved->balance_after;
+  }
+  auto insert = db.Prepared(
+      "INSERT INTO pin_purchases (member_id, plan_id, count, price, created_ms, ledger_id) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, NULLIF(?6, 0))");
+  insert.Bind(1, member).Bind(2, plan.id).Bind(3, count).Bind(4, plan.price).Bind(5, now_ms);
+  insert.Bind(6, ledger_id.value_or(0)).Step();
+  const std::int64_t id = sqlite3_last_insert_rowid(db.handle());
+  MakePins(db, member, plan, count, "purchase_id", id, now_text);
+  return {PinPurchaseOutcome::kBought, id, total, left};
 }
 
 std::optional<PinTransferRecord> PinStore::Transfer(std::string_view username, const PinPlan& plan, std::int32_t count,

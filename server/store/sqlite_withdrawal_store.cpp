@@ -28,32 +28,37 @@ std::vector<WithdrawalRecord> ReadAll(Statement& s) {
 
 WithdrawalRequest WithdrawalStore::Request(std::int64_t member, std::int32_t amount, const WithdrawalLimits& limits,
                                            std::string_view now_text, std::string_view day_start_text) {
+  return writer_.Write(
+      [&](SqliteConnection& db) { return Reserve(db, member, amount, limits, now_text, day_start_text); });
+}
+
+WithdrawalRequest WithdrawalStore::Reserve(SqliteConnection& db, std::int64_t member, std::int32_t amount,
+                                           const WithdrawalLimits& limits, std::string_view now_text,
+                                           std::string_view day_start_text) {
   if (amount < limits.minimum || amount <= 0) return {WithdrawalOutcome::kBelowMinimum};
-  return writer_.Write([&](SqliteConnection& db) -> WithdrawalRequest {
-    // Read and written in the writer's transaction, which holds the write lock: nothing changes in between.
-    auto today = db.Prepared(
-        "SELECT COALESCE(sum(amount), 0) FROM withdrawals WHERE member_id = ?1 AND requested_at >= ?2 "
-        "AND state != 'rejected'");
-    today.Bind(1, member).Bind(2, day_start_text);
-    const std::int64_t asked = today.Step() ? today.Int(0) : 0;
-    if (limits.daily_maximum > 0 && asked + amount > limits.daily_maximum) {
-      WithdrawalRequest refused{WithdrawalOutcome::kAboveDailyMaximum};
-      refused.left_today = std::max<std::int64_t>(0, limits.daily_maximum - asked);
-      return refused;
-    }
-    auto exists = db.Prepared("SELECT 1 FROM members WHERE id = ?1");
-    exists.Bind(1, member);
-    if (!exists.Step()) return {WithdrawalOutcome::kNoMember};
-    const auto moved = MoveMemberMoney(db, member, -static_cast<std::int64_t>(amount),
-                                       LedgerSource{kWithdrawalReserveReason, "withdrawal request", 0, now_text});
-    if (!moved) return {WithdrawalOutcome::kOverBalance};
-    auto insert = db.Prepared(
-        "INSERT INTO withdrawals (member_id, amount, requested_at, reserve_ledger_id) "
-        "VALUES (?1, ?2, ?3, ?4)");
-    insert.Bind(1, member).Bind(2, amount).Bind(3, now_text).Bind(4, moved->ledger_id).Step();
-    const std::int64_t id = sqlite3_last_insert_rowid(db.handle());
-    return {WithdrawalOutcome::kReserved, id, moved->balance_after};
-  });
+  // Read and written in the writer's transaction, which holds the write lock: nothing changes in between.
+  auto today = db.Prepared(
+      "SELECT COALESCE(sum(amount), 0) FROM withdrawals WHERE member_id = ?1 AND requested_at >= ?2 "
+      "AND state != 'rejected'");
+  today.Bind(1, member).Bind(2, day_start_text);
+  const std::int64_t asked = today.Step() ? today.Int(0) : 0;
+  if (limits.daily_maximum > 0 && asked + amount > limits.daily_maximum) {
+    WithdrawalRequest refused{WithdrawalOutcome::kAboveDailyMaximum};
+    refused.left_today = std::max<std::int64_t>(0, limits.daily_maximum - asked);
+    return refused;
+  }
+  auto exists = db.Prepared("SELECT 1 FROM members WHERE id = ?1");
+  exists.Bind(1, member);
+  if (!exists.Step()) return {WithdrawalOutcome::kNoMember};
+  const auto moved = MoveMemberMoney(db, member, -static_cast<std::int64_t>(amount),
+                                     LedgerSource{kWithdrawalReserveReason, "withdrawal request", 0, now_text});
+  if (!moved) return {WithdrawalOutcome::kOverBalance};
+  auto insert = db.Prepared(
+      "INSERT INTO withdrawals (member_id, amount, requested_at, reserve_ledger_id) "
+      "VALUES (?1, ?2, ?3, ?4)");
+  insert.Bind(1, member).Bind(2, amount).Bind(3, now_text).Bind(4, moved->ledger_id).Step();
+  const std::int64_t id = sqlite3_last_insert_rowid(db.handle());
+  return {WithdrawalOutcome::kReserved, id, moved->balance_after};
 }
 
 DecisionOutcome WithdrawalStore::Approve(std::int64_t id, std::string_view now_text) {

@@ -51,6 +51,10 @@ class WithdrawalStore {
   // ("YYYY-MM-DD 00:00:00") for the daily maximum.
   WithdrawalRequest Request(std::int64_t member, std::int32_t amount, const WithdrawalLimits& limits,
                             std::string_view now_text, std::string_view day_start_text);
+  // The same reserve, run inside a transaction of the writer's that the caller queued (GroupCommitWriter::Enqueue).
+  static WithdrawalRequest Reserve(SqliteConnection& db, std::int64_t member, std::int32_t amount,
+                                   const WithdrawalLimits& limits, std::string_view now_text,
+                                   std::string_view day_start_text);
   // Pays a pending withdrawal out (the reserve leaves the system) or returns it to the balance; each once.
   DecisionOutcome Approve(std::int64_t id, std::string_view now_text);
   DecisionOutcome Reject(std::int64_t id, std::string_view now_text);

@@ -1,5 +1,6 @@
-// The HTTP listener over loopback: pipelined requests answered in order around one served by a worker, a
-// request sent a byte at a time, and an answer for a client that left reaching no one else.
+// The HTTP listener over loopback: pipelined requests answered in order around one served by a worker or
+// answered later from another thread, a request sent a byte at a time, and answers for a client that left or
+// a listener that stopped reaching no one.
 #include "server/app/http_listener.h"
 
 #include <arpa/inet.h>
@@ -10,7 +11,10 @@
 #include <unistd.h>
 
 #include <future>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace ludo::server::app {
 namespace {
@@ -77,6 +81,9 @@ class HttpListenerTest : public ::testing::Test {
       return HttpAnswer{200, "slow:" + r.body};
     });
     listener_.Route("POST", "/quick", HandlerRuns::kOnWorker, [](const httplib::Request&) { return HttpAnswer{200, "quick"}; });
+    listener_.RouteStarted("POST", "/later", [this](const httplib::Request&, HttpReply reply) {
+      later_.set_value(std::move(reply));
+    });
     listener_.Start();
   }
   HttpLimits Limits() {
@@ -87,6 +94,7 @@ class HttpListenerTest : public ::testing::Test {
   }
 
   std::promise<void> slow_started_, release_;
+  std::promise<HttpReply> later_;  // the reply of a started request, for the test to answer
   HttpListener listener_{"127.0.0.1", 0, Limits()};
 };
 
@@ -135,6 +143,39 @@ TEST_F(HttpListenerTest, TheAnswerForAClientThatLeftReachesNoOtherConnection) {
   EXPECT_EQ(all.find("secret"), std::string::npos) << all;
   EXPECT_NE(all.find("quick"), std::string::npos) << all;
   EXPECT_EQ(Count(all, "HTTP/1.1 200 OK"), 2u) << all;
+}
+
+TEST_F(HttpListenerTest, AStartedRequestIsAnsweredOnceFromAnotherThreadAndThoseBehindItWait) {
+  Client client(listener_.port());
+  ASSERT_TRUE(client.connected());
+  ASSERT_TRUE(client.Send(
+      "POST /later HTTP/1.1\r\nContent-Length: 0\r\n\r\n"
+      "GET /echo?v=behind HTTP/1.1\r\nConnection: close\r\n\r\n"));
+  HttpReply reply = later_.get_future().get();
+  // A second answer (a starter that answered and then threw, a late duplicate) must not become the answer
+  // of the request behind it.
+  std::thread([&reply] {
+    reply(HttpAnswer{200, "first"});
+    reply(HttpAnswer{200, "second"});
+  }).join();
+  const std::string all = client.ReadToEnd();
+  EXPECT_LT(all.find("first"), all.find("echo:behind:")) << all;
+  EXPECT_EQ(all.find("second"), std::string::npos) << all;
+  EXPECT_EQ(Count(all, "HTTP/1.1 200 OK"), 2u) << all;
+}
+
+TEST(HttpListenerStopTest, AReplyThatComesAfterTheListenerIsGoneIsDropped) {
+  std::promise<HttpReply> later;
+  auto listener = std::make_unique<HttpListener>("127.0.0.1", 0, HttpLimits{});
+  listener->RouteStarted("POST", "/later",
+                         [&later](const httplib::Request&, HttpReply reply) { later.set_value(std::move(reply)); });
+  listener->Start();
+  Client client(listener->port());
+  ASSERT_TRUE(client.Send("POST /later HTTP/1.1\r\nContent-Length: 0\r\n\r\n"));
+  HttpReply reply = later.get_future().get();
+  listener.reset();
+  reply(HttpAnswer{200, "too late"});  // the address sanitizer run shows it touches nothing freed
+  EXPECT_EQ(client.ReadToEnd().find("too late"), std::string::npos);
 }
 
 }  // namespace

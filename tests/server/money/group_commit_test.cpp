@@ -1,7 +1,12 @@
-// The group-commit writer: a failing write leaves its batch whole, a batch that cannot commit stores nothing.
+// The group-commit writer: a failing write leaves its batch whole, a batch that cannot commit stores nothing,
+// queued writes are answered once committed, and a full queue refuses at once.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "server/store/group_commit_writer.h"
 #include "server/store/sqlite_statement.h"
@@ -50,6 +55,61 @@ TEST_F(GroupCommitTest, ABatchThatCannotCommitStoresNothingAndLaterWritesWork) {
   writer.Write([](SqliteConnection& db) { Note(db, 2); });
   EXPECT_EQ(Count("SELECT count(*) FROM notes WHERE n = 1"), 0);
   EXPECT_EQ(Count("SELECT count(*) FROM notes WHERE n = 2"), 1);
+}
+
+TEST_F(GroupCommitTest, QueuedWritesAreAnsweredOnceEachAfterTheirBatchIsCommitted) {
+  GroupCommitWriter writer(path());
+  constexpr int kWrites = 200;
+  std::atomic<int> answered{0}, unseen{0};
+  std::promise<void> all_answered;
+  for (int i = 0; i < kWrites; ++i)
+    writer.Enqueue([i](SqliteConnection& db) { Note(db, i); },
+                   [&, i](std::exception_ptr failure) {
+                     // Committed means another connection already sees it.
+                     Statement s(db_.get(), "SELECT count(*) FROM notes WHERE n = ?1");
+                     s.Bind(1, i);
+                     if (failure || !s.Step() || s.Int(0) != 1) ++unseen;
+                     if (++answered == kWrites) all_answered.set_value();
+                   });
+  all_answered.get_future().wait();
+  EXPECT_EQ(unseen, 0);
+  EXPECT_EQ(writer.committed_writes(), static_cast<std::uint64_t>(kWrites));
+  // Nobody waited between them, so they shared transactions.
+  EXPECT_LT(writer.committed_batches(), static_cast<std::uint64_t>(kWrites));
+}
+
+TEST_F(GroupCommitTest, AFullQueueRefusesAWriteAtOnceAndTheQueuedOnesAreStoredLater) {
+  GroupCommitOptions options;
+  options.max_queued = 2;
+  GroupCommitWriter writer(path(), options);
+  Exec("BEGIN IMMEDIATE");  // another connection holds the write lock: the writer's batch waits for it
+  const auto caller = std::this_thread::get_id();
+  std::vector<std::future<void>> stored;
+  int refused_at_once = 0;
+  for (int i = 0; i < 4; ++i) {
+    auto done = std::make_shared<std::promise<void>>();
+    stored.push_back(done->get_future());
+    writer.Enqueue([i](SqliteConnection& db) { Note(db, i); },
+                   [&, done](std::exception_ptr failure) {
+                     if (failure && std::this_thread::get_id() == caller) ++refused_at_once;
+                     if (failure) done->set_exception(failure);
+                     else done->set_value();
+                   });
+  }
+  // Two wait in the queue; the writer may already have taken the first into its waiting batch.
+  EXPECT_GE(refused_at_once, 1);
+  EXPECT_LE(refused_at_once, 2);
+  Exec("COMMIT");
+  int kept = 0;
+  for (auto& f : stored) {
+    try {
+      f.get();
+      ++kept;
+    } catch (const StoreUnavailable&) {
+    }
+  }
+  EXPECT_EQ(kept, 4 - refused_at_once);
+  EXPECT_EQ(Count("SELECT count(*) FROM notes"), kept);
 }
 
 }  // namespace
