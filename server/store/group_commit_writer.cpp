@@ -24,6 +24,7 @@ GroupCommitWriter::GroupCommitWriter(const std::string& path, const GroupCommitO
     : options_(options), db_(path, SqliteConnection::Mode::kReadWrite, options.busy_wait_ms) {
   Exec(db_, "PRAGMA journal_mode=WAL");
   Exec(db_, options.synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+  Exec(db_, "PRAGMA cache_size=-65536");
   thread_ = std::thread([this] { Run(); });
 }
 

@@ -6,7 +6,7 @@
 namespace ludo::server::store {
 
 // Never edit a released migration: add a new one at the end.
-inline constexpr std::array<const char*, 8> kMigrations = {
+inline constexpr std::array<const char*, 9> kMigrations = {
     // 1: members, pending one-time passwords, session tokens, the money ledger.
     R"sql(
 CREATE TABLE members (
@@ -205,6 +205,12 @@ CREATE INDEX escrow_seats_member ON escrow_seats(member_id);
 ALTER TABLE support_queries ADD COLUMN file_name TEXT NOT NULL DEFAULT '';
 ALTER TABLE support_queries ADD COLUMN reply_message TEXT NOT NULL DEFAULT '';
 ALTER TABLE support_queries ADD COLUMN reply_date TEXT NOT NULL DEFAULT '';
+)sql",
+    // 9: a member's sums by reason (withdrawn, level income) read from the index alone, however long the
+    // member's ledger has grown.
+    R"sql(
+DROP INDEX ledger_member_reason;
+CREATE INDEX ledger_member_reason ON ledger(member_id, reason, delta);
 )sql",
 };
 
