@@ -1,6 +1,8 @@
 // AccountRoutes: registration, the checks in their order (key 401, token 401, member 403) and the error boundary.
 #include "server/account/account_routes.h"
 
+#include <optional>
+
 #include "server/account/account_error.h"
 #include "server/account/member_auth.h"
 #include "server/ludo/name_rules.h"
@@ -69,6 +71,10 @@ void AccountRoutes::Authorize(const Route& route, AccountRequest& request) const
 AccountAnswer AccountRoutes::Serve(const Route& route, const httplib::Request& http) const {
   try {
     AccountRequest request(http, readers_->Get());
+    // A read's statements see one commit (the token's member and its figures agree); a write's reads stay
+    // short, and its own writes are on other connections.
+    std::optional<store::ReadSnapshot> snapshot;
+    if (route.method == "GET") snapshot.emplace(request.reader());
     Authorize(route, request);
     return route.handler(request);
   } catch (...) {

@@ -36,6 +36,11 @@ Statement SqliteConnection::Prepared(std::string_view sql) {
   return Statement(db_, it->second.get());
 }
 
+ReadSnapshot::ReadSnapshot(SqliteConnection& db) : db_(db) { db_.Prepared("BEGIN").Step(); }
+
+// A read-only transaction has nothing to undo, so its end cannot fail in a way worth reporting.
+ReadSnapshot::~ReadSnapshot() { sqlite3_exec(db_.handle(), "COMMIT", nullptr, nullptr, nullptr); }
+
 namespace {
 std::atomic<std::uint64_t> next_reader_id{1};
 }  // namespace

@@ -47,6 +47,19 @@ class SqliteConnection {
   std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalize>, TextHash, std::equal_to<>> kept_;
 };
 
+// One read transaction over several statements: they all see the same commit, and the connection takes
+// the file's read locks once rather than once per statement. Statements must be done when it ends.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(SqliteConnection& db);
+  ~ReadSnapshot();
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+ private:
+  SqliteConnection& db_;
+};
+
 // A read-only connection for each thread that asks, opened on its first use and closed when the thread
 // ends: the account service's readers run on many HTTP threads at once without sharing a lock.
 class ReaderPerThread {
