@@ -8,14 +8,14 @@ namespace ludo {
 
 namespace {
 
+// The answer is the direct members' list: each row is a direct member (its name and id are those of the member
+// the income came through, so they are shown once) with the income earned through it and its join date.
 Node* BuildLevelIncomeRow(Node* list) {
   using R = LevelIncomeitemList;
   return report_ui::ReportRow<R>(list, "LevelIncomeRow", {&R::indexText, &R::fromNameText, &R::incomeText},
-                                 {{"From member", &R::fromIdText, "FromIdText"},
+                                 {{"Member ID", &R::fromIdText, "FromIdText"},
                                   {"Level", &R::levelText, "LevelText"},
-                                  {"Paid to", &R::nametext, "NameText"},
-                                  {"Member ID", &R::userIdText, "UserIdText"},
-                                  {"Date", &R::dateText, "DateText"}});
+                                  {"Joined", &R::dateText, "DateText"}});
 }
 
 }  // namespace
