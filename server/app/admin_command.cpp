@@ -6,10 +6,14 @@
 #include <charconv>
 #include <exception>
 
+#include "protocol/utf8.h"
 #include "server/account/account_money.h"
 #include "server/app/settings.h"
+#include "server/core/log_text.h"
+#include "server/ludo/lobby_commands.h"
 #include "server/ludo/user_detail.h"
 #include "server/ludo/wall_clock.h"
+#include "server/store/help_desk.h"
 #include "server/store/sqlite_store.h"
 
 namespace ludo::server::app {
@@ -19,6 +23,8 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kRefused = 1;
 constexpr int kBadCommandLine = 2;
+// Bytes of a ticket's query "admin tickets" shows on its line.
+constexpr std::size_t kListedQueryBytes = 160;
 
 // The words of the command and the options it takes itself; everything else is the server's settings.
 struct AdminLine {
@@ -34,8 +40,30 @@ bool PositiveNumber(const std::string& text, std::int64_t max, std::int64_t& out
 }
 
 std::string Usage() {
-  return "usage: ludo-server admin withdrawals|approve ID|reject ID|transfer-pins MEMBER COUNT|activate MEMBER PLAN "
-         "[--db FILE]";
+  return "usage: ludo-server admin withdrawals|approve ID|reject ID|transfer-pins MEMBER COUNT|activate MEMBER PLAN|"
+         "tickets|reply ID TEXT [--db FILE]";
+}
+
+bool SpaceCharacter(std::uint32_t cp) {
+  return cp == ' ' || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F || cp == 0x205F ||
+         cp == 0x3000;
+}
+
+// Why the operator's reply cannot be stored as it is, or nothing when it can: the member's panel shows it
+// as one line of text, held to the length of a query.
+std::string ReplyProblem(std::string_view text) {
+  if (!protocol::IsValidUtf8(text)) return "the reply is not valid UTF-8";
+  bool blank = true;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::uint32_t cp = *protocol::DecodeUtf8(text, i);
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F))
+      return "the reply has a control character (a line break, a tab ...): write it as one line";
+    blank = blank && SpaceCharacter(cp);
+  }
+  if (blank) return "the reply is empty";
+  if (protocol::Utf8Length(text) > ludo_ext::kMaxSupportQueryChars)
+    return "the reply is too long: write at most " + std::to_string(ludo_ext::kMaxSupportQueryChars) + " characters";
+  return {};
 }
 
 // The plan of the catalogue with the id; nothing (and says so) when there is none.
@@ -106,6 +134,30 @@ int Perform(const AdminLine& line, const Settings& settings, std::ostream& out, 
     out << line.words[1] << " activated on " << plan->name << "\n";
     return kDone;
   }
+  if (verb == "tickets" && line.words.size() == 1) {
+    store::SqliteConnection reader(settings.db, store::SqliteConnection::Mode::kReadOnly, 1000);
+    const auto open = store::OpenTickets(reader.handle());
+    for (const store::OpenTicket& t : open)
+      out << t.id << "  " << t.username << "  " << t.created_at << "  " << LogText(t.query, kListedQueryBytes) << "\n";
+    out << open.size() << " open ticket" << (open.size() == 1 ? "" : "s") << "\n";
+    return kDone;
+  }
+  if (verb == "reply" && line.words.size() == 3 && PositiveNumber(line.words[1], INT64_MAX, number)) {
+    if (const std::string problem = ReplyProblem(line.words[2]); !problem.empty()) {
+      err << "ludo-server admin: " << problem << "; nothing changed\n";
+      return kBadCommandLine;
+    }
+    // Waits for a running server's write lock as long as its own writes would.
+    store::SqliteConnection writer(settings.db, store::SqliteConnection::Mode::kReadWrite,
+                                   store::GroupCommitOptions{}.busy_wait_ms);
+    switch (store::ReplyToTicket(writer.handle(), number, line.words[2], now)) {
+      case store::ReplyOutcome::kDone: out << "ticket " << number << " answered\n"; return kDone;
+      case store::ReplyOutcome::kAlreadyAnswered:
+        out << "ticket " << number << " was already answered; nothing changed\n";
+        return kRefused;
+      case store::ReplyOutcome::kNotFound: out << "no ticket " << number << "\n"; return kRefused;
+    }
+  }
   err << "ludo-server admin: bad command (" << Usage() << ")\n";
   return kBadCommandLine;
 }
@@ -115,11 +167,13 @@ int Perform(const AdminLine& line, const Settings& settings, std::ostream& out, 
 std::string AdminHelp() {
   return std::string("  ") + kAdminCommand +
          " withdrawals | approve ID | reject ID | transfer-pins MEMBER COUNT [--plan ID] [--remark TEXT] |\n"
-         "        activate MEMBER PLAN [--remark TEXT]   (with the server's --db, --settings ...)\n"
+         "        activate MEMBER PLAN [--remark TEXT] | tickets | reply ID [--] TEXT\n"
+         "        (with the server's --db, --settings ...)\n"
          "      the operator's commands: list the pending withdrawals; pay one out or return it to the balance\n"
          "      (each once); give a member e-pins of a plan; record a member's activation on a plan\n"
-         "      (docs/withdrawals-and-pins.md); exit 0 when done, 1 when refused or the database cannot be used,\n"
-         "      2 on a bad command line\n";
+         "      (docs/withdrawals-and-pins.md); list the help desk tickets not answered yet; answer one, once, with\n"
+         "      TEXT as one quoted word, after -- when it starts with - (docs/team-and-help-desk.md); exit 0 when\n"
+         "      done, 1 when refused or the database cannot be used, 2 on a bad command line\n";
 }
 
 int RunAdmin(const std::vector<std::string>& args, char** environment, std::ostream& out, std::ostream& err) {
@@ -129,6 +183,10 @@ int RunAdmin(const std::vector<std::string>& args, char** environment, std::ostr
     if (arg == "--help" || arg == "-h") {
       out << "Usage:\n" << AdminHelp();
       return kDone;
+    }
+    if (arg == "--") {
+      line.words.insert(line.words.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;  // words only from here: a reply's text may start with "-"
     }
     if ((arg == "--plan" || arg == "--remark") && i + 1 < args.size()) {
       (arg == "--plan" ? line.plan : line.remark) = args[++i];

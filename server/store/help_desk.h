@@ -20,6 +20,16 @@ struct HelpDeskTicket {
   bool answered() const { return !reply_date.empty(); }
 };
 
+// A ticket still waiting for the operator's reply, with the member who sent it.
+struct OpenTicket {
+  std::int64_t id = 0;
+  std::string username;
+  std::string created_at;  // UTC text
+  std::string query;
+};
+
+enum class ReplyOutcome { kDone, kAlreadyAnswered, kNotFound };
+
 // Tickets share the table of the lobby's support queries: one list per member, whichever way it came.
 //
 // Stores the ticket unless the member already has `limit` tickets stored at or after since_text; false
@@ -28,5 +38,10 @@ bool AddTicket(sqlite3* db, std::int64_t member, std::string_view query, std::st
                std::string_view now_text, std::string_view since_text, std::int32_t limit);
 // The member's latest tickets, newest first.
 std::vector<HelpDeskTicket> Tickets(sqlite3* db, std::int64_t member, std::int32_t limit);
+// Every ticket not answered yet, oldest first.
+std::vector<OpenTicket> OpenTickets(sqlite3* db);
+// Stores the operator's reply and its time on the ticket unless it has one already: each is answered once,
+// checked in the statement that writes, whoever else replies at the same time.
+ReplyOutcome ReplyToTicket(sqlite3* db, std::int64_t id, std::string_view reply, std::string_view now_text);
 
 }  // namespace ludo::server::store
