@@ -9,10 +9,13 @@ namespace ludo {
 
 namespace {
 
+// The operator's reply is what the member opened the panel for: it gets the row's width and lines to wrap on.
+constexpr int kReplyLines = 2;
+
 Node* BuildHelpDeskRow(Node* list) {
   using R = HelpDeskItem;
   return report_ui::ReportRow<R>(list, "HelpDeskRow", {&R::indexText, &R::queryText, nullptr},
-                                 {{"Reply", &R::adminreplyText, "ReplyText"},
+                                 {{"Reply", &R::adminreplyText, "ReplyText", kReplyLines},
                                   {"Replied", &R::dateText, "ReplyDateText"},
                                   {"File", &R::filetext, "FileText"}});
 }

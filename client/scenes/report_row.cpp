@@ -1,7 +1,10 @@
 // Layout of the member area's report rows.
 #include "client/scenes/report_row.h"
 
+#include <cmath>
+
 #include "client/platform/engine.h"
+#include "client/platform/graphic.h"
 #include "client/platform/image.h"
 #include "client/platform/paint.h"
 #include "client/scenes/menu_kit.h"
@@ -16,11 +19,29 @@ constexpr float kWidth = menu_ui::kContentWidth;
 constexpr float kHeadingHeight = 72;
 constexpr float kLineHeight = 62;
 constexpr float kColumnWidth = (kWidth - 48) / 2;
+constexpr float kWrappedLineSkip = 28;  // from one line of 24 px DejaVu Sans to the next
 }  // namespace
 
-Node* RowCard(Node* list, const std::string& name, int fieldCount) {
-  const int lines = (fieldCount + 1) / 2;
-  return menu_ui::Row(list, name, kHeadingHeight + lines * kLineHeight + 14);
+std::vector<FieldPlace> PlaceFields(const std::vector<int>& wideLines, int& lines) {
+  std::vector<FieldPlace> places;
+  int line = 0, column = 0;
+  auto y = [&] { return kHeadingHeight + static_cast<float>(line) * kLineHeight; };
+  for (const int wide : wideLines) {
+    if (wide > 0) {
+      if (column > 0) ++line, column = 0;
+      places.push_back({24, y(), kWidth - 48, wide});
+      line += wide;
+    } else {
+      places.push_back({24 + static_cast<float>(column) * kColumnWidth, y(), kColumnWidth, 1});
+      if (++column == 2) ++line, column = 0;
+    }
+  }
+  lines = line + (column > 0 ? 1 : 0);
+  return places;
+}
+
+Node* RowCard(Node* list, const std::string& name, int lines) {
+  return menu_ui::Row(list, name, kHeadingHeight + static_cast<float>(lines) * kLineHeight + 14);
 }
 
 Text* Badge(Node* card) {
@@ -44,12 +65,20 @@ Text* Tag(Node* card) {
   return tag;
 }
 
-Text* FieldValue(Node* card, int i, const std::string& name, const std::string& caption) {
-  const float x = 24 + (i % 2) * kColumnWidth;
-  const float y = kHeadingHeight + (i / 2) * kLineHeight;
-  ui::Label(card, name + "Caption", x, y, kColumnWidth - 12, 26, caption, 19, colors::kMuted);
-  Text* value = ui::Label(card, name, x, y + 26, kColumnWidth - 12, 34, "", 24, colors::kText);
-  value->minFontSize(16);
+Text* FieldValue(Node* card, const FieldPlace& place, const std::string& name, const std::string& caption) {
+  ui::Label(card, name + "Caption", place.x, place.y, place.w - 12, 26, caption, 19, colors::kMuted);
+  const float room = static_cast<float>(place.lines) * kLineHeight - 28;
+  // A wrapped value shows whole lines only: its box is as many lines of its text as fit.
+  const float h = place.lines == 1 ? room : std::floor(room / kWrappedLineSkip) * kWrappedLineSkip;
+  Text* value = ui::Label(card, name, place.x, place.y + 26, place.w - 12, h, "", 24, colors::kText);
+  if (place.lines == 1) {
+    value->minFontSize(16);
+  } else {
+    // A long text reads on as many lines as the box holds; what is past them stays inside the row.
+    value->overflow(TextOverflow::Wrap);
+    value->vAlign(VAlign::Top);
+    value->node()->AddComponent<RectMask>();
+  }
   return value;
 }
 

@@ -1,5 +1,5 @@
 // The help desk panel against a scripted service: the queries listed once per showing, a query sent with its
-// three fields (an empty one too) and the answer shown, the attach button inert.
+// three fields (an empty one too) and the answer shown, the attach button inert, the reply given the row's width.
 #include <gtest/gtest.h>
 
 #include "menus_fixture.h"
@@ -54,6 +54,22 @@ TEST_F(HelpDeskPanelTest, EmptyModelEmptiesTheListWithoutNotice) {
   OpenPanelFor("HelpDeskPanel", kList);
   EXPECT_EQ(RowCount("HelpDesk"), 0u);
   EXPECT_FALSE(NoRecordShown());
+}
+
+TEST_F(HelpDeskPanelTest, TheReplyWrapsAcrossTheRowAboveItsDateAndFile) {
+  stub.On(kList, R"({"model":[{"query":"q","reply_message":"Paid today","reply_date":"2026-12-02"}]})");
+  OpenMenus();
+  OpenPanelFor("HelpDeskPanel", kList);
+  ASSERT_EQ(RowCount("HelpDesk"), 1u);
+  Node* row = Find("HelpDeskList")->child(1);
+  const Rect card = row->worldRect(), reply = row->FindChild("ReplyText")->worldRect();
+  EXPECT_GT(reply.w, card.w * 0.8f) << "one column would cut a reply after a few words";
+  EXPECT_EQ(row->FindChild("ReplyText")->GetComponent<Text>()->overflow(), TextOverflow::Wrap);
+  for (const char* below : {"ReplyDateText", "FileText"}) {
+    const Rect r = row->FindChild(below)->worldRect();
+    EXPECT_GE(r.y, reply.y + reply.h) << below;
+    EXPECT_LE(r.y + r.h, card.y + card.h) << below << " inside the row";
+  }
 }
 
 }  // namespace

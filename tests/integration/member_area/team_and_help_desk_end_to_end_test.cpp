@@ -1,6 +1,7 @@
 // The member area's team reports and help desk end to end: a member signed up on the entry screens, a team
 // signed up under it that plays a match whose fees pay level income, and the real panels showing what the
-// service holds; a member with no team sees empty lists; help desk queries posted on the panel are listed intact.
+// service holds; a member with no team sees empty lists; help desk queries posted on the panel are listed intact,
+// and the operator's reply, written by the admin command while the server runs, is listed with its ticket.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,6 +179,39 @@ TEST_F(TeamPanelsEndToEnd, HelpDeskQueriesAreListedIntactAndAnEmptyOneIsRefused)
             (Strings{"1 " + second, "2 " + first}))
       << "the newest first, numbered, the text as typed";
   Render("help_desk_filled");
+}
+
+TEST_F(TeamPanelsEndToEnd, TheOperatorsReplyIsListedWithItsTicket) {
+  EnterMenus("teamasks");
+  Show("HelpDeskPanel");
+  const std::string query = "My withdrawal of 500 is still pending.";
+  SetField("QueryBox", query);
+  Click("SubmitButton");
+  ASSERT_TRUE(Settled());
+  const std::string ticket = std::to_string(
+      db().Number("SELECT id FROM support_queries WHERE member_id = " + std::to_string(MemberId("teamasks"))));
+  const CommandResult open = RunServerCommand("admin tickets --db " + DbPath());
+  EXPECT_NE(open.output.find(ticket + "  teamasks  "), std::string::npos) << open.output;
+  EXPECT_NE(open.output.find("  " + query + "\n1 open ticket\n"), std::string::npos) << open.output;
+
+  const std::string reply =
+      "It was paid out today \xE2\x80\x94 see your wallet. Banks take up to two working days to show it; write again "
+      "if it has not arrived by then.";
+  Operator("reply " + ticket + " '" + reply + "'");  // the server runs and holds the database meanwhile
+  const CommandResult again = RunServerCommand("admin reply " + ticket + " 'Again' --db " + DbPath());
+  EXPECT_EQ(again.status, 1) << again.output;
+
+  Show("HelpDeskPanel");
+  EXPECT_FALSE(NoRecordShown()) << server_->ReadLog();
+  const std::string replied_at = db().Text("SELECT reply_date FROM support_queries WHERE id = " + ticket);
+  EXPECT_FALSE(replied_at.empty());
+  EXPECT_EQ(
+      Rows<HelpDeskItem>(
+          "HelpDesk",
+          [](auto& r) { return r.index() + " " + r.query() + " | " + r.reply_message() + " | " + r.reply_date(); }),
+      Strings{"1 " + query + " | " + reply + " | " + replied_at})
+      << "the ticket listed once, with the first reply and its time";
+  Render("help_desk_answered");
 }
 
 }  // namespace
