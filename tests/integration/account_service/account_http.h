@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,7 +26,11 @@ struct Credentials {
 
 class AccountHttp {
  public:
-  explicit AccountHttp(int port) : client_("127.0.0.1", port) { client_.set_read_timeout(15, 0); }
+  // read_timeout: how long a request waits for its answer before the client gives up and closes.
+  explicit AccountHttp(int port, std::chrono::microseconds read_timeout = std::chrono::seconds(15))
+      : client_("127.0.0.1", port) {
+    client_.set_read_timeout(read_timeout);
+  }
 
   httplib::Result Get(const std::string& path_and_query, const Credentials& credentials) {
     return client_.Get(path_and_query.c_str(), Headers(credentials));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <csignal>
 #include <thread>
 
 #include "server/store/sqlite_store.h"
@@ -132,6 +133,47 @@ TEST_F(MoneyTest, RefusedWithdrawalsMoveNothing) {
   EXPECT_EQ(Number("SELECT amount FROM members WHERE username = 'ada'"), 5000);
   EXPECT_EQ(Number("SELECT count(*) FROM withdrawals"), 0);
   LedgerHolds("ledger holds");
+}
+
+TEST_F(MoneyTest, AWithdrawalWhileAnotherProcessHoldsTheWriteLockIsAnswered503AndMovesNothing) {
+  const std::int64_t before = MoneyHeld();
+  DatabaseFile outside(db());
+  outside.Exec("BEGIN IMMEDIATE");
+  const auto refused = Withdraw("700", {kTestApiKey, ada_});
+  EXPECT_EQ(Status(refused), 503) << Body(refused);
+  outside.Exec("ROLLBACK");
+  EXPECT_EQ(Number("SELECT count(*) FROM withdrawals"), 0);
+  ASSERT_EQ(Status(Withdraw("700", {kTestApiKey, ada_})), 200);
+  EXPECT_EQ(Number("SELECT amount FROM members WHERE username = 'ada'"), 4300);
+  EXPECT_EQ(MoneyHeld(), before);
+  EXPECT_TRUE(server_.Running());
+}
+
+TEST_F(MoneyTest, WithdrawalsOfClientsThatLeaveBeforeTheirAnswerAreStoredWholeOrNotAtAll) {
+  const std::int64_t before = MoneyHeld();
+  // A client that gave up may next write on a connection the server has closed: an error, not the end of the test.
+  std::signal(SIGPIPE, SIG_IGN);
+  {
+    // Each gives up a millisecond after sending, while its write waits for its batch's sync.
+    // Fewer than the connections one address may hold, with the one that asks next.
+    std::vector<std::thread> leaving;
+    for (int i = 0; i < 4; ++i)
+      leaving.emplace_back([&] {
+        AccountHttp impatient(server_.HttpPort(), std::chrono::milliseconds(1));
+        for (int n = 0; n < 10; ++n)
+          impatient.PostForm(kWithdraw, {{"userid", "ada"}, {"requestAmt", "100"}}, {kTestApiKey, ada_});
+      });
+    for (auto& t : leaving) t.join();
+  }
+  ASSERT_EQ(Status(Withdraw("100", {kTestApiKey, ada_})), 200);
+  // Each figure in one statement: a write of a client that left may still be committing.
+  EXPECT_EQ(Number("SELECT (SELECT amount FROM members WHERE username = 'ada') + "
+                   "100 * (SELECT count(*) FROM withdrawals)"),
+            5000);
+  EXPECT_LE(Number("SELECT count(*) FROM withdrawals"), 41);
+  EXPECT_EQ(MoneyHeld(), before);
+  LedgerHolds("ledger holds");
+  EXPECT_TRUE(server_.Running());
 }
 
 TEST_F(MoneyTest, ADoublePressBuysPinsOnceAndTheAnswersAgree) {
