@@ -22,6 +22,8 @@ Node* BuildHistoryRow(Node* list) {
   item->userIdText = ui::Label(who, "UserIdText", 0, 44, 200, 32, "", 20, colors::kMuted);
   item->amountText = menu_ui::Cell(row, "AmountText", 280, 110, kRowHeight, 26, HAlign::Right);
   item->reqDateText = menu_ui::Cell(row, "ReqDateText", 404, 130, kRowHeight, 21);
+  // "YYYY-MM-DD HH:MM:SS" is wider than the column: the day above the time, both whole.
+  item->reqDateText->overflow(TextOverflow::Wrap);
   item->statusText = menu_ui::Cell(row, "StatusText", 540, 116, kRowHeight, 22, HAlign::Center);
   return row;
 }

@@ -25,9 +25,9 @@ class MenusRenderTest : public WithOffscreenPictures<AccountFixture> {
     stub.On("/api/BankTransferDetails/getwalletbalance",
             R"({"balance":{"totalIncome":"1750","netIncome":"1450","totalWithdraw":"300"}})");
     stub.On("/api/BankTransferDetails/WithdrawlHistoryList",
-            R"({"w":[{"userID":"ann","requestAmt":"200","fname":"Ann Rao","status":"Paid","requestdate":"2026-12-01"},
-                     {"userID":"ann","requestAmt":"100","fname":"Ann Rao","status":"Rejected","requestdate":"2026-12-10"},
-                     {"userID":"ann","requestAmt":"300","fname":"Ann Rao","status":"Pending","requestdate":"2026-12-24"}]})");
+            R"({"w":[{"userID":"ann","requestAmt":"200","fname":"Ann Rao","status":"Paid","requestdate":"2026-12-01 09:12:40"},
+                     {"userID":"ann","requestAmt":"100","fname":"Ann Rao","status":"Rejected","requestdate":"2026-12-10 18:03:05"},
+                     {"userID":"ann","requestAmt":"300","fname":"Ann Rao","status":"Pending","requestdate":"2026-12-24 21:47:19"}]})");
     stub.On("/api/User/UserDetails",
             R"([{"user_id":"ann","sponser_id":"ravi","packagename":"Gold","packageamount":"500",
                  "email":"ann@example.org","aadharno":"123412341234","name":"Ann Rao","dob":"1990-12-24",
