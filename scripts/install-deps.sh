@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-14 libfuzzer-14-dev libclang-rt-14-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-wqy-microhei
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-wqy-microhei fonts-lohit-deva
   libcurl4-openssl-dev nlohmann-json3-dev libasio-dev libcpp-httplib-dev
   libsqlite3-dev libpq-dev postgresql libsodium-dev libgtest-dev libgmock-dev
   libbenchmark-dev zlib1g-dev xdg-utils

@@ -25,6 +25,8 @@ void DeclareClientSettings(Settings& s) {
   s.DeclareText("bold-font", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "bold font file");
   s.DeclareText("fallback-font", RendererOptions{}.fallbackFontPath,
                 "font file for the characters the regular font lacks (Chinese, Japanese); empty: none");
+  s.DeclareText("devanagari-font", RendererOptions{}.devanagariFontPath,
+                "font file for Devanagari (Hindi, Marathi ...), tried after fallback-font; empty: none");
   s.DeclareInt("window-width", 450, "initial window width in pixels (the portrait picture is letterboxed)");
   s.DeclareInt("window-height", 800, "initial window height in pixels");
   DeclareNetSettings(s);

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   options.fontPath = settings.Text("font");
   options.boldFontPath = settings.Text("bold-font");
   options.fallbackFontPath = settings.Text("fallback-font");
+  options.devanagariFontPath = settings.Text("devanagari-font");
   options.windowWidth = settings.Int("window-width");
   options.windowHeight = settings.Int("window-height");
 

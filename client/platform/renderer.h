@@ -13,8 +13,11 @@ class Engine;
 struct RendererOptions {
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  // For the characters DejaVu lacks (Chinese, Japanese); optional.
+  // For the characters DejaVu lacks, tried in this order; each optional. Chinese and Japanese:
   std::string fallbackFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  // Hindi, Marathi and the other languages written in Devanagari, shaped (conjuncts, vowel signs) by
+  // SDL_ttf with HarfBuzz:
+  std::string devanagariFontPath = "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf";
   std::string windowTitle = "Ludo";
   int windowWidth = 450;  // the window starts at a comfortable desktop size; drawing is letterboxed into it
   int windowHeight = 800;

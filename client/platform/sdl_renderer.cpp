@@ -67,7 +67,8 @@ class SdlRenderer final : public Renderer, public Canvas {
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fonts_) {
       if (f.main) TTF_CloseFont(f.main);
-      if (f.fallback) TTF_CloseFont(f.fallback);
+      for (TTF_Font* fallback : f.fallbacks)
+        if (fallback) TTF_CloseFont(fallback);
     }
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -84,13 +85,16 @@ class SdlRenderer final : public Renderer, public Canvas {
         return false;
       }
     }
-    // The fallback is optional: without it Chinese and Japanese characters draw as boxes.
-    if (SDL_RWops* f = SDL_RWFromFile(options_.fallbackFontPath.c_str(), "rb")) {
-      SDL_RWclose(f);
-      fallbackAvailable_ = true;
-    } else if (!options_.fallbackFontPath.empty()) {
-      Log("Fallback font not found: " + options_.fallbackFontPath +
-          " (the package fonts-wqy-microhei provides it); Chinese and Japanese text draws as boxes");
+    // The fallbacks are optional: without one, the characters it covers draw as boxes.
+    const std::string* paths[FontChain::kMaxFallbacks] = {&options_.fallbackFontPath, &options_.devanagariFontPath};
+    for (std::size_t i = 0; i < FontChain::kMaxFallbacks; ++i) {
+      if (SDL_RWops* file = SDL_RWFromFile(paths[i]->c_str(), "rb")) {
+        SDL_RWclose(file);
+        fallbackPaths_[i] = *paths[i];
+      } else if (!paths[i]->empty()) {
+        Log("Fallback font not found: " + *paths[i] + " (the package " + kFallbackFonts[i].package +
+            " provides it); " + kFallbackFonts[i].covers + " text draws as boxes");
+      }
     }
     return true;
   }
@@ -405,17 +409,15 @@ class SdlRenderer final : public Renderer, public Canvas {
     return entry.texture;
   }
 
-  // The main font of a size and weight with its fallback for the characters it lacks.
+  // The main font of a size and weight with its fallbacks for the characters it lacks.
   FontChain Font(int size, bool bold) {
     int key = size * 2 + (bold ? 1 : 0);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     FontChain chain;
     chain.main = TTF_OpenFont((bold ? options_.boldFontPath : options_.fontPath).c_str(), size);
     if (!chain.main) Log(std::string("Font could not be opened: ") + TTF_GetError());
-    if (chain.main && fallbackAvailable_) {
-      chain.fallback = TTF_OpenFont(options_.fallbackFontPath.c_str(), size);
-      if (chain.fallback && bold) TTF_SetFontStyle(chain.fallback, TTF_STYLE_BOLD);
-    }
+    for (std::size_t i = 0; chain.main && i < FontChain::kMaxFallbacks; ++i)
+      if (!fallbackPaths_[i].empty()) chain.fallbacks[i] = OpenFallback(i, fallbackPaths_[i], size, bold);
     fonts_[key] = chain;
     return chain;
   }
@@ -476,10 +478,9 @@ class SdlRenderer final : public Renderer, public Canvas {
     if (d.overflow == TextOverflow::Wrap) {
       const FontChain fonts = Font(d.fontSize, d.bold);
       if (!fonts.main) return c;
-      // Wrapped text is laid out by one font: the fallback, which also has Latin letters, when the
-      // main font lacks some of its characters.
-      TTF_Font* font = NeedsFallback(c.text, fonts) ? fonts.fallback : fonts.main;
-      s = TTF_RenderUTF8_Blended_Wrapped(font, c.text.c_str(), col, std::max(1, boxW));
+      // Wrapped text is laid out by one font: a fallback, which also has Latin letters, when the main font
+      // lacks some of its characters.
+      s = TTF_RenderUTF8_Blended_Wrapped(WrapFont(c.text, fonts), c.text.c_str(), col, std::max(1, boxW));
     } else {
       const FontChain fonts = Font(FittingSize(d, c.text, boxW), d.bold);
       if (!fonts.main) return c;
@@ -532,7 +533,7 @@ class SdlRenderer final : public Renderer, public Canvas {
   std::unordered_map<const Texture*, CachedTexture> textures_;
   std::unordered_map<const void*, CachedText> texts_;
   std::map<int, FontChain> fonts_;
-  bool fallbackAvailable_ = false;
+  std::string fallbackPaths_[FontChain::kMaxFallbacks];  // the fallback fonts found; empty where none
   std::vector<Rect> clips_;
   std::vector<SDL_Vertex> fan_;
   std::uint64_t frame_ = 0;

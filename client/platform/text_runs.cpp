@@ -22,11 +22,20 @@ std::pair<Uint32, std::size_t> DecodeAt(const std::string& s, std::size_t i) {
 }
 
 TTF_Font* FontFor(Uint32 cp, const FontChain& fonts) {
-  if (fonts.fallback == nullptr || TTF_GlyphIsProvided32(fonts.main, cp)) return fonts.main;
-  return TTF_GlyphIsProvided32(fonts.fallback, cp) ? fonts.fallback : fonts.main;
+  if (TTF_GlyphIsProvided32(fonts.main, cp)) return fonts.main;
+  for (TTF_Font* fallback : fonts.fallbacks)
+    if (fallback != nullptr && TTF_GlyphIsProvided32(fallback, cp)) return fallback;
+  return fonts.main;
 }
 
 }  // namespace
+
+TTF_Font* OpenFallback(std::size_t index, const std::string& path, int size, bool bold) {
+  TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+  if (font && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  if (font && kFallbackFonts[index].script) TTF_SetFontScriptName(font, kFallbackFonts[index].script);
+  return font;
+}
 
 std::vector<TextRun> SplitRuns(const std::string& text, const FontChain& fonts) {
   std::vector<TextRun> runs;
@@ -40,14 +49,13 @@ std::vector<TextRun> SplitRuns(const std::string& text, const FontChain& fonts) 
   return runs;
 }
 
-bool NeedsFallback(const std::string& text, const FontChain& fonts) {
-  if (fonts.fallback == nullptr) return false;
+TTF_Font* WrapFont(const std::string& text, const FontChain& fonts) {
   for (std::size_t i = 0; i < text.size();) {
     const auto [cp, length] = DecodeAt(text, i);
-    if (FontFor(cp, fonts) == fonts.fallback) return true;
+    if (TTF_Font* font = FontFor(cp, fonts); font != fonts.main) return font;
     i += length;
   }
-  return false;
+  return fonts.main;
 }
 
 int MeasureRuns(const std::string& text, const FontChain& fonts) {

@@ -1,20 +1,38 @@
 // Text in glyph runs: each run of a line is measured and drawn with the first font that has its glyphs
-// (the main font, then the fallback that covers Chinese and Japanese), so no character draws as a box.
+// (the main font, then the fallbacks: Chinese and Japanese, Devanagari), so no character draws as a box.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace ludo {
 
-// A main font and its fallback (none when the fallback font is not installed).
+// A main font and its fallbacks, tried in order (null where a fallback font is not installed).
 struct FontChain {
+  static constexpr std::size_t kMaxFallbacks = 2;
   TTF_Font* main = nullptr;
-  TTF_Font* fallback = nullptr;
+  std::array<TTF_Font*, kMaxFallbacks> fallbacks{};
 };
+
+// The fallbacks, in the order tried: the script SDL_ttf's HarfBuzz shapes each one's runs as (null: the
+// common rules, which Chinese and Japanese need no more than), and what provides the font.
+struct FallbackFont {
+  const char* script;  // an ISO 15924 code
+  const char* package;
+  const char* covers;
+};
+inline constexpr FallbackFont kFallbackFonts[FontChain::kMaxFallbacks] = {
+    {nullptr, "fonts-wqy-microhei", "Chinese and Japanese"},
+    // Without its script a vowel sign is not moved before its consonant, nor a reph above the next one.
+    {"Deva", "fonts-lohit-deva", "Devanagari"},
+};
+// Opens fallback number `index` from its file at a size, as text is drawn with it; null when it cannot.
+TTF_Font* OpenFallback(std::size_t index, const std::string& path, int size, bool bold);
 
 struct TextRun {
   std::string text;
@@ -22,13 +40,14 @@ struct TextRun {
 };
 
 // Splits UTF-8 text into runs of one font each: the main font wherever it has the glyph (and wherever
-// neither font has it, so the main font's box marks the gap), otherwise the fallback.
+// no font has it, so the main font's box marks the gap), otherwise the first fallback that has it.
 std::vector<TextRun> SplitRuns(const std::string& text, const FontChain& fonts);
 // The width of the text drawn in runs, in pixels.
 int MeasureRuns(const std::string& text, const FontChain& fonts);
 // One line drawn in runs on a common baseline; the caller frees the surface. Null on failure.
 SDL_Surface* RenderRuns(const std::string& text, const FontChain& fonts, SDL_Color color);
-// Whether some character of the text needs the fallback font.
-bool NeedsFallback(const std::string& text, const FontChain& fonts);
+// The one font that lays out wrapped text: the main font when no character needs a fallback, else the
+// fallback the first such character needs (the fallbacks have Latin letters as well).
+TTF_Font* WrapFont(const std::string& text, const FontChain& fonts);
 
 }  // namespace ludo

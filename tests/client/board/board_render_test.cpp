@@ -76,7 +76,7 @@ TEST_F(BoardRenderTest, NamesOfAnyLengthAndScriptStayInsideTheirLabels) {
 }
 
 // Red's and yellow's panels are both on the left: the same text draws the same pixels in their name labels.
-TEST_F(BoardRenderTest, NamesUseTheRoomOfTheirLabelAndChineseOrJapaneseNamesDrawTheirOwnGlyphs) {
+TEST_F(BoardRenderTest, NamesUseTheRoomOfTheirLabelAndChineseJapaneseOrHindiNamesDrawTheirOwnGlyphs) {
   MatchSetup setup;
   setup.players = TotalPlayer::FOUR;
   setup.names = {"Maximilian", "Bob", "Cy", "Maximiliam"};
@@ -98,6 +98,10 @@ TEST_F(BoardRenderTest, NamesUseTheRoomOfTheirLabelAndChineseOrJapaneseNamesDraw
   // Drawn as boxes, two names of three characters would look the same.
   seat(TC::RED).nickName("\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E");     // Chinese
   seat(TC::YELLOW).nickName("\xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89");  // Japanese kana
+  EXPECT_GT(differingPixels(), 40);
+  // Nine code points each, a space the fourth.
+  seat(TC::RED).nickName("रवि कुमार");
+  seat(TC::YELLOW).nickName("राम शर्मा");
   EXPECT_GT(differingPixels(), 40);
   seat(TC::BLUE).nickName("\xE7\x94\xB0\xE4\xB8\xAD Kei \xE3\x81\x95\xE3\x82\x93");  // mixed scripts
   seat(TC::GREEN).nickName(
