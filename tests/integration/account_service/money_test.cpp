@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <chrono>
 #include <csignal>
 #include <thread>
 
@@ -165,12 +166,19 @@ TEST_F(MoneyTest, WithdrawalsOfClientsThatLeaveBeforeTheirAnswerAreStoredWholeOr
       });
     for (auto& t : leaving) t.join();
   }
-  ASSERT_EQ(Status(Withdraw("100", {kTestApiKey, ada_})), 200);
+  // The connections of the clients that left close once their writes are answered; until then they may
+  // fill this address's share, and a new connection is refused at once.
+  int status = 0, attempts = 0;
+  for (; attempts < 200 && (status == 0 || status == 503); ++attempts) {
+    if (attempts > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    status = Status(Withdraw("100", {kTestApiKey, ada_}));
+  }
+  ASSERT_EQ(status, 200);
   // Each figure in one statement: a write of a client that left may still be committing.
   EXPECT_EQ(Number("SELECT (SELECT amount FROM members WHERE username = 'ada') + "
                    "100 * (SELECT count(*) FROM withdrawals)"),
             5000);
-  EXPECT_LE(Number("SELECT count(*) FROM withdrawals"), 41);
+  EXPECT_LE(Number("SELECT count(*) FROM withdrawals"), 40 + attempts);
   EXPECT_EQ(MoneyHeld(), before);
   LedgerHolds("ledger holds");
   EXPECT_TRUE(server_.Running());
