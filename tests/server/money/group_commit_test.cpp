@@ -86,7 +86,8 @@ TEST_F(GroupCommitTest, AFullQueueRefusesAWriteAtOnceAndTheQueuedOnesAreStoredLa
   const auto caller = std::this_thread::get_id();
   std::vector<std::future<void>> stored;
   int refused_at_once = 0;
-  for (int i = 0; i < 4; ++i) {
+  constexpr int kWrites = 6;
+  for (int i = 0; i < kWrites; ++i) {
     auto done = std::make_shared<std::promise<void>>();
     stored.push_back(done->get_future());
     writer.Enqueue([i](SqliteConnection& db) { Note(db, i); },
@@ -96,9 +97,10 @@ TEST_F(GroupCommitTest, AFullQueueRefusesAWriteAtOnceAndTheQueuedOnesAreStoredLa
                      else done->set_value();
                    });
   }
-  // Two wait in the queue; the writer may already have taken the first into its waiting batch.
-  EXPECT_GE(refused_at_once, 1);
-  EXPECT_LE(refused_at_once, 2);
+  // At most two wait in the queue at any time, and the writer takes at most one batch (of those queued,
+  // so at most two) before it waits for the lock: two to four are refused, whenever it woke.
+  EXPECT_GE(refused_at_once, 2);
+  EXPECT_LE(refused_at_once, 4);
   Exec("COMMIT");
   int kept = 0;
   for (auto& f : stored) {
@@ -108,7 +110,7 @@ TEST_F(GroupCommitTest, AFullQueueRefusesAWriteAtOnceAndTheQueuedOnesAreStoredLa
     } catch (const StoreUnavailable&) {
     }
   }
-  EXPECT_EQ(kept, 4 - refused_at_once);
+  EXPECT_EQ(kept, kWrites - refused_at_once);
   EXPECT_EQ(Count("SELECT count(*) FROM notes"), kept);
 }
 
