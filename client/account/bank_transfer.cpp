@@ -3,9 +3,7 @@
 
 #include "client/account/account_list.h"
 #include "client/account/account_paths.h"
-#include "client/account/account_request.h"
-#include "client/account/no_record_found.h"
-#include "client/platform/http_await.h"
+#include "client/account/report_fetch.h"
 
 namespace ludo {
 
@@ -18,15 +16,8 @@ void BankTransfer::LoadData::Map(JsonFields& f) {
 }
 
 Routine BankTransfer::GetGameDetails() {
-  auto request = account::MemberGet(account::paths::kWithdrawalHistory);
-  co_await Sent(request);
-  Data record;
-  if (account::Failed(*request) || !account::ReadList(request->text, record, "withdrawal history", "w")) {
-    NoRecordFound::Show();
-    co_return;
-  }
-  data = std::move(record);
-  PopulateData();
+  return account::FetchReport(account::paths::kWithdrawalHistory, account::ReportRules{"withdrawal history", "w", false},
+                              data, &Data::w, [this] { PopulateData(); });
 }
 
 void BankTransfer::PopulateData() {

@@ -1,7 +1,6 @@
 // Layout of the activation history panel: the member's past activations with their plans.
 #include "client/account/pin_rows.h"
 #include "client/account/pin_screens.h"
-#include "client/scenes/menu_kit.h"
 #include "client/scenes/report_row.h"
 
 namespace ludo {
@@ -17,10 +16,7 @@ Node* BuildActivationHistoryRow(Node* list) {
 }  // namespace
 
 void BuildActivationHistoryPanel(Node* panel) {
-  Node* list = menu_ui::List(panel, "ActivationHistory", 24, 1110, {{24, "Your activations"}});
-  auto* screen = panel->AddComponent<ActivationHistory>();
-  screen->rowTemplate = BuildActivationHistoryRow;
-  screen->parent = list;
+  report_ui::ReportPanel<ActivationHistory>(panel, "ActivationHistory", "Your activations", BuildActivationHistoryRow);
 }
 
 }  // namespace ludo

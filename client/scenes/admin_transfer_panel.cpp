@@ -1,7 +1,6 @@
 // Layout of the pin transfers panel: the pins an operator transferred to the member.
 #include "client/account/pin_rows.h"
 #include "client/account/pin_screens.h"
-#include "client/scenes/menu_kit.h"
 #include "client/scenes/report_row.h"
 
 namespace ludo {
@@ -23,10 +22,7 @@ Node* BuildAdminTransferRow(Node* list) {
 }  // namespace
 
 void BuildAdminTransferPanel(Node* panel) {
-  Node* list = menu_ui::List(panel, "AdminTransfers", 24, 1110, {{24, "Pins sent to you"}});
-  auto* screen = panel->AddComponent<AdminFundTransfer>();
-  screen->rowTemplate = BuildAdminTransferRow;
-  screen->parent = list;
+  report_ui::ReportPanel<AdminFundTransfer>(panel, "AdminTransfers", "Pins sent to you", BuildAdminTransferRow);
 }
 
 }  // namespace ludo

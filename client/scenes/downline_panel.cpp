@@ -1,7 +1,6 @@
 // Layout of the downline panel: every member below the member in the team, level by level.
 #include "client/account/team_reports.h"
 #include "client/account/team_rows.h"
-#include "client/scenes/menu_kit.h"
 #include "client/scenes/report_row.h"
 
 namespace ludo {
@@ -22,10 +21,7 @@ Node* BuildDownlineRow(Node* list) {
 }  // namespace
 
 void BuildDownlinePanel(Node* panel) {
-  Node* list = menu_ui::List(panel, "Downline", 24, 1110, {{24, "Your whole team"}});
-  auto* screen = panel->AddComponent<Downline>();
-  screen->rowTemplate = BuildDownlineRow;
-  screen->parent = list;
+  report_ui::ReportPanel<Downline>(panel, "Downline", "Your whole team", BuildDownlineRow);
 }
 
 }  // namespace ludo

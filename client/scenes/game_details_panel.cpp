@@ -1,7 +1,6 @@
 // Layout of the game details panel: the member's money matches with their pools and outcomes.
 #include "client/account/team_reports.h"
 #include "client/account/team_rows.h"
-#include "client/scenes/menu_kit.h"
 #include "client/scenes/report_row.h"
 
 namespace ludo {
@@ -23,10 +22,7 @@ Node* BuildGameDetailRow(Node* list) {
 }  // namespace
 
 void BuildGameDetailsPanel(Node* panel) {
-  Node* list = menu_ui::List(panel, "GameDetails", 24, 1110, {{24, "Your matches"}});
-  auto* screen = panel->AddComponent<GameDetails>();
-  screen->rowTemplate = BuildGameDetailRow;
-  screen->parent = list;
+  report_ui::ReportPanel<GameDetails>(panel, "GameDetails", "Your matches", BuildGameDetailRow);
 }
 
 }  // namespace ludo

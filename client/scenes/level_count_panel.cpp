@@ -1,7 +1,6 @@
 // Layout of the level counts panel: how many members the team has on each of its first five levels.
 #include "client/account/team_reports.h"
 #include "client/account/team_rows.h"
-#include "client/scenes/menu_kit.h"
 #include "client/scenes/report_row.h"
 
 namespace ludo {
@@ -21,10 +20,7 @@ Node* BuildLevelCountRow(Node* list) {
 }  // namespace
 
 void BuildLevelCountPanel(Node* panel) {
-  Node* list = menu_ui::List(panel, "LevelCounts", 24, 1110, {{24, "Members per level"}});
-  auto* screen = panel->AddComponent<LevelCount>();
-  screen->rowTemplate = BuildLevelCountRow;
-  screen->parent = list;
+  report_ui::ReportPanel<LevelCount>(panel, "LevelCounts", "Members per level", BuildLevelCountRow);
 }
 
 }  // namespace ludo

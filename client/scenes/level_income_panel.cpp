@@ -1,7 +1,6 @@
 // Layout of the level income panel: what the member earned from each entry fee paid in the team.
 #include "client/account/team_reports.h"
 #include "client/account/team_rows.h"
-#include "client/scenes/menu_kit.h"
 #include "client/scenes/report_row.h"
 
 namespace ludo {
@@ -21,10 +20,7 @@ Node* BuildLevelIncomeRow(Node* list) {
 }  // namespace
 
 void BuildLevelIncomePanel(Node* panel) {
-  Node* list = menu_ui::List(panel, "LevelIncome", 24, 1110, {{24, "Team income"}});
-  auto* screen = panel->AddComponent<LevelIncome>();
-  screen->rowTemplate = BuildLevelIncomeRow;
-  screen->parent = list;
+  report_ui::ReportPanel<LevelIncome>(panel, "LevelIncome", "Team income", BuildLevelIncomeRow);
 }
 
 }  // namespace ludo

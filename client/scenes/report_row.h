@@ -9,6 +9,7 @@
 #include "client/platform/node.h"
 #include "client/platform/object.h"
 #include "client/platform/text.h"
+#include "client/scenes/menu_kit.h"
 
 namespace ludo::report_ui {
 
@@ -62,6 +63,16 @@ Node* ReportRow(Node* list, const std::string& name, Heading<Item> heading, std:
   for (const Field<Item>& field : fields)
     item->*field.element = FieldValue(card, places[i++], field.name, field.caption);
   return card;
+}
+
+// A report panel: a list headed `heading` under `panel`, which the screen `Screen` added to the panel fills
+// with rows that `row` builds.
+template <class Screen>
+void ReportPanel(Node* panel, const std::string& listName, const std::string& heading, Node* (*row)(Node*)) {
+  Node* list = menu_ui::List(panel, listName, 24, 1110, {{24, heading}});
+  auto* screen = panel->AddComponent<Screen>();
+  screen->rowTemplate = row;
+  screen->parent = list;
 }
 
 }  // namespace ludo::report_ui

@@ -60,13 +60,13 @@ void RequestWithdrawal(AccountMoney& money, AccountRequest& r, AccountReply repl
   if (!parsed) throw AccountError(400, "Sorry, requestAmt must be a whole number above zero.");
   const auto amount = static_cast<std::int32_t>(*parsed);
   const std::string now = ludo_ext::UtcText(ludo_ext::WallClockNow());
+  const std::string day_start = now.substr(0, 10) + " 00:00:00";
   const store::WithdrawalLimits limits = money.withdrawal_limits();
   const AuthenticatedMember& member = r.member();
   money.WriteThenReply(
       std::move(reply),
       [=, id = member.id](store::SqliteConnection& db) {
-        Reserved reserved{store::WithdrawalStore::Reserve(db, id, amount, limits, now, now.substr(0, 10) + " 00:00:00"),
-                          {}};
+        Reserved reserved{store::WithdrawalStore::Reserve(db, id, amount, limits, now, day_start), {}};
         if (reserved.request.outcome == store::WithdrawalOutcome::kReserved)
           reserved.figures = ReadWalletFigures(db, id);
         return reserved;
